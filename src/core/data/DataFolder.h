@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace rz::datafolder {
+
+// The documents folder: ROZIZODA_DOCUMENTS when set (tests, scripts, a shared folder for all users of the
+// machine), otherwise the user's documents folder.
+QString documentsFolder();
+
+// The documents folder followed by "Vozavorav/Rozizoda/2016/" (with the closing separator).
+QString dataFolder();
+QString dataFolderUnder(const QString& documents);
+
+// The two database files of a data folder.
+QString dataDatabase(const QString& folder);
+QString demoDatabase(const QString& folder);
+
+} // namespace rz::datafolder

@@ -1,0 +1,250 @@
+#include "DatabaseSetup.h"
+
+#include "DataFolder.h"
+#include "Error.h"
+#include "Schema.h"
+#include "db/Connection.h"
+#include "shell/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace rz::setup {
+
+namespace {
+
+// The rights columns of WORKER, in table order.
+const char* const kRights[] = {"VIEWREPORTS",   "VOIDWORKORDER", "MODIFYCUSTOMERS", "CREATEPORDER",
+                               "RECEIVEPORDER", "OPENWORKOREDER", "COMPLETEWORKOREDER", "TECHNICIANS",
+                               "VENDORS",       "LABORGROUPS",   "WORKTYPES",       "MODIFYUSERS",
+                               "VIEWSUGGESTED", "MODIFYPARTS",   "MODIFYOPTIONS",   "BACKUP"};
+
+void createSchema(db::Connection& c)
+{
+    // New objects can be used only once the transaction that made them has committed: tables and
+    // generators first, then the triggers and indexes that refer to them.
+    const QStringList statements = schema::creationStatements();
+    QStringList first, second;
+    for (const QString& s : statements)
+        (s.startsWith(QLatin1String("CREATE TABLE")) || s.startsWith(QLatin1String("CREATE SEQUENCE")) ? first
+                                                                                                        : second)
+            << s;
+    for (const QStringList* batch : {&first, &second}) {
+        db::Transaction t(c, db::TransactionMode::ReadWrite);
+        for (const QString& s : *batch)
+            c.execute(t, s);
+        t.commit();
+    }
+}
+
+QString typeName(int fieldType, int subType, int length)
+{
+    switch (fieldType) {
+    case 7:
+        return QStringLiteral("SMALLINT");
+    case 8:
+        return QStringLiteral("INTEGER");
+    case 16:
+        return QStringLiteral("BIGINT");
+    case 10:
+        return QStringLiteral("FLOAT");
+    case 27:
+        return QStringLiteral("DOUBLE PRECISION");
+    case 12:
+        return QStringLiteral("DATE");
+    case 13:
+        return QStringLiteral("TIME");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 14:
+        return QStringLiteral("CHAR(%1)").arg(length);
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(length);
+    case 261:
+        return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+    default:
+        return QStringLiteral("type %1").arg(fieldType);
+    }
+}
+
+} // namespace
+
+void writeInitialContent(Session& s)
+{
+    TransactionGuard guard(s);
+    s.execute(QStringLiteral("insert into SETTINGS (MCODE, MSET) values (100, 1)"));
+    s.execute(QStringLiteral(
+                  "insert into OPTIONS (COMPANYNAME, PRECUSTOMERS, LENCUSTOMERS, PREVENDORS, LENVENDORS, PREPARTS, "
+                  "LENPARTS, PRETECHNICIANS, LENTECHNICIANS, PREPORDERS, LENPORDERS, PREWORDERS, LENWORDERS, "
+                  "TAX1NAME, TAX2NAME, TAX1VALUE, TAX2VALUE, TAXPARTS, LABORPARTS, OTHERCHARGES, COMMTECH, "
+                  "PARTSMARKUP, WHOLESMARKUP, DEFAULTLABOR, DEFAULTWLABOR, THEBIZTYPE, CUSTOMDAT1, CUSTOMDAT2, "
+                  "CUSTOMDAT3, CUSTOMDAT4, CUSTOMDAT5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("My Repair Shop"), QStringLiteral("C"), 6, QStringLiteral("V"), 6, QStringLiteral("P"),
+               6, QStringLiteral("T"), 6, QStringLiteral("PO"), 6, QStringLiteral("WO"), 6,
+               QStringLiteral("Tax 1"), QStringLiteral("Tax 2"), 0.0, 0.0, 1, 1, 1, 0.0, 0.0, 0.0, 0.0, 0.0,
+               QStringLiteral("Vehicles"), QStringLiteral("Custom Data 1"), QStringLiteral("Custom Data 2"),
+               QStringLiteral("Custom Data 3"), QStringLiteral("Custom Data 4"), QStringLiteral("Custom Data 5")});
+    const char* const conditions[] = {"New", "Used", "O E M", "Rebuilt"};
+    for (int i = 0; i < 4; ++i)
+        s.execute(QStringLiteral("insert into PARTSSTATUS (PSID, STATUSNAME) values (?, ?)"),
+                  {i + 1, QString::fromLatin1(conditions[i])});
+    s.execute(QStringLiteral("set generator GEN_PARTSSTATUS_ID to 4"));
+
+    QStringList cols{QStringLiteral("WID"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
+                     QStringLiteral("USERNAME"), QStringLiteral("PASS"), QStringLiteral("CODE")};
+    QVariantList values{1, QStringLiteral("Admin"), QString(), QStringLiteral("Admin"), QString(),
+                        QStringLiteral("1")};
+    for (const char* r : kRights) {
+        cols << QLatin1String(r);
+        values << 1;
+    }
+    s.execute(QStringLiteral("insert into WORKER (%1) values (%2)")
+                  .arg(cols.join(QStringLiteral(", ")), QStringList(cols.size(), QStringLiteral("?")).join(", ")),
+              values);
+    s.execute(QStringLiteral("set generator GEN_WORKER_ID to 1"));
+    guard.commit();
+}
+
+std::unique_ptr<Session> createDatabase(const QString& path)
+{
+    if (!db::ConnectionTarget{path, {}}.isRemote()) {
+        if (QFileInfo::exists(path))
+            throw rz::Error(QStringLiteral("The database file \"%1\" already exists.").arg(path));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    }
+    auto connection = db::Connection::create({path, {}});
+    createSchema(*connection);
+    auto session = std::make_unique<Session>(std::move(connection));
+    writeInitialContent(*session);
+    return session;
+}
+
+void createDemoDatabase(const QString& path, const DemoSize& demo, const std::function<void(qint64, qint64)>& progress)
+{
+    const QString partial = path + QStringLiteral(".new");
+    QFile::remove(partial);
+    {
+        auto session = createDatabase(partial);
+        generateDemoData(*session, demo, progress);
+    }
+    // The finished file replaces the old one only once it is complete, so a failed run leaves the old demo.
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partial);
+        throw rz::Error(QStringLiteral("The file \"%1\" cannot be replaced: is the program using it?").arg(path));
+    }
+    if (!QFile::rename(partial, path))
+        throw rz::Error(QStringLiteral("The file \"%1\" cannot be written.").arg(path));
+}
+
+QStringList initDataFolder(const QString& folder, const DemoSize& demo,
+                           const std::function<void(qint64, qint64)>& progress)
+{
+    if (!QDir().mkpath(folder))
+        throw rz::Error(QStringLiteral("The data folder \"%1\" cannot be created.").arg(folder));
+    QStringList created;
+    const QString data = datafolder::dataDatabase(folder);
+    if (!QFileInfo::exists(data)) {
+        createDatabase(data);
+        created << data;
+    }
+    const QString demoFile = datafolder::demoDatabase(folder);
+    if (!QFileInfo::exists(demoFile)) {
+        createDemoDatabase(demoFile, demo, progress);
+        created << demoFile;
+    }
+    return created;
+}
+
+QStringList checkSchema(Session& s)
+{
+    QStringList diffs;
+    const db::QueryResult cols = s.query(QStringLiteral(
+        "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, "
+        "coalesce(f.RDB$CHARACTER_LENGTH, 0), coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+        "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 order by 1, rf.RDB$FIELD_POSITION"));
+    QHash<QString, QHash<QString, db::Row>> actual;
+    for (const db::Row& r : cols.rows)
+        actual[r[0].toString()][r[1].toString()] = r;
+
+    QSet<QString> expectedTables;
+    for (const schema::Table& t : schema::tables()) {
+        const QString name = QLatin1String(t.name);
+        expectedTables.insert(name);
+        if (!actual.contains(name)) {
+            diffs << QStringLiteral("table %1 is missing").arg(name);
+            continue;
+        }
+        const auto& have = actual[name];
+        QSet<QString> expectedCols;
+        for (const schema::Column& c : t.columns) {
+            const QString col = QLatin1String(c.name);
+            expectedCols.insert(col);
+            if (!have.contains(col)) {
+                diffs << QStringLiteral("column %1.%2 is missing").arg(name, col);
+                continue;
+            }
+            const db::Row& r = have[col];
+            const QString got = typeName(r[2].toInt(), r[3].toInt(), r[4].toInt());
+            if (got != c.sqlType())
+                diffs << QStringLiteral("column %1.%2 is %3, expected %4").arg(name, col, got, c.sqlType());
+            if ((r[5].toInt() != 0) != c.notNull)
+                diffs << QStringLiteral("column %1.%2 should %3 NOT NULL")
+                             .arg(name, col, c.notNull ? QStringLiteral("be") : QStringLiteral("not be"));
+        }
+        for (auto it = have.begin(); it != have.end(); ++it)
+            if (!expectedCols.contains(it.key()))
+                diffs << QStringLiteral("column %1.%2 is not expected").arg(name, it.key());
+    }
+    for (auto it = actual.begin(); it != actual.end(); ++it)
+        if (!expectedTables.contains(it.key()))
+            diffs << QStringLiteral("table %1 is not expected").arg(it.key());
+
+    const db::QueryResult pks = s.query(QStringLiteral(
+        "select trim(rc.RDB$RELATION_NAME), trim(seg.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS rc "
+        "join RDB$INDEX_SEGMENTS seg on seg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+        "where rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+    QHash<QString, QString> pk;
+    for (const db::Row& r : pks.rows)
+        pk[r[0].toString()] = r[1].toString();
+    QSet<QString> generators;
+    for (const db::Row& r : s.query(QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+                                                   "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"))
+                                .rows)
+        generators.insert(r[0].toString());
+    QSet<QString> triggers;
+    for (const db::Row& r : s.query(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$TRIGGERS "
+                                                   "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_TYPE = 1 "
+                                                   "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"))
+                                .rows)
+        triggers.insert(r[0].toString());
+    for (const schema::Table& t : schema::tables()) {
+        const QString name = QLatin1String(t.name);
+        if (!actual.contains(name))
+            continue;
+        if (t.keyColumn && pk.value(name) != QLatin1String(t.keyColumn))
+            diffs << QStringLiteral("table %1 should have the primary key %2").arg(name, QLatin1String(t.keyColumn));
+        if (t.generatorBase && !generators.contains(t.generatorName()))
+            diffs << QStringLiteral("generator %1 is missing").arg(t.generatorName());
+        if (t.keyFromDatabase && !triggers.contains(name))
+            diffs << QStringLiteral("table %1 has no trigger that fills its key").arg(name);
+    }
+    QSet<QString> indexNames;
+    for (const db::Row& r : s.query(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES")).rows)
+        indexNames.insert(r[0].toString());
+    for (const schema::Index& i : schema::indexes())
+        if (!indexNames.contains(QLatin1String(i.name)))
+            diffs << QStringLiteral("index %1 on %2 (%3) is missing")
+                         .arg(QLatin1String(i.name), QLatin1String(i.table), QLatin1String(i.columns));
+    if (!s.query(QStringLiteral("select 1 from SETTINGS where MCODE = 100 and MSET = 1")).size())
+        diffs << QStringLiteral("the settings row (MCODE 100, MSET 1) is missing");
+    if (s.query(QStringLiteral("select count(*) from OPTIONS")).first().toInt() != 1)
+        diffs << QStringLiteral("OPTIONS should hold exactly one row");
+    return diffs;
+}
+
+} // namespace rz::setup

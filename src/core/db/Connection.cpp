@@ -1,0 +1,126 @@
+#include "Connection.h"
+
+#include "DbError.h"
+#include "FbApi.h"
+#include "Statement.h"
+
+#include <QRegularExpression>
+
+namespace rz::db {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr int kStatementCacheSize = 256;
+
+IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& target, bool creating)
+{
+    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    if (target.isRemote() && !target.password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, target.password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (creating) {
+        dpb->insertInt(&st, isc_dpb_page_size, 16384);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(&st, isc_dpb_force_write, 1);
+    }
+    return dpb;
+}
+
+} // namespace
+
+bool ConnectionTarget::isRemote() const
+{
+    // "C:\..." is a local Windows path; "host:path" and "host/port:path" name a server.
+    static const QRegularExpression server(QStringLiteral("^[A-Za-z0-9_.\\-\\[\\]]{2,}(/[0-9A-Za-z]+)?:"));
+    return server.match(database).hasMatch();
+}
+
+Connection::Connection(IAttachment* handle, QString database) : m_handle(handle), m_database(std::move(database)) {}
+
+std::unique_ptr<Connection> Connection::attach(const ConnectionTarget& target)
+{
+    const QByteArray name = target.database.toUtf8();
+    IAttachment* att = fb::guarded([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = connectionBlock(st, target, false);
+        IAttachment* a = nullptr;
+        try {
+            a = fb::provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return a;
+    });
+    return std::unique_ptr<Connection>(new Connection(att, target.database));
+}
+
+std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target)
+{
+    const QByteArray name = target.database.toUtf8();
+    IAttachment* att = fb::guarded([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = connectionBlock(st, target, true);
+        IAttachment* a = nullptr;
+        try {
+            a = fb::provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return a;
+    });
+    return std::unique_ptr<Connection>(new Connection(att, target.database));
+}
+
+Connection::~Connection()
+{
+    m_statements.clear();
+    if (m_handle) {
+        try {
+            fb::guarded([&](ThrowStatusWrapper& st) { m_handle->detach(&st); });
+        } catch (...) {
+            m_handle->release();
+        }
+    }
+}
+
+std::shared_ptr<Statement> Connection::statement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        if (it.value().use_count() == 1)
+            return it.value();
+        return std::make_shared<Statement>(*this, sql); // the cached one has a cursor open
+    }
+    auto s = std::make_shared<Statement>(*this, sql);
+    if (m_statements.size() >= kStatementCacheSize) {
+        for (auto i = m_statements.begin(); i != m_statements.end();)
+            i = i.value().use_count() == 1 ? m_statements.erase(i) : std::next(i);
+    }
+    m_statements.insert(sql, s);
+    return s;
+}
+
+QueryResult Connection::query(Transaction& transaction, const QString& sql, const QVariantList& params)
+{
+    return statement(sql)->query(transaction, params);
+}
+
+qint64 Connection::execute(Transaction& transaction, const QString& sql, const QVariantList& params, Row* returning)
+{
+    return statement(sql)->execute(transaction, params, returning);
+}
+
+void Connection::cancelOperation()
+{
+    fb::guarded([&](ThrowStatusWrapper& st) { m_handle->cancelOperation(&st, fb_cancel_raise); });
+}
+
+} // namespace rz::db

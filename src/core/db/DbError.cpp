@@ -1,0 +1,106 @@
+#include "DbError.h"
+
+#include "FbApi.h"
+
+#include <QRegularExpression>
+
+namespace rz::db {
+
+DbError::DbError(Kind kind, const QString& userMessage, const QString& engineMessage, QList<qint64> codes)
+    : rz::Error(userMessage, engineMessage), m_kind(kind), m_codes(std::move(codes))
+{
+}
+
+namespace {
+
+QList<qint64> gdsCodes(const ISC_STATUS* v)
+{
+    QList<qint64> codes;
+    if (!v)
+        return codes;
+    while (*v != isc_arg_end) {
+        const ISC_STATUS type = *v++;
+        switch (type) {
+        case isc_arg_gds:
+            codes << static_cast<qint64>(*v++);
+            break;
+        case isc_arg_cstring:
+            v += 2;
+            break;
+        default: // string, number, interpreted, sql state, warning and the operating system codes: one word
+            ++v;
+            break;
+        }
+    }
+    return codes;
+}
+
+QString formatStatus(Firebird::IStatus* status)
+{
+    char buffer[4096];
+    fb::util()->formatStatus(buffer, sizeof buffer, status);
+    return QString::fromUtf8(buffer).trimmed();
+}
+
+} // namespace
+
+DbError DbError::fromStatus(Firebird::IStatus* status)
+{
+    const QList<qint64> codes = gdsCodes(status->getErrors());
+    const QString text = formatStatus(status);
+    auto has = [&](qint64 c) { return codes.contains(c); };
+
+    if (has(code::kUniqueKey) || text.contains(QLatin1String("UNIQUE KEY")))
+        return DbError(Kind::UniqueKey, QStringLiteral("The data or key already exists in the database!"), text, codes);
+    if (has(code::kDeadlock) || has(code::kLockConflict) || has(code::kLockTimeout))
+        return DbError(Kind::UpdateConflict,
+                       QStringLiteral("This record is being changed on another workstation, or was changed there a "
+                                      "moment ago. Nothing was saved; please try again."),
+                       text, codes);
+    if (has(code::kCancelled))
+        return DbError(Kind::Cancelled, QStringLiteral("The operation was cancelled."), text, codes);
+    if (has(code::kNetRead) || has(code::kNetWrite) || has(code::kNetwork) || has(code::kConnectionLost) ||
+        has(code::kShutdown) || has(code::kAttShutdown))
+        return DbError(Kind::ConnectionLost,
+                       QStringLiteral("The connection to the database was lost. The last change was not saved; "
+                                      "please check the server or the network and start the program again."),
+                       text, codes);
+    if (text.contains(QLatin1String("incompatible with current")) ||
+        text.contains(QLatin1String("lock manager")) || text.contains(QLatin1String("already opened")))
+        return DbError(Kind::InUse,
+                       QStringLiteral("The database is in use by another program. Close the other program and "
+                                      "try again."),
+                       text, codes);
+    if (has(code::kIoError) || has(code::kNoDatabase) || has(code::kUnavailable)) {
+        static const QRegularExpression fileRe(QStringLiteral("for file \"([^\"]+)\""));
+        const auto m = fileRe.match(text);
+        const QString file = m.hasMatch() ? m.captured(1) : QString();
+        return DbError(Kind::FileProblem,
+                       file.isEmpty()
+                           ? QStringLiteral("The database file is missing or cannot be read.")
+                           : QStringLiteral("The database file \"%1\" is missing or cannot be read.").arg(file),
+                       text, codes);
+    }
+    if (has(code::kStringTruncation) || text.contains(QLatin1String("string right truncation"))) {
+        static const QRegularExpression lenRe(QStringLiteral("expected length (\\d+)"));
+        const auto m = lenRe.match(text);
+        return DbError(Kind::TooLong,
+                       m.hasMatch() ? QStringLiteral("A text is too long for its field: at most %1 characters fit.")
+                                          .arg(m.captured(1))
+                                    : QStringLiteral("A text is too long for its field."),
+                       text, codes);
+    }
+    if (has(code::kConversion))
+        return DbError(Kind::Conversion,
+                       QStringLiteral("A value has the wrong form: a number or a date was expected where text was "
+                                      "typed."),
+                       text, codes);
+    if (has(code::kArithmetic))
+        return DbError(Kind::TooLong, QStringLiteral("A number is too large for its field."), text, codes);
+    if (has(code::kNotNull) || text.contains(QLatin1String("value \"*** null ***\"")))
+        return DbError(Kind::NotNull, QStringLiteral("A required value is missing."), text, codes);
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(firstLine), text, codes);
+}
+
+} // namespace rz::db

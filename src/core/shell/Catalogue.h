@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace rz::catalogue {
+
+constexpr int kCount = 439;
+
+// The numbered text of the message catalogue (1 to 439); an empty text outside that range.
+QString text(int number);
+
+// The fixed information shown by the commands that have no further function in this version.
+inline QString notAvailableText()
+{
+    return text(391);
+}
+
+} // namespace rz::catalogue

@@ -1,0 +1,111 @@
+#include "RecordHelpers.h"
+
+#include "Catalogue.h"
+#include "Error.h"
+#include "MessageFunnel.h"
+#include "Session.h"
+
+#include <QRegularExpression>
+
+namespace rz {
+
+namespace {
+
+QString checkedIdentifier(const QString& name)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!ident.match(name).hasMatch())
+        throw rz::Error(QStringLiteral("\"%1\" is not a table or column name.").arg(name));
+    return name;
+}
+
+// Values are bound, so they need no doubling; they are held to the same length as a quoted text.
+QString checkedValue(const QString& value)
+{
+    quoteForStatement(value);
+    return value;
+}
+
+} // namespace
+
+QString quoteForStatement(const QString& text)
+{
+    QString out = text;
+    if (!text.trimmed().isEmpty() && text.contains(QLatin1Char('\'')))
+        out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (out.size() > kMaxStatementText)
+        throw rz::Error(QStringLiteral("The text you entered is too long: at most %1 characters are accepted.")
+                            .arg(kMaxStatementText));
+    return out;
+}
+
+bool isUniqueKeyError(const QString& errorText)
+{
+    return errorText.indexOf(catalogue::text(121)) > 0;
+}
+
+QString catalogueStatement(int entry, const QStringList& identifiers)
+{
+    QString sql = catalogue::text(entry);
+    sql.replace(QStringLiteral("'%s'"), QStringLiteral("?"));
+    for (const QString& id : identifiers) {
+        const int at = sql.indexOf(QStringLiteral("%s"));
+        if (at < 0)
+            break;
+        sql.replace(at, 2, checkedIdentifier(id));
+    }
+    return sql;
+}
+
+RecordHelpers::RecordHelpers(Session& session, MessageFunnel& messages) : m_session(session), m_messages(messages) {}
+
+int RecordHelpers::runQuery(const QString& sql, const QVariantList& params)
+{
+    m_rows = {};
+    m_rows = m_session.query(sql, params);
+    return m_rows.size();
+}
+
+bool RecordHelpers::execute(const QString& sql, const QVariantList& params)
+{
+    m_rows = {};
+    m_session.execute(sql, params);
+    return true;
+}
+
+void RecordHelpers::fillDistinctList(const QString& column, const QString& table, QStringList& target)
+{
+    runQuery(catalogueStatement(88, {column, table}));
+    for (const db::Row& r : m_rows.rows)
+        target << (r.isEmpty() ? QString() : r[0].toString());
+    m_rows = {};
+}
+
+bool RecordHelpers::findKey(const QString& column, const QString& table, const QString& value,
+                            const QString& resultColumn, int* key)
+{
+    runQuery(catalogueStatement(230, {table, column}), {checkedValue(value)});
+    if (key)
+        *key = m_rows.isEmpty() ? 0 : m_rows.value(0, resultColumn).toInt();
+    return !m_rows.isEmpty();
+}
+
+int RecordHelpers::lookUpInteger(const QString& column, const QString& table, const QString& value,
+                                 const QString& resultColumn)
+{
+    runQuery(catalogueStatement(91, {resultColumn, table, column}), {checkedValue(value)});
+    return m_rows.isEmpty() ? 0 : m_rows.first().toInt();
+}
+
+void RecordHelpers::deleteWhere(const QString& column, const QString& table, const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    checkedValue(value);
+    if (!m_messages.ask(catalogue::text(186)))
+        return;
+    execute(catalogueStatement(93, {table, column}), {value});
+    m_messages.inform(catalogue::text(145));
+}
+
+} // namespace rz

@@ -1,0 +1,185 @@
+#include "QueryModel.h"
+
+#include "Error.h"
+#include "shell/Session.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace rz {
+
+QueryModel::QueryModel(Session& session, QObject* parent) : QAbstractTableModel(parent), m_session(session) {}
+
+QueryModel::~QueryModel()
+{
+    closeCursor();
+}
+
+void QueryModel::closeCursor()
+{
+    m_cursor.close();
+    if (m_transaction) {
+        try {
+            m_transaction->commit();
+        } catch (...) {
+        }
+        m_transaction.reset();
+    }
+}
+
+void QueryModel::setQuery(const QString& sql, const QVariantList& params)
+{
+    beginResetModel();
+    closeCursor();
+    m_rows.clear();
+    m_columns.clear();
+    m_lastError.clear();
+    m_sql = sql;
+    m_params = params;
+    try {
+        if (m_session.inTransaction()) {
+            const db::QueryResult r = m_session.query(sql, params);
+            m_columns = r.columns;
+            m_rows = r.rows;
+        } else {
+            m_transaction.emplace(m_session.connection(), db::TransactionMode::ReadOnly);
+            auto statement = m_session.connection().statement(sql);
+            m_columns = statement->columnNames();
+            m_cursor = statement->open(*m_transaction, params);
+            m_rows = readBatch(kBatch);
+        }
+    } catch (...) {
+        closeCursor();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void QueryModel::refresh()
+{
+    if (!m_sql.isEmpty())
+        setQuery(m_sql, m_params);
+}
+
+void QueryModel::clear()
+{
+    beginResetModel();
+    closeCursor();
+    m_rows.clear();
+    m_columns.clear();
+    m_sql.clear();
+    m_params.clear();
+    endResetModel();
+}
+
+void QueryModel::setHeaders(const QStringList& titles)
+{
+    m_headers = titles;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_columns.size()) - 1);
+}
+
+QVector<db::Row> QueryModel::readBatch(int n)
+{
+    QVector<db::Row> batch;
+    db::Row row;
+    while (batch.size() < n && m_cursor.fetch(row))
+        batch.push_back(row);
+    if (!m_cursor.isOpen())
+        closeCursor(); // all rows read: nothing left to hold open
+    return batch;
+}
+
+int QueryModel::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant QueryModel::value(int r, const QString& column) const
+{
+    const int c = columnIndex(column);
+    return (r >= 0 && r < m_rows.size() && c >= 0) ? m_rows[r][c] : QVariant();
+}
+
+int QueryModel::findRow(const std::function<bool(const db::Row&)>& pred)
+{
+    for (int i = 0;; ++i) {
+        if (i >= m_rows.size()) {
+            if (!canFetchMore())
+                return -1;
+            fetchMore();
+            if (i >= m_rows.size())
+                return -1;
+        }
+        if (pred(m_rows[i]))
+            return i;
+    }
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const QVariant& v = m_rows[index.row()][index.column()];
+    if (role == Qt::DisplayRole) {
+        if (v.isNull())
+            return QString();
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return v;
+    }
+    if (role == Qt::EditRole)
+        return v;
+    return {};
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section < m_headers.size() && !m_headers[section].isEmpty())
+        return m_headers[section];
+    return section < m_columns.size() ? m_columns[section] : QVariant();
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_cursor.isOpen();
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_cursor.isOpen())
+        return;
+    QVector<db::Row> batch;
+    try {
+        batch = readBatch(kBatch);
+    } catch (const rz::Error& e) {
+        closeCursor();
+        m_lastError = e.userMessage();
+        emit fetchFailed(m_lastError);
+        return;
+    }
+    if (batch.isEmpty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
+    m_rows += batch;
+    endInsertRows();
+}
+
+} // namespace rz

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace rz {
+
+class Session;
+
+// A read-only grid model over a select. Outside a command it reads through its own read-only transaction and
+// fetches rows a batch at a time as the grid scrolls, so a list of a million work orders shows its first rows
+// at once and holds only what was scrolled past. Inside a command's transaction (the lines of the work order
+// being edited, the vehicles of the customer being edited) it reads that transaction's rows, which the
+// command has not committed yet, in full: such lists are short.
+class QueryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kBatch = 100;
+
+    explicit QueryModel(Session& session, QObject* parent = nullptr);
+    ~QueryModel() override;
+
+    // Runs the statement and shows its first rows. Throws rz::Error when the statement fails.
+    void setQuery(const QString& sql, const QVariantList& params = {});
+    // Runs the same statement again.
+    void refresh();
+    void clear();
+    // Column titles in column order; columns without a title show their name.
+    void setHeaders(const QStringList& titles);
+
+    QString sql() const { return m_sql; }
+    int columnIndex(const QString& name) const;
+    QVariant value(int row, const QString& column) const;
+    const db::Row& row(int r) const { return m_rows[r]; }
+    // Fetches until the row satisfying pred is read or the rows run out; returns its index or -1.
+    int findRow(const std::function<bool(const db::Row&)>& pred);
+    // The error of the last fetch that failed, if any (a grid cannot take an exception).
+    QString lastError() const { return m_lastError; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+signals:
+    void fetchFailed(const QString& message);
+
+private:
+    void closeCursor();
+    QVector<db::Row> readBatch(int n);
+
+    Session& m_session;
+    QString m_sql;
+    QVariantList m_params;
+    QStringList m_columns;
+    QStringList m_headers;
+    QVector<db::Row> m_rows;
+    std::optional<db::Transaction> m_transaction;
+    db::Cursor m_cursor;
+    QString m_lastError;
+};
+
+} // namespace rz

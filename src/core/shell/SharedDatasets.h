@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QList>
+
+namespace rz {
+
+class RecordDataset;
+class Session;
+
+// The places through which a record window, and the dialogs it opens, know which shared dataset they act
+// on. A window that opens a nested window which may change them keeps copies and puts them back itself.
+struct RecordDatasetRefs
+{
+    RecordDataset* current = nullptr;
+    RecordDataset* second = nullptr;
+    RecordDataset* third = nullptr; // the purchasing windows keep the order items here
+    RecordDataset* fourth = nullptr;
+    RecordDataset* list = nullptr; // the list window that opened the record window; refreshed after an edit
+    RecordDataset* saved[4] = {nullptr, nullptr, nullptr, nullptr};
+
+    void save()
+    {
+        saved[0] = current;
+        saved[1] = second;
+        saved[2] = third;
+        saved[3] = fourth;
+    }
+    void restore()
+    {
+        current = saved[0];
+        second = saved[1];
+        third = saved[2];
+        fourth = saved[3];
+    }
+};
+
+// One working copy per table, owned by the main window and shared by every window. Each holds one row at a
+// time, so opening them costs the same for an empty shop and for a shop with a million work orders.
+class SharedDatasets : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SharedDatasets(Session& session, QObject* parent = nullptr);
+
+    void openAll();
+    void closeAll();
+    QList<RecordDataset*> all() const { return m_all; }
+    // A dataset by its name ("WorkOData") or its table ("WORKORDERS"); null when none.
+    RecordDataset* find(const QString& name) const;
+
+    RecordDataset* workersData;
+    RecordDataset* customerData;
+    RecordDataset* vehicleData;  // the current customer's vehicles
+    RecordDataset* vehicle2Data; // all vehicles
+    RecordDataset* laborTData;
+    RecordDataset* workTypeData;
+    RecordDataset* vendorsData;
+    RecordDataset* partsData;
+    RecordDataset* manuData;
+    RecordDataset* locationData;
+    RecordDataset* deptData;
+    RecordDataset* techData;
+    RecordDataset* partscatsData;
+    RecordDataset* ordersData;
+    RecordDataset* orderDData;
+    RecordDataset* pStatusData;
+    RecordDataset* optionsData;
+    RecordDataset* recOData;
+    RecordDataset* poLogData;
+    RecordDataset* workOData;
+    RecordDataset* usedPartsData;
+    RecordDataset* miscData;
+    RecordDataset* usedLaborData;
+    RecordDataset* firstRunData;
+
+    RecordDatasetRefs refs;
+
+private:
+    RecordDataset* make(const char* name, const char* table);
+    Session& m_session;
+    QList<RecordDataset*> m_all;
+};
+
+} // namespace rz

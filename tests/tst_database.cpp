@@ -1,0 +1,223 @@
+// The database layer against the real embedded engine: values in and out, the errors a shop owner may meet,
+// and cancelling a running statement.
+#include "TestDatabase.h"
+
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTime>
+#include <thread>
+
+using namespace rz;
+using Kind = rz::db::DbError::Kind;
+
+class TestDatabaseLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void nullsReadAsTheirType();
+    void badValuesGiveClearErrors_data();
+    void badValuesGiveClearErrors();
+    void keyViolationIsRecognised();
+    void rowHeldElsewhereGivesConflictNotFreeze();
+    void runningStatementCanBeCancelled();
+    void missingFileIsNamed();
+    void statementsArePreparedOnce();
+    void remoteTargetsAreRecognised_data();
+    void remoteTargetsAreRecognised();
+};
+
+void TestDatabaseLayer::valuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("ascii text") << "FIRSTNAME" << QVariant(QStringLiteral("O'Brien"));
+    QTest::newRow("accented text at full width")
+        << "FIRSTNAME" << QVariant(QString(100, QChar(0x00E9))); // 100 characters of 2 bytes each
+    QTest::newRow("four-byte characters") << "LASTNAME" << QVariant(QString::fromUtf8("\xF0\x9D\x84\x9E Clef"));
+    QTest::newRow("memo with umlauts and newlines")
+        << "NOTES" << QVariant(QStringLiteral("Kunde möchte Rückruf\nzweite Zeile ") + QString(70000, 'x'));
+    QTest::newRow("double") << "ACCBAL" << QVariant(-1234.5678);
+    QTest::newRow("integer") << "GENDER" << QVariant(1);
+    QTest::newRow("date") << "DOB" << QVariant(QDate(1969, 12, 31));
+}
+
+void TestDatabaseLayer::valuesRoundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    test::TestDatabase db;
+    QVERIFY_DB(db.session().execute(
+        QStringLiteral("insert into CUSTOMERS (CID, ID, %1) values (1, 'C1', ?)").arg(column), {value}));
+    const QVariant back = db.session().scalar(QStringLiteral("select %1 from CUSTOMERS where CID = 1").arg(column));
+    QCOMPARE(back, value);
+}
+
+void TestDatabaseLayer::nullsReadAsTheirType()
+{
+    test::TestDatabase db;
+    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (1, 'C1')"));
+    const db::QueryResult r =
+        db.session().query(QStringLiteral("select ACCBAL, FIRSTNAME, DOB, NOTES from CUSTOMERS where CID = 1"));
+    for (int c = 0; c < r.columns.size(); ++c)
+        QVERIFY2(r.rows[0][c].isNull(), qPrintable(r.columns[c]));
+    QCOMPARE(r.rows[0][0].toDouble(), 0.0); // an empty balance reads as 0
+    QCOMPARE(r.rows[0][1].toString(), QString());
+}
+
+void TestDatabaseLayer::badValuesGiveClearErrors_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("text too long") << "insert into CUSTOMERS (CID, ID, ZIP) values (1, 'C1', ?)"
+                                   << QVariantList{QString(101, 'z')} << int(Kind::TooLong) << "at most 100 characters";
+    QTest::newRow("too long only in characters, not bytes")
+        << "insert into PARTSSTATUS (PSID, STATUSNAME) values (9, ?)" << QVariantList{QString(31, QChar(0x00E9))}
+        << int(Kind::TooLong) << "at most 30 characters";
+    QTest::newRow("letters for a number") << "insert into CUSTOMERS (CID, ID, GENDER) values (1, 'C1', ?)"
+                                          << QVariantList{QStringLiteral("abc")} << int(Kind::Conversion)
+                                          << "number";
+    QTest::newRow("required value missing") << "insert into CUSTOMERS (CID, ID) values (1, ?)" << QVariantList{QVariant()}
+                                            << int(Kind::NotNull) << "required";
+}
+
+void TestDatabaseLayer::badValuesGiveClearErrors()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(int, kind);
+    QFETCH(QString, words);
+    test::TestDatabase db;
+    db.session().startTransaction();
+    db.session().execute(QStringLiteral("insert into DEPT (NAME) values ('kept')"));
+    try {
+        db.session().execute(sql, params);
+        QFAIL("the statement was accepted");
+    } catch (const db::DbError& e) {
+        QCOMPARE(int(e.kind()), kind);
+        QVERIFY2(e.userMessage().contains(words), qPrintable(e.userMessage()));
+    }
+    // The failed statement leaves the transaction usable and what was written before it intact.
+    db.session().commit();
+    QCOMPARE(db.session().scalar(QStringLiteral("select count(*) from DEPT where NAME = 'kept'")).toInt(), 1);
+}
+
+void TestDatabaseLayer::keyViolationIsRecognised()
+{
+    test::TestDatabase db;
+    db.session().execute(QStringLiteral("insert into DEPT (DID, NAME) values (5, 'a')"));
+    try {
+        db.session().execute(QStringLiteral("insert into DEPT (DID, NAME) values (5, 'b')"));
+        QFAIL("duplicate key accepted");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), Kind::UniqueKey);
+        QVERIFY(e.hasCode(db::code::kUniqueKey));
+        QVERIFY(e.engineMessage().indexOf(QLatin1String("UNIQUE KEY")) > 0);
+        QCOMPARE(e.userMessage(), QStringLiteral("The data or key already exists in the database!"));
+    }
+}
+
+void TestDatabaseLayer::rowHeldElsewhereGivesConflictNotFreeze()
+{
+    test::TestDatabase db;
+    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (1, 'C1', 10)"));
+    auto other = db.secondSession();
+    other->startTransaction();
+    other->execute(QStringLiteral("update CUSTOMERS set ACCBAL = 20 where CID = 1"));
+
+    db.session().startTransaction();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db.session().execute(QStringLiteral("update CUSTOMERS set ACCBAL = 30 where CID = 1"));
+        QFAIL("the held row was overwritten");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), Kind::UpdateConflict);
+        QVERIFY(e.userMessage().contains(QLatin1String("try again")));
+    }
+    QVERIFY2(timer.elapsed() < 20000, "the update waited far longer than the lock time-out");
+    db.session().rollback();
+    other->commit();
+    QCOMPARE(db.session().scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1")).toDouble(), 20.0);
+}
+
+void TestDatabaseLayer::runningStatementCanBeCancelled()
+{
+    test::TestDatabase db;
+    db::Connection& c = db.session().connection();
+    std::thread canceller([&c] {
+        QThread::msleep(300);
+        c.cancelOperation();
+    });
+    try {
+        // Counts a cross product of the system tables with itself: seconds of work, no rows returned.
+        db.session().scalar(QStringLiteral(
+            "select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+        canceller.join();
+        QFAIL("the statement ran to its end");
+    } catch (const db::DbError& e) {
+        canceller.join();
+        QCOMPARE(e.kind(), Kind::Cancelled);
+    }
+    // The connection stays usable.
+    QCOMPARE(db.session().scalar(QStringLiteral("select 1 from RDB$DATABASE")).toInt(), 1);
+}
+
+void TestDatabaseLayer::missingFileIsNamed()
+{
+    test::prepareEngine();
+    const QString path = QStringLiteral("/nonexistent-folder/NOPE.FDB");
+    try {
+        db::Connection::attach({path, {}});
+        QFAIL("attached to a missing file");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), Kind::FileProblem);
+        QVERIFY2(e.userMessage().contains(path), qPrintable(e.userMessage()));
+    }
+}
+
+void TestDatabaseLayer::statementsArePreparedOnce()
+{
+    test::TestDatabase db;
+    db::Connection& c = db.session().connection();
+    const QString sql = QStringLiteral("select NAME from DEPT where DID = ?");
+    auto a = c.statement(sql);
+    const db::Statement* first = a.get();
+    a.reset();
+    QCOMPARE(c.statement(sql).get(), first);
+
+    // A statement busy with an open cursor is not handed out twice.
+    db::Transaction t(c, db::TransactionMode::ReadOnly);
+    auto busy = c.statement(sql);
+    db::Cursor cursor = busy->open(t, {1});
+    QVERIFY(c.statement(sql).get() != busy.get());
+}
+
+void TestDatabaseLayer::remoteTargetsAreRecognised_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("plain path") << "/home/shop/DATA.FDB" << false;
+    QTest::newRow("relative path") << "data/DATA.FDB" << false;
+    QTest::newRow("windows drive") << "C:\\Users\\Public\\DATA.FDB" << false;
+    QTest::newRow("host") << "server:/srv/DATA.FDB" << true;
+    QTest::newRow("host and port") << "192.168.1.5/3051:/srv/DATA.FDB" << true;
+}
+
+void TestDatabaseLayer::remoteTargetsAreRecognised()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, remote);
+    const db::ConnectionTarget target{database, {}};
+    QCOMPARE(target.isRemote(), remote);
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseLayer)
+#include "tst_database.moc"

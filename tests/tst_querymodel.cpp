@@ -1,0 +1,104 @@
+// The grid model: rows a batch at a time outside a command, the command's own rows inside one.
+#include "TestDatabase.h"
+
+#include "data/QueryModel.h"
+
+using namespace rz;
+
+class TestQueryModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fetchesInBatches();
+    void seesTheCommandsUncommittedRows();
+    void holdsNothingBackWhileOpen();
+    void findRowFetchesUntilFound();
+    void badStatementThrows();
+};
+
+namespace {
+void addCustomers(Session& s, int n)
+{
+    TransactionGuard g(s);
+    for (int i = 1; i <= n; ++i)
+        s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
+                  {i, QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Name %1").arg(i)});
+    g.commit();
+}
+} // namespace
+
+void TestQueryModel::fetchesInBatches()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 250);
+    QueryModel m(db.session());
+    m.setQuery(QStringLiteral("select CID, ID from CUSTOMERS order by CID"));
+    QCOMPARE(m.rowCount(), QueryModel::kBatch);
+    QVERIFY(m.canFetchMore());
+    m.fetchMore();
+    m.fetchMore();
+    QCOMPARE(m.rowCount(), 250);
+    QVERIFY(!m.canFetchMore());
+    QCOMPARE(m.value(249, QStringLiteral("ID")).toString(), QStringLiteral("C000250"));
+    QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    m.setHeaders({QStringLiteral("Key"), QStringLiteral("Customer #")});
+    QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Customer #"));
+}
+
+void TestQueryModel::seesTheCommandsUncommittedRows()
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.startTransaction();
+    s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (1, 7, 'NEW 1')"));
+    QueryModel m(s);
+    m.setQuery(QStringLiteral("select REG from VEHICLES where CID = ?"), {7});
+    QCOMPARE(m.rowCount(), 1);
+    s.rollback();
+    m.refresh();
+    QCOMPARE(m.rowCount(), 0);
+}
+
+void TestQueryModel::holdsNothingBackWhileOpen()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 300);
+    QueryModel m(db.session());
+    m.setQuery(QStringLiteral("select CID from CUSTOMERS order by CID"));
+    QVERIFY(m.canFetchMore()); // a cursor is open
+    // Another workstation changes and deletes rows meanwhile; nobody waits for the grid.
+    auto other = db.secondSession();
+    other->startTransaction();
+    other->execute(QStringLiteral("update CUSTOMERS set LASTNAME = 'x' where CID <= 10"));
+    other->execute(QStringLiteral("delete from CUSTOMERS where CID > 290"));
+    other->commit();
+    // The session itself can run commands and transactions while the grid's cursor stays open.
+    db.session().execute(QStringLiteral("update CUSTOMERS set CITY = 'Oslo' where CID = 1"));
+    while (m.canFetchMore())
+        m.fetchMore();
+    QVERIFY(m.lastError().isEmpty());
+    QVERIFY(m.rowCount() >= 290);
+}
+
+void TestQueryModel::findRowFetchesUntilFound()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 350);
+    QueryModel m(db.session());
+    m.setQuery(QStringLiteral("select CID from CUSTOMERS order by CID"));
+    const int r = m.findRow([](const db::Row& row) { return row[0].toInt() == 321; });
+    QCOMPARE(r, 320);
+    QVERIFY(m.rowCount() >= 321 && m.rowCount() <= 400);
+    QCOMPARE(m.findRow([](const db::Row& row) { return row[0].toInt() == 9999; }), -1);
+}
+
+void TestQueryModel::badStatementThrows()
+{
+    test::TestDatabase db;
+    QueryModel m(db.session());
+    QVERIFY_THROWS_EXCEPTION(rz::Error, m.setQuery(QStringLiteral("select NOPE from CUSTOMERS")));
+    QCOMPARE(m.rowCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestQueryModel)
+#include "tst_querymodel.moc"

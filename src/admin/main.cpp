@@ -1,1 +1,203 @@
-int main(){return 0;}
+// rozizoda-admin: creates data folders, builds demonstration databases and checks database files.
+// It links the core alone: everything it does, the program's windows can do through the same code.
+#include "Error.h"
+#include "data/DataFolder.h"
+#include "data/DatabaseSetup.h"
+#include "db/Connection.h"
+#include "db/EmbeddedEngine.h"
+#include "shell/Session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace rz;
+
+namespace {
+
+enum Exit { kOk = 0, kDifferences = 1, kFailed = 2, kUsage = 64 };
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+void usage()
+{
+    err() << "Usage:\n"
+             "  rozizoda-admin init [FOLDER]\n"
+             "      Creates the data folder (default: the documents folder followed by Vozavorav/Rozizoda/2016/)\n"
+             "      with DATA.FDB and DEMO.FDB where they are missing.\n"
+             "  rozizoda-admin demo [FOLDER] [--customers N] [--work-orders N] [--parts N] [--vendors N]\n"
+             "                      [--technicians N] [--workers N] [--seed N]\n"
+             "      (Re)creates DEMO.FDB in the data folder with demonstration data of that size.\n"
+             "  rozizoda-admin check [FILE]\n"
+             "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema.\n"
+             "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage.\n";
+    err().flush();
+}
+
+// The engine's lock folder belongs to the data folder, so the program and this tool refuse to open the same
+// database at once.
+bool prepareEngineFor(const QString& folder)
+{
+    const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
+    if (!problem.isEmpty()) {
+        err() << problem << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::function<void(qint64, qint64)> progressPrinter()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    auto last = std::make_shared<int>(-1);
+    return [timer, last](qint64 done, qint64 total) {
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+        if (percent == *last)
+            return;
+        *last = percent;
+        err() << QStringLiteral("\rGenerating demonstration data: %1% (%2 s)")
+                     .arg(percent, 3)
+                     .arg(timer->elapsed() / 1000.0, 0, 'f', 1);
+        if (percent >= 100)
+            err() << "\n";
+        err().flush();
+    };
+}
+
+bool parseSize(QStringList& args, DemoSize& size)
+{
+    for (int i = 0; i < args.size();) {
+        const QString a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err() << "Missing number after " << a << "\n";
+            return false;
+        }
+        bool ok = false;
+        const qlonglong n = args[i + 1].toLongLong(&ok);
+        if (!ok || n < 0 || n > 100000000) {
+            err() << "Not a valid number for " << a << ": " << args[i + 1] << "\n";
+            return false;
+        }
+        if (a == QLatin1String("--customers"))
+            size.customers = int(n);
+        else if (a == QLatin1String("--work-orders"))
+            size.workOrders = int(n);
+        else if (a == QLatin1String("--parts"))
+            size.parts = int(n);
+        else if (a == QLatin1String("--vendors"))
+            size.vendors = int(n);
+        else if (a == QLatin1String("--technicians"))
+            size.technicians = int(n);
+        else if (a == QLatin1String("--workers"))
+            size.workers = int(n);
+        else if (a == QLatin1String("--seed"))
+            size.seed = quint32(n);
+        else {
+            err() << "Unknown option " << a << "\n";
+            return false;
+        }
+        args.remove(i, 2);
+    }
+    return true;
+}
+
+int init(QStringList args)
+{
+    DemoSize size;
+    if (!parseSize(args, size) || args.size() > 1)
+        return usage(), kUsage;
+    const QString folder = args.isEmpty() ? datafolder::dataFolder() : args[0];
+    if (!prepareEngineFor(folder))
+        return kFailed;
+    const QStringList created = setup::initDataFolder(folder, size, progressPrinter());
+    for (const QString& f : created)
+        out() << "created " << f << "\n";
+    if (created.isEmpty())
+        out() << "nothing to do: " << folder << " already holds both databases\n";
+    return kOk;
+}
+
+int demo(QStringList args)
+{
+    DemoSize size;
+    if (!parseSize(args, size) || args.size() > 1)
+        return usage(), kUsage;
+    const QString folder = args.isEmpty() ? datafolder::dataFolder() : args[0];
+    if (!prepareEngineFor(folder))
+        return kFailed;
+    QElapsedTimer timer;
+    timer.start();
+    const QString file = datafolder::demoDatabase(folder);
+    setup::createDemoDatabase(file, size, progressPrinter());
+    out() << "created " << file << " with " << size.customers << " customers and " << size.workOrders
+          << " work orders in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    return kOk;
+}
+
+int check(QStringList args)
+{
+    if (args.size() > 1)
+        return usage(), kUsage;
+    const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
+    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    if (!remote && !QFileInfo::exists(file)) {
+        err() << "The database file \"" << file << "\" does not exist.\n";
+        return kFailed;
+    }
+    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return kFailed;
+    Session session(db::Connection::attach({file, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+    const QStringList diffs = setup::checkSchema(session);
+    if (diffs.isEmpty()) {
+        out() << file << ": the schema is as expected\n";
+        return kOk;
+    }
+    out() << file << ": " << diffs.size() << " difference(s)\n";
+    for (const QString& d : diffs)
+        out() << "  " << d << "\n";
+    return kDifferences;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))
+        return usage(), args.isEmpty() ? kUsage : kOk;
+    const QString command = args.takeFirst();
+    try {
+        if (command == QLatin1String("init"))
+            return init(args);
+        if (command == QLatin1String("demo"))
+            return demo(args);
+        if (command == QLatin1String("check"))
+            return check(args);
+    } catch (const rz::Error& e) {
+        err() << e.userMessage() << "\n";
+        if (!e.detail().isEmpty())
+            err() << "(" << e.detail() << ")\n";
+        return kFailed;
+    }
+    err() << "Unknown command " << command << "\n";
+    usage();
+    return kUsage;
+}

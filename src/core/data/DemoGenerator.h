@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -17,6 +18,9 @@ struct DemoSize
     int technicians = 8;
     int workers = 4;
     quint32 seed = 20161;
+    // The last day of the shop's history, which reaches fifteen years back from it; an invalid date means
+    // today. Everything but this anchor follows from the seed.
+    QDate lastDay;
 };
 
 // Fills an empty database that already has its schema and initial content with plausible shop data:

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds everything into build/. Quick when nothing changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" = 0 ]; then
+    ./scripts/install-deps.sh
+else
+    sudo ./scripts/install-deps.sh
+fi
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel

@@ -1,0 +1,1 @@
+extern "C" int myapis_placeholder() { return 0; }

@@ -14,6 +14,7 @@ private slots:
     void holdsNothingBackWhileOpen();
     void findRowFetchesUntilFound();
     void badStatementThrows();
+    void visibleColumnsAndFormats();
 };
 
 namespace {
@@ -98,6 +99,22 @@ void TestQueryModel::badStatementThrows()
     QueryModel m(db.session());
     QVERIFY_THROWS_EXCEPTION(rz::Error, m.setQuery(QStringLiteral("select NOPE from CUSTOMERS")));
     QCOMPARE(m.rowCount(), 0);
+}
+
+void TestQueryModel::visibleColumnsAndFormats()
+{
+    test::TestDatabase db;
+    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, ACCBAL) values (1, 'C1', 'Lee', 1234.5)"));
+    QueryModel m(db.session());
+    m.setVisibleColumns({QStringLiteral("accbal"), QStringLiteral("ID")});
+    m.setDisplayFormat(QStringLiteral("ACCBAL"), [](const QVariant& v) { return QStringLiteral("$%1").arg(v.toDouble()); });
+    m.setQuery(QStringLiteral("select CID, ID, LASTNAME, ACCBAL from CUSTOMERS"));
+    QCOMPARE(m.columnCount(), 2);
+    QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ACCBAL"));
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("$1234.5"));
+    QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("C1"));
+    QCOMPARE(m.data(m.index(0, 0), Qt::EditRole).toDouble(), 1234.5);
+    QCOMPARE(m.value(0, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Lee")); // hidden, still readable
 }
 
 QTEST_GUILESS_MAIN(TestQueryModel)

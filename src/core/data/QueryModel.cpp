@@ -50,10 +50,45 @@ void QueryModel::setQuery(const QString& sql, const QVariantList& params)
         }
     } catch (...) {
         closeCursor();
+        remap();
         endResetModel();
         throw;
     }
+    remap();
     endResetModel();
+}
+
+void QueryModel::remap()
+{
+    m_map.clear();
+    if (m_visible.isEmpty()) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_map << i;
+        return;
+    }
+    for (const QString& name : m_visible) {
+        const int i = columnIndex(name);
+        if (i >= 0)
+            m_map << i;
+    }
+}
+
+void QueryModel::setVisibleColumns(const QStringList& names)
+{
+    beginResetModel();
+    m_visible = names;
+    remap();
+    endResetModel();
+}
+
+void QueryModel::setDisplayFormat(const QString& column, std::function<QString(const QVariant&)> format)
+{
+    m_formats.insert(column.toLower(), std::move(format));
+}
+
+int QueryModel::sourceColumn(int viewColumn) const
+{
+    return viewColumn >= 0 && viewColumn < m_map.size() ? m_map[viewColumn] : -1;
 }
 
 void QueryModel::refresh()
@@ -70,14 +105,15 @@ void QueryModel::clear()
     m_columns.clear();
     m_sql.clear();
     m_params.clear();
+    remap();
     endResetModel();
 }
 
 void QueryModel::setHeaders(const QStringList& titles)
 {
     m_headers = titles;
-    if (!m_columns.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_columns.size()) - 1);
+    if (!m_map.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_map.size()) - 1);
 }
 
 QVector<db::Row> QueryModel::readBatch(int n)
@@ -127,17 +163,21 @@ int QueryModel::rowCount(const QModelIndex& parent) const
 
 int QueryModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_map.size());
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+    const int column = index.isValid() ? sourceColumn(index.column()) : -1;
+    if (column < 0 || index.row() >= m_rows.size())
         return {};
-    const QVariant& v = m_rows[index.row()][index.column()];
+    const QVariant& v = m_rows[index.row()][column];
     if (role == Qt::DisplayRole) {
         if (v.isNull())
             return QString();
+        auto format = m_formats.find(m_columns[column].toLower());
+        if (format != m_formats.end())
+            return format.value()(v);
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         return v;
@@ -153,7 +193,8 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < m_headers.size() && !m_headers[section].isEmpty())
         return m_headers[section];
-    return section < m_columns.size() ? m_columns[section] : QVariant();
+    const int column = sourceColumn(section);
+    return column >= 0 ? QVariant(m_columns[column]) : QVariant();
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const

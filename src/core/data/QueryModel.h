@@ -4,6 +4,8 @@
 #include "db/Statement.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <functional>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -33,6 +35,10 @@ public:
     void clear();
     // Column titles in column order; columns without a title show their name.
     void setHeaders(const QStringList& titles);
+    // Shows only these result columns, in this order (by name, ignoring case); an empty list shows them all.
+    void setVisibleColumns(const QStringList& names);
+    // How a column's values are written in the grid (money, dates); by result column name.
+    void setDisplayFormat(const QString& column, std::function<QString(const QVariant&)> format);
 
     QString sql() const { return m_sql; }
     int columnIndex(const QString& name) const;
@@ -42,6 +48,9 @@ public:
     int findRow(const std::function<bool(const db::Row&)>& pred);
     // The error of the last fetch that failed, if any (a grid cannot take an exception).
     QString lastError() const { return m_lastError; }
+
+    // The result column behind a grid column.
+    int sourceColumn(int viewColumn) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +71,10 @@ private:
     QVariantList m_params;
     QStringList m_columns;
     QStringList m_headers;
+    QStringList m_visible;
+    QVector<int> m_map; // grid column -> result column
+    QHash<QString, std::function<QString(const QVariant&)>> m_formats;
+    void remap();
     QVector<db::Row> m_rows;
     std::optional<db::Transaction> m_transaction;
     db::Cursor m_cursor;

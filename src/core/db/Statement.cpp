@@ -197,7 +197,12 @@ Statement::Statement(Connection& connection, const QString& sql) : m_connection(
         for (unsigned i = 0; i < n; ++i) {
             const char* alias = m_outMeta->getAlias(&st, i);
             const char* field = m_outMeta->getField(&st, i);
-            m_columnNames << QString::fromUtf8(alias && *alias ? alias : field);
+            // Joined tables may share column names (ID, NAME): the second and later get "_1", "_2", ...
+            const QString name = QString::fromUtf8(alias && *alias ? alias : field);
+            QString unique = name;
+            for (int n = 1; m_columnNames.contains(unique, Qt::CaseInsensitive); ++n)
+                unique = QStringLiteral("%1_%2").arg(name).arg(n);
+            m_columnNames << unique;
             m_out.push_back(OutField{m_outMeta->getType(&st, i) & ~1u, static_cast<unsigned>(m_outMeta->getSubType(&st, i)),
                                      m_outMeta->getLength(&st, i), m_outMeta->getOffset(&st, i),
                                      m_outMeta->getNullOffset(&st, i), m_outMeta->getCharSet(&st, i),

@@ -1,0 +1,117 @@
+#include "QuickSearch.h"
+
+#include "Error.h"
+#include "shell/Catalogue.h"
+#include "shell/RecordHelpers.h"
+
+namespace rz::search {
+
+namespace {
+
+Column col(const char* title, const char* field, const char* searchField = nullptr)
+{
+    return {QLatin1String(title), QLatin1String(field), QLatin1String(searchField ? searchField : field)};
+}
+
+} // namespace
+
+QString upperOutsideLiterals(const QString& sql)
+{
+    QString out = sql;
+    bool inLiteral = false;
+    for (QChar& c : out) {
+        if (c == QLatin1Char('\''))
+            inLiteral = !inLiteral;
+        else if (!inLiteral)
+            c = c.toUpper();
+    }
+    return out;
+}
+
+Member member(Kind kind, const QString& workOrderListQuery)
+{
+    switch (kind) {
+    case Kind::Customers:
+        return {kind, catalogue::text(94), catalogue::text(97), QStringLiteral(" cid>0"), QStringLiteral(" cid>0"), {},
+                QStringLiteral("cid"), -1,
+                {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
+                 col("", "EMAIL"), col("WORK  TEL", "WORKTEL"), col("ADDRESS", "ADDRESS1"), col("", "CITY"),
+                 col("", "ZIP")}};
+    case Kind::Parts:
+        // The joined tables' NAME columns arrive in join order: vendor, manufacturer, location, category.
+        return {kind, catalogue::text(184), catalogue::text(185), QStringLiteral(" pid>0"), QStringLiteral(" pid>0"),
+                {}, QStringLiteral("pid"), 0,
+                {col("", "ID", "p.id"), col("PART  NAME", "DESCRIPTION"), col("VENDOR NAME", "NAME", "v.name"),
+                 col("MANUFACTURER", "NAME_1", "m.name"), col("LOCATION", "NAME_2", "l.name"),
+                 col("CATEGORY", "NAME_3", "pc.name"), col("STATUS", "STATUSNAME"), col("QUANTITY", "QTY"),
+                 col("SELLING PRICE", "SELL"), col(" MARKUP (%)", "markup")}};
+    case Kind::Technicians:
+        return {kind, catalogue::text(94), catalogue::text(158), QStringLiteral(" Tid>0"), QStringLiteral(" TID>0"),
+                {}, QStringLiteral("TID"), -1,
+                {col("", "ID"), col("", "FIRSTNAME"), col("", "LASTNAME"), col("DEPARTMENT", "NAME"),
+                 col("", "TITLE"), col("ADDRESS 1", "ADDRESS1"), col("ADDRESS 2", "ADDRESS2"), col("", "CITY"),
+                 col("", "STATE"), col("", "ZIP"), col("", "TEL")}};
+    case Kind::Vendors:
+        return {kind, catalogue::text(94), catalogue::text(144), QStringLiteral(" Venid>0"),
+                QStringLiteral(" venid>0"), {}, QStringLiteral("venid"), 0,
+                {col("", "ID"), col("VENDOR  NAME", "NAME"), col("CONTACT NAME", "CONTACTNAME"),
+                 col("Customer #", "ACCNUM"), col("ADDRESS 1", "ADDRESS1"), col("ADDRESS 2", "ADDRESS2"),
+                 col("", "CITY"), col("", "STATE"), col("", "ZIP"), col("", "TEL1"), col("", "EMAIL")}};
+    case Kind::Vehicles:
+        return {kind, catalogue::text(94), catalogue::text(99), catalogue::text(101), catalogue::text(101),
+                catalogue::text(100), QStringLiteral("VID"), -1,
+                {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
+                 col("REG. NUM.", "REG"), col("", "MAKE"), col("", "MODEL"), col("", "COLOR"),
+                 col("YEAR", "TYEAR")}};
+    case Kind::WorkOrders:
+        return {kind, catalogue::text(342), upperOutsideLiterals(workOrderListQuery) + QStringLiteral(" where "),
+                QStringLiteral("workid >0"), QStringLiteral("workid >0"), {}, {}, 0,
+                {col("WORK ORDER#", "ID", "wo.id"), col("STATUS", "wonamex", "ws.wonamex"),
+                 col("CUSTOMER#", "ID2", "c.id"), col("", "FIRSTNAME", "c.firstname"),
+                 col("", "LASTNAME", "c.lastname"), col("COMPANY", "COMPANYNAME"), col("BALANCE", "CUSTBALANCE"),
+                 col("REG#", "REG"), col("", "MAKE"), col("", "MODEL"), col("YEAR", "TYEAR"),
+                 col("VIN/SERIAL NUMBER", "VIN"), col("", "COLOR"), col("OPENED", "THEDATE"),
+                 col("COMPLETED", "DATECOMP"), col("COMPLETED BY", "username")}};
+    }
+    throw rz::Error(QStringLiteral("Unknown kind of search."));
+}
+
+Statement openingStatement(const Member& m, int customerRestriction)
+{
+    if (m.kind == Kind::Vehicles && customerRestriction >= 0)
+        return searchStatement(m, {}, {4, 5, 6}, customerRestriction);
+    return {m.baseStatement + m.openingCondition + m.appended, {}};
+}
+
+Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
+                          int customerRestriction)
+{
+    QString condition;
+    QVariantList params;
+    for (int i = 0; i < 3; ++i) {
+        const QString text = texts[static_cast<size_t>(i)].trimmed();
+        // Held to the length a quoted text may have; the value itself is bound, so it needs no doubling.
+        if (quoteForStatement(text).trimmed().isEmpty())
+            continue;
+        const int c = columns[static_cast<size_t>(i)];
+        if (c < 0 || c >= m.columns.size())
+            continue;
+        if (!condition.isEmpty())
+            condition += QStringLiteral(" and ");
+        condition += catalogue::text(102) + m.columns[c].searchField + QStringLiteral(") like ?");
+        params << QStringLiteral("%") + text.toUpper() + QStringLiteral("%");
+    }
+    if (m.kind == Kind::Vehicles && customerRestriction >= 0) {
+        QString sql = m.baseStatement + condition;
+        if (!condition.isEmpty())
+            sql += QStringLiteral(" AND ");
+        sql += QStringLiteral(" customers.cid = ?") + catalogue::text(100);
+        params << customerRestriction;
+        return {sql, params};
+    }
+    if (condition.isEmpty())
+        condition = m.defaultCondition;
+    return {m.baseStatement + condition + m.appended, params};
+}
+
+} // namespace rz::search

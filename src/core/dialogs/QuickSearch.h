@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+
+namespace rz::search {
+
+// The six kinds of record a quick search finds.
+enum class Kind { Customers, Parts, Technicians, Vendors, Vehicles, WorkOrders };
+
+// One grid column of a quick search: its title (or empty to show the field name), the result column it
+// shows, and the field name a search condition uses for it.
+struct Column
+{
+    QString title;
+    QString field;       // result column shown in the grid
+    QString searchField; // column named in the condition
+    QString shownTitle() const { return title.isEmpty() ? field : title; }
+};
+
+struct Member
+{
+    Kind kind;
+    QString caption;
+    QString baseStatement;    // followed by the condition
+    QString defaultCondition; // when no box contributes a clause
+    QString openingCondition; // the condition of the first listing
+    QString appended;         // after the condition
+    QString keyColumn;        // empty: the member gives back no key
+    int initialKey;
+    QList<Column> columns;
+};
+
+// The statement in capitals, except inside its quoted texts (the status names keep their spelling).
+QString upperOutsideLiterals(const QString& sql);
+
+// The member of a kind. The work order member's base statement is the work order list query (upper-cased),
+// which the caller supplies because it comes from the companion library.
+Member member(Kind kind, const QString& workOrderListQuery = {});
+
+// A statement with its bound values.
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+// The statement of the first listing.
+Statement openingStatement(const Member& m, int customerRestriction = -1);
+
+// The statement for the three search texts and the column chosen for each (an index into m.columns).
+// Each non-blank text adds " upper (<field>) like ?" bound to "%" + the text in upper case + "%", joined
+// with " and "; with no clause the default condition stands. The vehicle search restricted to a customer
+// (customerRestriction >= 0) always keeps to that customer. Throws rz::Error for a text longer than 3999
+// characters after doubling its quotes.
+Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
+                          int customerRestriction = -1);
+
+} // namespace rz::search

@@ -1,0 +1,153 @@
+// The statements of the quick search windows: which clauses the three boxes add, what stays bound.
+#include "TestDatabase.h"
+
+#include "dialogs/QuickSearch.h"
+
+using namespace rz;
+using search::Kind;
+
+namespace {
+QString base(const search::Member& m)
+{
+    return m.baseStatement;
+}
+} // namespace
+
+class TestQuickSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clauses_data();
+    void clauses();
+    void restrictedVehicleSearch_data();
+    void restrictedVehicleSearch();
+    void workOrderSearchKeepsLiterals();
+    void overlongTextIsRefused();
+    void statementsRunAndMatch_data();
+    void statementsRunAndMatch();
+};
+
+void TestQuickSearch::clauses_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    const QList<int> firstThree{0, 1, 2};
+    QTest::newRow("all empty: default condition")
+        << int(Kind::Customers) << QStringList{"", "  ", ""} << firstThree << "Select * from customers where  cid>0"
+        << QVariantList{};
+    QTest::newRow("third box only, trimmed and upper-cased")
+        << int(Kind::Customers) << QStringList{"", "", " smi "} << firstThree
+        << "Select * from customers where  upper (FIRSTNAME) like ?" << QVariantList{"%SMI%"};
+    QTest::newRow("second box only: no leading and")
+        << int(Kind::Customers) << QStringList{"", "acme", ""} << firstThree
+        << "Select * from customers where  upper (COMPANYNAME) like ?" << QVariantList{"%ACME%"};
+    QTest::newRow("first and third with a quote")
+        << int(Kind::Customers) << QStringList{"o'b", "", "smi"} << firstThree
+        << "Select * from customers where  upper (ID) like ? and  upper (FIRSTNAME) like ?"
+        << QVariantList{"%O'B%", "%SMI%"};
+    QTest::newRow("chosen columns")
+        << int(Kind::Customers) << QStringList{"x", "y", ""} << QList<int>{3, 7, 0}
+        << "Select * from customers where  upper (LASTNAME) like ? and  upper (CITY) like ?"
+        << QVariantList{"%X%", "%Y%"};
+    QTest::newRow("parts use qualified names")
+        << int(Kind::Parts) << QStringList{"p1", "", "bosch"} << QList<int>{0, 1, 3}
+        << search::member(Kind::Parts).baseStatement + " upper (p.id) like ? and  upper (m.name) like ?"
+        << QVariantList{"%P1%", "%BOSCH%"};
+    QTest::newRow("vehicles unrestricted keep the order")
+        << int(Kind::Vehicles) << QStringList{"", "", ""} << QList<int>{4, 5, 6}
+        << "select * from customers join vehicles on customers.cid = vehicles.cid where  customers.cid>0  order by "
+           "customers.id "
+        << QVariantList{};
+    QTest::newRow("technicians default")
+        << int(Kind::Technicians) << QStringList{"", "", ""} << firstThree
+        << "select * from tech left join dept  on dept.did=tech.did where  Tid>0" << QVariantList{};
+}
+
+void TestQuickSearch::clauses()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, columns);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    const search::Member m = search::member(Kind(kind));
+    const search::Statement s =
+        search::searchStatement(m, {texts[0], texts[1], texts[2]}, {columns[0], columns[1], columns[2]});
+    QCOMPARE(s.sql, sql);
+    QCOMPARE(s.params, params);
+}
+
+void TestQuickSearch::restrictedVehicleSearch_data()
+{
+    QTest::addColumn<QString>("reg");
+    QTest::addColumn<QString>("sql");
+    const QString base = QStringLiteral("select * from customers join vehicles on customers.cid = vehicles.cid where ");
+    QTest::newRow("no text: that customer's vehicles") << "" << base + " customers.cid = ? order by customers.id ";
+    QTest::newRow("with text") << "ab" << base + " upper (REG) like ? AND  customers.cid = ? order by customers.id ";
+}
+
+void TestQuickSearch::restrictedVehicleSearch()
+{
+    QFETCH(QString, reg);
+    QFETCH(QString, sql);
+    const search::Member m = search::member(Kind::Vehicles);
+    const search::Statement s = search::searchStatement(m, {reg, {}, {}}, {4, 5, 6}, 42);
+    QCOMPARE(s.sql, sql);
+    QCOMPARE(s.params.last().toInt(), 42);
+    QCOMPARE(search::openingStatement(m, 42).sql, base(m) + QStringLiteral(" customers.cid = ? order by customers.id "));
+}
+
+void TestQuickSearch::workOrderSearchKeepsLiterals()
+{
+    const QString query = QStringLiteral("select wo.workid, 'In Progress' as x from workorders wo");
+    const search::Member m = search::member(Kind::WorkOrders, query);
+    QCOMPARE(search::openingStatement(m).sql,
+             QStringLiteral("SELECT WO.WORKID, 'In Progress' AS X FROM WORKORDERS WO where workid >0"));
+    const search::Statement s = search::searchStatement(m, {"wo-1", "", "lee"}, {0, 1, 4});
+    QCOMPARE(s.sql, QStringLiteral("SELECT WO.WORKID, 'In Progress' AS X FROM WORKORDERS WO where  upper (wo.id) like "
+                                   "? and  upper (c.lastname) like ?"));
+}
+
+void TestQuickSearch::overlongTextIsRefused()
+{
+    const search::Member m = search::member(Kind::Customers);
+    QVERIFY_THROWS_EXCEPTION(rz::Error, search::searchStatement(m, {QString(4000, 'a'), {}, {}}, {0, 1, 2}));
+    QVERIFY_THROWS_EXCEPTION(rz::Error, search::searchStatement(m, {QString(2000, '\''), {}, {}}, {0, 1, 2}));
+    QCOMPARE(search::searchStatement(m, {QString(3999, 'a'), {}, {}}, {0, 1, 2}).params.size(), 1);
+}
+
+void TestQuickSearch::statementsRunAndMatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("lower case finds upper case") << "smith" << 3 << QStringList{"C1", "C3"};
+    QTest::newRow("upper case finds mixed case") << "O'B" << 3 << QStringList{"C2"};
+    QTest::newRow("underscore keeps its wildcard meaning") << "sm_th" << 3 << QStringList{"C1", "C3"};
+    QTest::newRow("accented letters") << "müller" << 3 << QStringList{"C4"};
+    QTest::newRow("no match") << "zz" << 3 << QStringList{};
+}
+
+void TestQuickSearch::statementsRunAndMatch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    QFETCH(QStringList, ids);
+    test::TestDatabase db;
+    const char* names[] = {"SMITH", "O'Brien", "Goldsmith", "Müller"};
+    for (int i = 0; i < 4; ++i)
+        db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
+                             {i + 1, QStringLiteral("C%1").arg(i + 1), QString::fromUtf8(names[i])});
+    const search::Statement s = search::searchStatement(search::member(Kind::Customers), {text, {}, {}}, {column, 1, 2});
+    const db::QueryResult r = db.session().query(s.sql + QStringLiteral(" order by CID"), s.params);
+    QStringList got;
+    for (int i = 0; i < r.size(); ++i)
+        got << r.value(i, QStringLiteral("ID")).toString();
+    QCOMPARE(got, ids);
+}
+
+QTEST_GUILESS_MAIN(TestQuickSearch)
+#include "tst_quicksearch.moc"

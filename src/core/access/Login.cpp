@@ -1,0 +1,84 @@
+#include "Login.h"
+
+#include "Error.h"
+#include "Passwords.h"
+#include "Rights.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/RecordHelpers.h"
+#include "shell/Session.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+namespace rz::login {
+
+namespace {
+
+// Replaces a proved password's old digest by a hash of today's strength. The row is only touched while it
+// still holds the digest that was checked, so a password changed meanwhile in the worker window stays.
+void upgradePassword(Session& session, int wid, const QString& stored, const QString& password)
+{
+    try {
+        const QString upgraded = passwords::storedForm(password);
+        TransactionGuard guard(session);
+        session.execute(QStringLiteral("update WORKER set PASS = ? where WID = ? and PASS = ?"),
+                        {upgraded, wid, stored});
+        guard.commit();
+    } catch (const rz::Error&) {
+        // The worker has logged in with a valid password; the old digest keeps working and the upgrade is
+        // tried again at the next login, so a busy row or a read-only database must not lock the worker out.
+    }
+}
+
+} // namespace
+
+QString administratorName()
+{
+    return QStringLiteral("Admin");
+}
+
+bool suggestsAdministrator(RecordHelpers& helpers)
+{
+    return helpers.runQuery(catalogue::text(17)) <= 1;
+}
+
+Attempt check(Session& session, RecordHelpers& helpers, const QString& userName, const QString& password)
+{
+    if (helpers.runQuery(catalogue::text(16) + QStringLiteral("?"), {userName.trimmed()}) == 0)
+        return {Outcome::UnknownUser, 0};
+
+    const db::QueryResult& rows = helpers.rows();
+    const QString stored = rows.value(0, QStringLiteral("PASS")).toString();
+    const int wid = rows.value(0, catalogue::text(202)).toInt();
+    if (!passwords::matches(stored, password))
+        return {Outcome::WrongPassword, 0};
+
+    if (passwords::needsUpgrade(stored))
+        upgradePassword(session, wid, stored, password);
+    return {Outcome::LoggedIn, wid};
+}
+
+QString refusalText(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::UnknownUser:
+        return catalogue::text(18);
+    case Outcome::WrongPassword:
+        return catalogue::text(19);
+    case Outcome::LoggedIn:
+        break;
+    }
+    return {};
+}
+
+void enter(ShellState& state, int wid, const QString& userName)
+{
+    state.currentUser = wid;
+    state.userName = userName.trimmed();
+    state.rights = loadRights(*state.session, wid);
+    RecordDataset* workers = state.data ? state.data->workersData : nullptr;
+    if (workers && workers->state() == RecordDataset::State::Browse)
+        workers->locateKey(wid);
+}
+
+} // namespace rz::login

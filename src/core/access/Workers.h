@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace rz {
+
+class RecordDataset;
+class RecordHelpers;
+class Session;
+struct ShellState;
+
+namespace workers {
+
+// The administrator is the worker with WID 1: it cannot be deleted, and its user name and rights stay as
+// they are so that the shop can never lock itself out.
+constexpr int kAdministrator = 1;
+bool isAdministrator(const QVariant& wid);
+
+// What the worker window's boxes hold when "&Ok" is pressed.
+struct Entry
+{
+    QString code;
+    QString userName;
+    QString password;
+    QString repeatedPassword;
+};
+
+// Opening the worker window: it becomes the current record dataset's window, and a new worker is offered the
+// code after the highest worker key (kept in step with the key generator).
+void openRecord(ShellState& state);
+
+// The warning of the first of the worker window's checks that refuses the entry, in the order the window
+// runs them: a blank user name, a code that another worker has, two passwords that differ. Empty when the
+// entry is accepted. wid is the key of the row being edited (null or 0 for a new worker).
+QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry);
+
+// After the checks: PASS becomes the protected form of the password (empty when none was typed, which removes
+// the worker's password), and a new worker draws its key.
+void settle(Session& session, RecordDataset& workers, const QString& password);
+
+// The commands of the list of workers. Each shows the worker window through showWindow, which returns true
+// for OK. A failure rolls the command's transaction back and is shown through the message funnel.
+// New: a new worker starts with all sixteen rights; OK posts and commits, Cancel cancels and rolls back.
+void addWorker(ShellState& state, const std::function<bool()>& showWindow);
+// Edit the worker with that WID: OK posts, Cancel cancels, and the transaction is committed either way.
+void editWorker(ShellState& state, int wid, const std::function<bool()>& showWindow);
+// Asks first, then refuses the administrator; true when the worker was deleted.
+bool deleteWorker(ShellState& state, int wid);
+
+} // namespace workers
+} // namespace rz

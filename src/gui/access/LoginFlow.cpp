@@ -1,0 +1,78 @@
+#include "LoginFlow.h"
+
+#include "Error.h"
+#include "LoginWindow.h"
+#include "access/Login.h"
+#include "shell/Catalogue.h"
+#include "shell/DialogRunner.h"
+#include "shell/MessageFunnel.h"
+#include "shell/RecordHelpers.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+namespace rz::gui {
+
+namespace {
+
+enum class OnError { Propagate, ShowAndRetry };
+
+bool runLogin(ShellState& state, QWidget* parent, OnError onError)
+{
+    LoginWindow window(parent);
+    try {
+        if (!login::suggestsAdministrator(*state.helpers))
+            window.setUserName({});
+    } catch (const rz::Error& e) {
+        if (onError == OnError::Propagate)
+            throw;
+        state.messages->warn(e.userMessage());
+    }
+
+    for (;;) {
+        if (execDialog(window) != QDialog::Accepted)
+            return false;
+        const QString userName = window.userName().trimmed();
+        try {
+            const login::Attempt attempt = login::check(*state.session, *state.helpers, userName, window.password());
+            if (attempt.outcome == login::Outcome::LoggedIn) {
+                login::enter(state, attempt.wid, userName);
+                return true;
+            }
+            state.messages->warn(login::refusalText(attempt.outcome));
+        } catch (const rz::Error& e) {
+            if (onError == OnError::Propagate)
+                throw;
+            state.messages->warn(e.userMessage());
+        }
+    }
+}
+
+} // namespace
+
+bool runLoginLoop(ShellState& state, QWidget* parent)
+{
+    return runLogin(state, parent, OnError::Propagate);
+}
+
+bool runLogOffLogin(ShellState& state, QWidget* parent)
+{
+    return runLogin(state, parent, OnError::ShowAndRetry);
+}
+
+LogOffOutcome logOff(ShellState& state, QWidget* parent)
+{
+    QVariant loginEnabled;
+    try {
+        state.data->openAll();
+        if (state.helpers->runQuery(catalogue::text(8)) > 0)
+            loginEnabled = state.helpers->rows().first();
+    } catch (const rz::Error& e) {
+        state.messages->plain(e.userMessage());
+        return LogOffOutcome::Quit;
+    }
+    if (loginEnabled.isNull() || loginEnabled.toInt() != 1)
+        return LogOffOutcome::Unchanged;
+    return runLogOffLogin(state, parent) ? LogOffOutcome::LoggedIn : LogOffOutcome::Quit;
+}
+
+} // namespace rz::gui

@@ -1,0 +1,135 @@
+#include "WorkerListWindow.h"
+
+#include "WorkerWindow.h"
+#include "access/Workers.h"
+#include "data/QueryModel.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/DialogRunner.h"
+#include "shell/MessageFunnel.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+QPushButton* button(int caption, const char* objectName, QWidget* parent)
+{
+    auto* b = new QPushButton(catalogue::text(caption), parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
+    : QDialog(parent), m_state(state), m_model(new QueryModel(*state.session, this)), m_grid(new QTableView(this))
+{
+    setObjectName(QStringLiteral("workerListDialog"));
+    setWindowTitle(catalogue::text(20));
+
+    m_grid->setObjectName(QStringLiteral("workersTableView"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setMinimumSize(520, 300);
+    connect(m_model, &QueryModel::fetchFailed, this,
+            [this](const QString& message) { m_state.messages->warn(message); });
+
+    auto* newButton = button(21, "newPushButton", this);
+    auto* editButton = button(22, "editPushButton", this);
+    auto* deleteButton = button(23, "deletePushButton", this);
+    auto* closeButton = button(24, "closePushButton", this);
+    connect(newButton, &QPushButton::clicked, this, &WorkerListWindow::onNew);
+    connect(editButton, &QPushButton::clicked, this, &WorkerListWindow::onEdit);
+    connect(deleteButton, &QPushButton::clicked, this, &WorkerListWindow::onDelete);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(newButton);
+    buttons->addWidget(editButton);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_model->setQuery(QStringLiteral("select WID, CODE, USERNAME, FIRSTNAME, LASTNAME from WORKER"));
+    m_grid->hideColumn(m_model->columnIndex(QStringLiteral("WID")));
+    reload(0);
+}
+
+int WorkerListWindow::selectedWorker() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || !m_grid->selectionModel()->isRowSelected(current.row(), {}))
+        return 0;
+    return m_model->value(current.row(), QStringLiteral("WID")).toInt();
+}
+
+void WorkerListWindow::reload(int wid, int fallbackRow)
+{
+    m_grid->setUpdatesEnabled(false);
+    m_model->refresh();
+    int row = wid > 0 ? m_model->findRow([&](const db::Row& r) { return r.value(0).toInt() == wid; }) : -1;
+    if (row < 0)
+        row = qMin(fallbackRow, m_model->rowCount() - 1);
+    if (row >= 0)
+        m_grid->selectRow(row);
+    m_grid->setUpdatesEnabled(true);
+}
+
+bool WorkerListWindow::showWorkerWindow()
+{
+    WorkerWindow window(m_state, this);
+    return execDialog(window) == QDialog::Accepted;
+}
+
+void WorkerListWindow::onNew()
+{
+    workers::addWorker(m_state, [this] { return showWorkerWindow(); });
+    reload(m_state.data->workersData->key().toInt(), m_grid->currentIndex().row());
+}
+
+void WorkerListWindow::onEdit()
+{
+    const int wid = selectedWorker();
+    if (wid == 0)
+        return;
+    workers::editWorker(m_state, wid, [this] { return showWorkerWindow(); });
+    reload(wid, m_grid->currentIndex().row());
+}
+
+void WorkerListWindow::onDelete()
+{
+    const int wid = selectedWorker();
+    if (wid == 0)
+        return;
+    const int row = m_grid->currentIndex().row();
+    if (workers::deleteWorker(m_state, wid))
+        reload(0, row);
+}
+
+void openWorkerList(ShellState& state, QWidget* parent)
+{
+    if (!state.allowed(Right::ModifyUsers))
+        return;
+    WorkerListWindow window(state, parent);
+    execDialog(window);
+}
+
+} // namespace rz::gui

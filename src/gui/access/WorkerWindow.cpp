@@ -1,0 +1,195 @@
+#include "WorkerWindow.h"
+
+#include "Error.h"
+#include "access/Workers.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/MessageFunnel.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <iterator>
+
+namespace rz::gui {
+
+namespace {
+
+struct TextField
+{
+    int caption; // catalogue entry
+    const char* column;
+    const char* objectName;
+};
+
+// The data-bound boxes, in the order the window shows them.
+constexpr TextField kTextFields[] = {
+    {28, "CODE", "codeLineEdit"},
+    {29, "FIRSTNAME", "firstNameLineEdit"},
+    {30, "LASTNAME", "lastNameLineEdit"},
+    {31, "USERNAME", "userNameLineEdit"},
+};
+
+struct RightBox
+{
+    const char* column;
+    const char* caption;
+    const char* objectName;
+};
+
+// The "Privileges" group, in the order the window shows the rights.
+constexpr RightBox kRightBoxes[] = {
+    {"MODIFYUSERS", "Modify Users", "modifyUsersCheckBox"},
+    {"VIEWREPORTS", "View Reports", "viewReportsCheckBox"},
+    {"MODIFYCUSTOMERS", "Modify Customers", "modifyCustomersCheckBox"},
+    {"OPENWORKOREDER", "Open Work Order", "openWorkOrederCheckBox"},
+    {"COMPLETEWORKOREDER", "Complete Work Order", "completeWorkOrederCheckBox"},
+    {"VENDORS", "Modify Vendors", "vendorsCheckBox"},
+    {"VIEWSUGGESTED", "View Suggested Order List", "viewSuggestedCheckBox"},
+    {"RECEIVEPORDER", "Receive Purchase Order", "receivePOrderCheckBox"},
+    {"CREATEPORDER", "Issue Purchase Oder", "createPOrderCheckBox"},
+    {"VOIDWORKORDER", "Void Work Order", "voidWorkOrderCheckBox"},
+    {"MODIFYPARTS", "Modify Parts", "modifyPartsCheckBox"},
+    {"WORKTYPES", "Modify Work Types", "workTypesCheckBox"},
+    {"LABORGROUPS", "Modify Labor Groups", "laborGroupsCheckBox"},
+    {"TECHNICIANS", "Modify Technicians", "techniciansCheckBox"},
+    {"MODIFYOPTIONS", "Modify Program Options", "modifyOptionsCheckBox"},
+    {"BACKUP", "Backup/Restore Data", "backupCheckBox"},
+};
+
+QLineEdit* passwordBox(const char* objectName, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    return box;
+}
+
+} // namespace
+
+WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
+    : QDialog(parent), m_state(state), m_workers(*state.data->workersData)
+{
+    setObjectName(QStringLiteral("workerDialog"));
+    setWindowTitle(catalogue::text(26));
+    workers::openRecord(m_state);
+
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("okPushButton"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
+    connect(okButton, &QPushButton::clicked, this, &WorkerWindow::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFields());
+    layout->addWidget(buildPrivileges());
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    load();
+
+    // The administrator keeps its login name and every right, so the shop always has a way back in; only
+    // its password can change.
+    if (workers::isAdministrator(m_workers.value(QStringLiteral("WID")))) {
+        m_userName->setEnabled(false);
+        m_userName->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: silver; color: maroon; }"));
+        m_privileges->setEnabled(false);
+    }
+}
+
+QWidget* WorkerWindow::buildFields()
+{
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (const TextField& f : kTextFields) {
+        auto* box = new QLineEdit(fields);
+        box->setObjectName(QLatin1String(f.objectName));
+        form->addRow(catalogue::text(f.caption), box);
+        m_bindings.push_back({QLatin1String(f.column), box, nullptr, {}});
+    }
+    m_code = fields->findChild<QLineEdit*>(QStringLiteral("codeLineEdit"));
+    m_userName = fields->findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"));
+    m_password = passwordBox("passwordLineEdit", fields);
+    m_repeatPassword = passwordBox("repeatPasswordLineEdit", fields);
+    form->addRow(catalogue::text(32), m_password);
+    form->addRow(catalogue::text(33), m_repeatPassword);
+    return fields;
+}
+
+QGroupBox* WorkerWindow::buildPrivileges()
+{
+    m_privileges = new QGroupBox(QStringLiteral("Privileges"), this);
+    m_privileges->setObjectName(QStringLiteral("privilegesGroupBox"));
+    auto* grid = new QGridLayout(m_privileges);
+    constexpr int kPerColumn = (std::size(kRightBoxes) + 1) / 2;
+    int i = 0;
+    for (const RightBox& r : kRightBoxes) {
+        auto* box = new QCheckBox(QLatin1String(r.caption), m_privileges);
+        box->setObjectName(QLatin1String(r.objectName));
+        grid->addWidget(box, i % kPerColumn, i / kPerColumn);
+        m_bindings.push_back({QLatin1String(r.column), nullptr, box, {}});
+        ++i;
+    }
+    return m_privileges;
+}
+
+void WorkerWindow::load()
+{
+    for (Binding& b : m_bindings) {
+        const QVariant v = m_workers.value(b.column);
+        if (b.text) {
+            b.text->setText(v.toString());
+            b.shown = b.text->text();
+        } else {
+            b.check->setChecked(!v.isNull() && v.toInt() != 0);
+            b.shown = b.check->isChecked();
+        }
+    }
+}
+
+void WorkerWindow::store()
+{
+    for (const Binding& b : m_bindings) {
+        if (b.text && b.text->text() != b.shown.toString())
+            m_workers.setValue(b.column, b.text->text());
+        else if (b.check && b.check->isChecked() != b.shown.toBool())
+            m_workers.setValue(b.column, b.check->isChecked() ? 1 : 0);
+    }
+}
+
+void WorkerWindow::onOk()
+{
+    try {
+        store();
+        const workers::Entry entry{m_code->text(), m_workers.value(QStringLiteral("USERNAME")).toString(),
+                                   m_password->text(), m_repeatPassword->text()};
+        const QString refused = workers::refusal(*m_state.helpers, m_workers.value(QStringLiteral("WID")), entry);
+        if (!refused.isEmpty()) {
+            m_state.messages->warn(refused);
+            return;
+        }
+        workers::settle(*m_state.session, m_workers, m_password->text());
+        accept();
+    } catch (const rz::Error& e) {
+        m_state.messages->warn(e.userMessage());
+    }
+}
+
+} // namespace rz::gui

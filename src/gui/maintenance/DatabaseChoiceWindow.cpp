@@ -1,0 +1,68 @@
+#include "DatabaseChoiceWindow.h"
+
+#include "shell/DialogRunner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("databaseChoiceDialog"));
+    setWindowTitle(QStringLiteral("Database"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* band = new QFrame(this);
+    band->setObjectName(QStringLiteral("bandFrame"));
+    band->setFixedHeight(48);
+    band->setStyleSheet(QStringLiteral(
+        "QFrame#bandFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 white); }"));
+
+    m_demo = new QRadioButton(QStringLiteral("Use the demonstration database"), this);
+    m_demo->setObjectName(QStringLiteral("demoRadioButton"));
+    m_data = new QRadioButton(QStringLiteral("Use the database for the new software."), this);
+    m_data->setObjectName(QStringLiteral("dataRadioButton"));
+    m_data->setChecked(true);
+
+    auto* proceed = new QPushButton(QStringLiteral("&Continue"), this);
+    proceed->setObjectName(QStringLiteral("continuePushButton"));
+    proceed->setDefault(true);
+    connect(proceed, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* choices = new QVBoxLayout;
+    choices->setContentsMargins(24, 16, 24, 8);
+    choices->addWidget(m_demo);
+    choices->addWidget(m_data);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(proceed);
+    buttons->setContentsMargins(24, 8, 24, 16);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addLayout(choices);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool DatabaseChoiceWindow::demoChosen() const
+{
+    return m_demo->isChecked();
+}
+
+bool DatabaseChoiceWindow::askForDemo(QWidget* parent)
+{
+    DatabaseChoiceWindow window(parent);
+    execDialog(window); // the result does not matter: closing the window also takes what is selected
+    return window.demoChosen();
+}
+
+} // namespace rz::gui

@@ -1,0 +1,281 @@
+// The two questions of the start: which database to open, and - once, for the shop's own data - which kind of
+// business the shop is.
+#include "TestDatabase.h"
+
+#include "maintenance/BusinessTypeWindow.h"
+#include "maintenance/DatabaseChoiceWindow.h"
+#include "maintenance/FirstRun.h"
+#include "shell/DialogRunner.h"
+#include "shell/MessageFunnel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace rz;
+using rz::gui::BusinessTypeWindow;
+using rz::gui::DatabaseChoiceWindow;
+
+namespace {
+
+QString businessType(Session& session)
+{
+    return session.scalar(QStringLiteral("select THEBIZTYPE from OPTIONS")).toString();
+}
+
+// The rows of FIRSTRUN as their DONE values.
+QList<int> firstRunRows(Session& session)
+{
+    QList<int> done;
+    const db::QueryResult rows = session.query(QStringLiteral("select DONE from FIRSTRUN"));
+    for (int i = 0; i < rows.size(); ++i)
+        done << rows.value(i, "DONE").toInt();
+    return done;
+}
+
+} // namespace
+
+class TestFirstRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void businessTypeRule_data();
+    void businessTypeRule();
+    void questionOnlyForAnUnansweredDataDatabase_data();
+    void questionOnlyForAnUnansweredDataDatabase();
+    void businessWindowAsShown();
+    void businessWindowAnswers_data();
+    void businessWindowAnswers();
+    void databaseChoiceWindowAsShown();
+    void databaseChoiceCountsHoweverClosed_data();
+    void databaseChoiceCountsHoweverClosed();
+
+private:
+    ScriptedMessages m_messages;
+};
+
+void TestFirstRun::initTestCase()
+{
+    test::prepareEngine();
+}
+
+void TestFirstRun::init()
+{
+    m_messages.clear();
+    installMessageFunnel(&m_messages);
+    gui::clearDialogHandlers();
+    gui::setRejectUnscriptedDialogs(true);
+}
+
+void TestFirstRun::cleanup()
+{
+    QCOMPARE(gui::unscriptedDialogs(), 0);
+    QCOMPARE(gui::pendingDialogHandlers(), 0);
+    installMessageFunnel(nullptr);
+}
+
+void TestFirstRun::businessTypeRule_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // null: left as it was
+    QTest::newRow("Boats, nothing typed") << 1 << ""
+                                          << "Boats";
+    QTest::newRow("Machines, nothing typed") << 5 << ""
+                                             << "Machines";
+    QTest::newRow("first item, blanks typed") << 0 << "   "
+                                              << "Vehicles";
+    QTest::newRow("typed text wins over Ships") << 2 << "  Bicycles "
+                                                << "Bicycles";
+    QTest::newRow("typed text with It's below") << 6 << "\tTractors\t"
+                                                << "Tractors";
+    QTest::newRow("typed text with no selection") << -1 << "Lawn mowers"
+                                                  << "Lawn mowers";
+    QTest::newRow("It's below, nothing typed") << 6 << "" << QString();
+    QTest::newRow("It's below, blanks typed") << 6 << "    " << QString();
+}
+
+void TestFirstRun::businessTypeRule()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    test::TestDatabase db;
+    Session& s = db.session();
+    // A type that none of the rows stores, so that "left as it was" is told apart from every answer.
+    QVERIFY_DB(s.execute(QStringLiteral("update OPTIONS set THEBIZTYPE = ?"), {QStringLiteral("Cranes")}));
+    QVERIFY(firstRunRows(s).isEmpty());
+
+    QVERIFY_DB(applyBusinessType(s, selected, typed));
+
+    QCOMPARE(businessType(s), stored.isNull() ? QStringLiteral("Cranes") : stored);
+    // However it was answered, the question has been answered.
+    QCOMPARE(firstRunRows(s), QList<int>{1});
+    QVERIFY(!businessQuestionNeeded(s, true));
+    QVERIFY(!s.inTransaction());
+}
+
+void TestFirstRun::questionOnlyForAnUnansweredDataDatabase_data()
+{
+    QTest::addColumn<bool>("dataDatabase");
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("new data database") << true << false << true;
+    QTest::newRow("data database answered") << true << true << false;
+    QTest::newRow("demonstration, never answered") << false << false << false;
+    QTest::newRow("demonstration, answered") << false << true << false;
+}
+
+void TestFirstRun::questionOnlyForAnUnansweredDataDatabase()
+{
+    QFETCH(bool, dataDatabase);
+    QFETCH(bool, answeredBefore);
+    QFETCH(bool, asked);
+    test::TestDatabase db;
+    if (answeredBefore)
+        QVERIFY_DB(db.session().execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)")));
+    bool needed = !asked;
+    QVERIFY_DB(needed = businessQuestionNeeded(db.session(), dataDatabase));
+    QCOMPARE(needed, asked);
+}
+
+void TestFirstRun::businessWindowAsShown()
+{
+    BusinessTypeWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vozavorav"));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("businessListWidget"));
+    auto* another = window.findChild<QLineEdit*>(QStringLiteral("anotherLineEdit"));
+    auto* ok = window.findChild<QPushButton*>(QStringLiteral("okPushButton"));
+    QVERIFY(list && another && ok);
+
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    QCOMPARE(items, (QStringList{"Vehicles", "Boats", "Ships", "Computers", "Airplanes", "Machines", "It's below"}));
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(another->text().isEmpty());
+    QCOMPARE(ok->text(), QStringLiteral("&Ok"));
+    QVERIFY(ok->isDefault());
+
+    QStringList labels;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains(
+        QStringLiteral("Select Your Business: The type of repair, maintenance  or manufacturing outlet")));
+    QVERIFY(labels.contains(QStringLiteral("Another")));
+}
+
+void TestFirstRun::businessWindowAnswers_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<QString>("stored"); // null: left as it was
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("Boats with Ok") << 1 << "" << true << "Boats" << true;
+    QTest::newRow("typed with Ok") << 3 << "  Forklifts  " << true << "Forklifts" << true;
+    QTest::newRow("It's below with Ok") << 6 << "" << true << QString() << true;
+    QTest::newRow("Ships, closed") << 2 << "" << false << QString() << false;
+    QTest::newRow("typed, closed") << 0 << "Forklifts" << false << QString() << false;
+}
+
+void TestFirstRun::businessWindowAnswers()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(bool, pressOk);
+    QFETCH(QString, stored);
+    QFETCH(bool, answered);
+    test::TestDatabase db;
+    Session& s = db.session();
+    const QString before = businessType(s);
+
+    gui::pushDialogHandler([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("businessListWidget"));
+        auto* another = dialog.findChild<QLineEdit*>(QStringLiteral("anotherLineEdit"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("okPushButton"));
+        if (!list || !another || !ok)
+            return -1;
+        list->setCurrentRow(row);
+        QTest::keyClicks(another, typed);
+        if (pressOk)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            dialog.close();
+        return dialog.result();
+    });
+    bool result = !answered;
+    QVERIFY_DB(result = BusinessTypeWindow::ask(s, nullptr));
+
+    QCOMPARE(result, answered);
+    QCOMPARE(businessType(s), stored.isNull() ? before : stored);
+    QCOMPARE(firstRunRows(s), answered ? QList<int>{1} : QList<int>{});
+    QCOMPARE(businessQuestionNeeded(s, true), !answered);
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestFirstRun::databaseChoiceWindowAsShown()
+{
+    DatabaseChoiceWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Database"));
+    auto* demo = window.findChild<QRadioButton*>(QStringLiteral("demoRadioButton"));
+    auto* data = window.findChild<QRadioButton*>(QStringLiteral("dataRadioButton"));
+    auto* proceed = window.findChild<QPushButton*>(QStringLiteral("continuePushButton"));
+    QVERIFY(demo && data && proceed);
+    QCOMPARE(demo->text(), QStringLiteral("Use the demonstration database"));
+    QCOMPARE(data->text(), QStringLiteral("Use the database for the new software."));
+    QVERIFY(data->isChecked());
+    QVERIFY(!demo->isChecked());
+    QCOMPARE(proceed->text(), QStringLiteral("&Continue"));
+    QVERIFY(proceed->isDefault());
+    QVERIFY(!window.demoChosen());
+}
+
+void TestFirstRun::databaseChoiceCountsHoweverClosed_data()
+{
+    QTest::addColumn<bool>("pickDemo");
+    QTest::addColumn<QString>("closedBy");
+    for (const bool demo : {true, false}) {
+        const char* which = demo ? "demonstration" : "data";
+        for (const char* how : {"continue", "enter", "close button", "escape"})
+            QTest::addRow("%s, %s", which, how) << demo << QString::fromLatin1(how);
+    }
+}
+
+void TestFirstRun::databaseChoiceCountsHoweverClosed()
+{
+    QFETCH(bool, pickDemo);
+    QFETCH(QString, closedBy);
+    bool wasVisibleAfter = true;
+    gui::pushDialogHandler([&](QDialog& dialog) {
+        auto* demo = dialog.findChild<QRadioButton*>(QStringLiteral("demoRadioButton"));
+        auto* data = dialog.findChild<QRadioButton*>(QStringLiteral("dataRadioButton"));
+        auto* proceed = dialog.findChild<QPushButton*>(QStringLiteral("continuePushButton"));
+        if (!demo || !data || !proceed)
+            return -1;
+        // Changing one's mind before closing: the last selection counts.
+        QTest::mouseClick(pickDemo ? data : demo, Qt::LeftButton);
+        QTest::mouseClick(pickDemo ? demo : data, Qt::LeftButton);
+        if (closedBy == QLatin1String("continue"))
+            QTest::mouseClick(proceed, Qt::LeftButton);
+        else if (closedBy == QLatin1String("enter"))
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        else if (closedBy == QLatin1String("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        wasVisibleAfter = dialog.isVisible();
+        return dialog.result();
+    });
+    QCOMPARE(DatabaseChoiceWindow::askForDemo(nullptr), pickDemo);
+    QVERIFY(!wasVisibleAfter);
+}
+
+QTEST_MAIN(TestFirstRun)
+#include "tst_firstrun.moc"

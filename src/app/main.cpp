@@ -1,62 +1,65 @@
-// Starts the program on the embedded engine: the data folder is created on first start, DATA.FDB opened.
-#include "Error.h"
-#include "data/DataFolder.h"
-#include "data/DatabaseSetup.h"
-#include "data/QueryModel.h"
-#include "db/Connection.h"
-#include "db/EmbeddedEngine.h"
+// The program's entry: the application, the main window, the splash, the message loop.
 #include "shell/Catalogue.h"
-#include "shell/Session.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
-#include <QTableView>
-#include <QVBoxLayout>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QThread>
 
-using namespace rz;
+namespace {
+
+QPixmap splashPicture()
+{
+    QPixmap pixmap(480, 260);
+    QPainter p(&pixmap);
+    QLinearGradient g(0, 0, 480, 260);
+    g.setColorAt(0, QColor(0x1f, 0x3b, 0x63));
+    g.setColorAt(1, QColor(0x4f, 0x7f, 0xb8));
+    p.fillRect(pixmap.rect(), g);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pixmap.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, rz::catalogue::text(1));
+    f.setPointSize(14);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(pixmap.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, rz::catalogue::text(2));
+    return pixmap;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(catalogue::text(3));
+    app.setApplicationName(rz::catalogue::text(1));
+    app.setApplicationDisplayName(rz::catalogue::text(1));
+    const bool splash = !app.arguments().contains(QStringLiteral("--no-splash"));
 
-    const QString folder = datafolder::dataFolder();
-    const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
-    if (!problem.isEmpty()) {
-        QMessageBox::critical(nullptr, catalogue::text(5), problem);
-        return 1;
-    }
-    std::unique_ptr<Session> session;
-    try {
-        setup::initDataFolder(folder, DemoSize{});
-        session = std::make_unique<Session>(db::Connection::attach({datafolder::dataDatabase(folder), {}}));
-    } catch (const rz::Error& e) {
-        QMessageBox::critical(nullptr, catalogue::text(5), e.userMessage());
-        return 1;
+    rz::gui::MainWindow window;
+    if (window.state() == rz::gui::MainWindow::State::Ended)
+        return 1; // the companion library is missing; the plain message has been shown
+    window.setQuitApplicationOnEnd(true);
+
+    if (splash) {
+        QSplashScreen screen(splashPicture(), Qt::WindowStaysOnTopHint);
+        screen.show();
+        app.processEvents();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 4000) {
+            app.processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        screen.close();
     }
 
-    QMainWindow window;
-    window.setWindowTitle(catalogue::text(3));
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(new QLabel(QStringLiteral("Work orders")));
-    auto* grid = new QTableView;
-    grid->setObjectName(QStringLiteral("workOrderGridTableView"));
-    auto* model = new QueryModel(*session, grid);
-    model->setQuery(QStringLiteral("select first 1000 w.ID, c.FIRSTNAME, c.LASTNAME, w.THEDATE, w.GRANDTOTAL "
-                                   "from WORKORDERS w left join CUSTOMERS c on c.CID = w.CID order by w.WORKID desc"));
-    model->setHeaders({catalogue::text(288), catalogue::text(44), catalogue::text(45), QStringLiteral("Date"),
-                       catalogue::text(330)});
-    grid->setModel(model);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(grid);
-    window.setCentralWidget(central);
-    window.statusBar()->showMessage(session->database());
-    window.resize(900, 600);
-    window.show();
+    window.resize(1100, 720); // the size it keeps where no window manager maximises it
+    window.showMaximized();
     return app.exec();
 }

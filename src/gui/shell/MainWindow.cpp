@@ -1,0 +1,337 @@
+#include "MainWindow.h"
+
+#include "AboutBox.h"
+#include "access/WorkerListWindow.h"
+#include "Error.h"
+#include "CompanionFunnel.h"
+#include "CompanionLibrary.h"
+#include "DialogRunner.h"
+#include "OkBox.h"
+#include "ProgressWindow.h"
+#include "YesNoBox.h"
+#include "data/QueryModel.h"
+#include "shell/Catalogue.h"
+#include "shell/Clock.h"
+#include "shell/Formats.h"
+#include "shell/RecordHelpers.h"
+#include "shell/Session.h"
+#include "shell/SharedDatasets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+struct MainWindow::MenuCommand
+{
+    const char* objectName;
+    const char* caption;
+    QKeySequence shortcut;
+    std::optional<Right> right;
+    bool separatorAfter = false;
+};
+
+namespace {
+
+constexpr int kPageReloadMs = 1400000;
+
+QIcon tabIcon(QStyle::StandardPixmap which)
+{
+    return QIcon(qApp->style()->standardIcon(which).pixmap(48, 48));
+}
+
+} // namespace
+
+MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(catalogue::text(3));
+
+    m_companion = std::make_unique<CompanionLibrary>();
+    if (!messages) {
+        m_ownFunnel = std::make_unique<CompanionFunnel>(*m_companion, this);
+        messages = m_ownFunnel.get();
+    }
+    installMessageFunnel(messages);
+    m_shell.messages = messages;
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("pagesTabWidget"));
+    m_tabs->setIconSize(QSize(48, 48));
+    auto* mainPage = new QWidget;
+    auto* reportsPage = new QWidget;
+    auto* workOrdersPage = new QWidget;
+    buildMainPage(mainPage);
+    buildReportsPage(reportsPage);
+    buildWorkOrdersPage(workOrdersPage);
+    m_tabs->addTab(mainPage, tabIcon(QStyle::SP_ComputerIcon), QStringLiteral("Main"));
+    m_tabs->addTab(reportsPage, tabIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Reports"));
+    m_tabs->addTab(workOrdersPage, tabIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Work Orders"));
+    m_tabs->setCurrentIndex(0);
+    setCentralWidget(m_tabs);
+
+    buildMenus();
+    buildStatusBar();
+
+    m_okBox = new OkBox(this);
+    m_yesNoBox = new YesNoBox(this);
+    m_progress = new ProgressWindow(this);
+
+    // The date panel is written a second after start, then once a minute, so it turns over within a minute
+    // of midnight.
+    m_dateTimer = new QTimer(this);
+    m_dateTimer->setInterval(1000);
+    connect(m_dateTimer, &QTimer::timeout, this, [this] {
+        m_dateTimer->setInterval(60000);
+        updateDatePanel();
+    });
+    m_dateTimer->start();
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setInterval(kPageReloadMs);
+    connect(m_pageTimer, &QTimer::timeout, this, &MainWindow::reloadInfoPage);
+
+    if (!m_companion->load()) {
+        // Without the companion library there is no message box: the platform's own plain message.
+        CompanionFunnel::plainMessage(this, QStringLiteral("Error loading myapis"));
+        m_state = State::Ended;
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_workOrders)
+        m_workOrders->clear();
+    if (m_data)
+        m_data->closeAll();
+    installMessageFunnel(nullptr);
+}
+
+void MainWindow::buildMenus()
+{
+    const auto menuOf = [this](const QString& caption) { return menuBar()->addMenu(caption); };
+    using R = Right;
+
+    QMenu* file = menuOf(QStringLiteral("&File"));
+    addCommand(file, {"backupAction", "&Backup...", {}, R::Backup});
+    addCommand(file, {"restoreAction", "Restore...", {}, R::Backup, true});
+    addCommand(file, {"usersAction", "&Users...", QKeySequence(QStringLiteral("Ctrl+U")), R::ModifyUsers});
+    addCommand(file, {"optionsAction", "&Options...", QKeySequence(QStringLiteral("Ctrl+O")), R::ModifyOptions});
+    addCommand(file, {"logOffAction", "Log Off...", {}, std::nullopt, true});
+    addCommand(file, {"exitAction", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q")), std::nullopt});
+
+    QMenu* customers = menuOf(QStringLiteral("&Customers"));
+    addCommand(customers, {"newCustomersAction", "&New Customers...", QKeySequence(QStringLiteral("Ctrl+N")),
+                           R::ModifyCustomers});
+    addCommand(customers, {"editCustomerAction", "&Edit Customer...", {}, R::ModifyCustomers});
+    m_searchByAction = addCommand(customers, {"searchByAction", "&Search by Vehicles...", {}, R::ModifyCustomers});
+    addCommand(customers, {"deleteCustomerAction", "&Delete customer...", {}, R::ModifyCustomers});
+
+    QMenu* inventory = menuOf(QStringLiteral("&Inventory"));
+    addCommand(inventory, {"newPartAction", "&New Part...", {}, R::ModifyParts});
+    addCommand(inventory, {"editPartAction", "&Edit Part...", {}, R::ModifyParts});
+    addCommand(inventory, {"deletePartAction", "&Delete Part...", {}, R::ModifyParts, true});
+    addCommand(inventory, {"purchaseOrderAction", "&Purchase Order...", {}, R::CreatePOrder});
+    addCommand(inventory, {"suggestedListAction", "Suggested &List...", {}, R::ViewSuggested, true});
+    addCommand(inventory, {"laborGroupsAction", "&Labor Groups ...", {}, R::LaborGroups});
+    addCommand(inventory, {"workTypesAction", "&Work Types...", {}, R::WorkTypes});
+
+    QMenu* setupMenu = menuOf(QStringLiteral("&Setup"));
+    QMenu* vendors = setupMenu->addMenu(QStringLiteral("&Vendors"));
+    addCommand(vendors, {"newVendorAction", "&New Vendor...", {}, R::Vendors});
+    addCommand(vendors, {"editVendorAction", "&Edit Vendor...", {}, R::Vendors});
+    addCommand(vendors, {"deleteVendorAction", "&Delete Vendor...", {}, R::Vendors});
+    QMenu* technicians = setupMenu->addMenu(QStringLiteral("&Technician"));
+    addCommand(technicians, {"newTechnicianAction", "&New Technician...", {}, R::Technicians});
+    addCommand(technicians, {"editTechnicianAction", "&Edit Technician...", {}, R::Technicians});
+    addCommand(technicians, {"deleteTechnicianAction", "&Delete...", {}, R::Technicians});
+    addCommand(setupMenu, {"locationsAction", "&Locations...", {}, R::ModifyParts});
+    addCommand(setupMenu, {"manufacturersAction", "&Manufacturers...", {}, R::ModifyParts});
+    addCommand(setupMenu, {"departmentsAction", "&Departments...", {}, R::Technicians});
+    addCommand(setupMenu, {"partsCategoriesAction", "&Parts Categories...", {}, R::ModifyParts});
+
+    QMenu* workOrders = menuOf(QStringLiteral("&Work Orders"));
+    addCommand(workOrders, {"viewWorkOrderAction", "&View Work Order...", {}, R::OpenWorkOrder});
+    addCommand(workOrders, {"voidWorkOrderAction", "Void &Work Order...", {}, R::VoidWorkOrder});
+    // Exists, hidden, does nothing.
+    QAction* modify = workOrders->addAction(QStringLiteral("&Modify Work Order..."));
+    modify->setObjectName(QStringLiteral("modifyWorkOrderAction"));
+    modify->setVisible(false);
+
+    QMenu* help = menuOf(QStringLiteral("&Help"));
+    addCommand(help, {"contentsAction", "&Contents...", {}, std::nullopt, true});
+    addCommand(help, {"blogAction", "&Blog...", {}, std::nullopt});
+    addCommand(help, {"forumAction", "Forum...", {}, std::nullopt, true});
+    addCommand(help, {"aboutAction", "&About...", {}, std::nullopt});
+
+    // Commands whose windows exist; the others check their right and stop there.
+    setCommand(QStringLiteral("restoreAction"), [this] { showNotAvailable(); });
+    setCommand(QStringLiteral("suggestedListAction"), [this] { showNotAvailable(); });
+    setCommand(QStringLiteral("usersAction"), [this] { openUsers(); });
+    setCommand(QStringLiteral("logOffAction"), [this] { logOff(); });
+    setCommand(QStringLiteral("exitAction"), [this] { close(); });
+    setCommand(QStringLiteral("contentsAction"), [this] { m_companion->bsite(1); });
+    setCommand(QStringLiteral("blogAction"), [this] { m_companion->bsite(2); });
+    setCommand(QStringLiteral("forumAction"), [this] { m_companion->bsite(4); });
+    setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)
+{
+    QAction* a = menu->addAction(QLatin1String(command.caption));
+    a->setObjectName(QLatin1String(command.objectName));
+    if (!command.shortcut.isEmpty()) {
+        a->setShortcut(command.shortcut);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(a); // reachable from anywhere in the main window
+    }
+    const std::optional<Right> right = command.right;
+    const QString name = a->objectName();
+    connect(a, &QAction::triggered, this, [this, right, name] {
+        runGuarded(right, [this, name] { runCommand(name); });
+    });
+    if (command.separatorAfter)
+        menu->addSeparator();
+    return a;
+}
+
+void MainWindow::setCommand(const QString& objectName, std::function<void()> command)
+{
+    m_commands.insert(objectName, std::move(command));
+}
+
+void MainWindow::runCommand(const QString& objectName)
+{
+    auto it = m_commands.find(objectName);
+    if (it != m_commands.end() && it.value())
+        it.value()();
+}
+
+void MainWindow::runGuarded(std::optional<Right> right, const std::function<void()>& command)
+{
+    if (right && !m_shell.allowed(*right))
+        return;
+    try {
+        command();
+    } catch (const rz::Error& e) {
+        // A command that did not handle its own failure: its message, as the standard error display would.
+        m_shell.messages->plain(e.userMessage());
+    }
+}
+
+QAction* MainWindow::action(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+void MainWindow::buildMainPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* banner = new QLabel(QStringLiteral("<h2>%1</h2><p>%2<br>%3</p>")
+                                  .arg(catalogue::text(3).toHtmlEscaped(), catalogue::text(4).toHtmlEscaped(),
+                                       catalogue::text(7).toHtmlEscaped()));
+    banner->setObjectName(QStringLiteral("bannerLabel"));
+    banner->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                         "stop:0 #1f3b63, stop:1 #4f7fb8); color: white; padding: 10px; }"));
+    layout->addWidget(banner);
+    m_browser = new QTextBrowser;
+    m_browser->setObjectName(QStringLiteral("infoTextBrowser"));
+    m_browser->setOpenExternalLinks(true);
+    layout->addWidget(m_browser, 1);
+    auto* view = new QPushButton(QStringLiteral("View In Browser"));
+    view->setObjectName(QStringLiteral("viewInBrowserPushButton"));
+    connect(view, &QPushButton::clicked, this, &MainWindow::openInfoPageInBrowser);
+    layout->addWidget(view, 0, Qt::AlignLeft);
+}
+
+void MainWindow::buildReportsPage(QWidget* page)
+{
+    auto* layout = new QHBoxLayout(page);
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("reportsListWidget"));
+    layout->addWidget(list, 2);
+    auto* range = new QGroupBox;
+    range->setObjectName(QStringLiteral("dateRangeGroupBox"));
+    auto* grid = new QGridLayout(range);
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QRadioButton(catalogue::text(344 + i));
+        b->setObjectName(QStringLiteral("range%1RadioButton").arg(i));
+        b->setChecked(i == 0);
+        grid->addWidget(b, i, 0, 1, 2);
+    }
+    m_from = new QDateEdit(clock::today());
+    m_from->setObjectName(QStringLiteral("fromDateEdit"));
+    m_from->setCalendarPopup(true);
+    m_to = new QDateEdit(clock::today());
+    m_to->setObjectName(QStringLiteral("toDateEdit"));
+    m_to->setCalendarPopup(true);
+    grid->addWidget(new QLabel(catalogue::text(349)), 5, 0);
+    grid->addWidget(m_from, 5, 1);
+    grid->addWidget(new QLabel(catalogue::text(350)), 6, 0);
+    grid->addWidget(m_to, 6, 1);
+    grid->setRowStretch(7, 1);
+    layout->addWidget(range, 1);
+}
+
+void MainWindow::buildWorkOrdersPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    m_grid = new QTableView;
+    m_grid->setObjectName(QStringLiteral("workOrdersTableView"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    layout->addWidget(m_grid, 1);
+
+    struct Button
+    {
+        int entry;
+        const char* name;
+        std::optional<Right> right;
+    };
+    const Button buttons[] = {{292, "newWorkOrderPushButton", Right::OpenWorkOrder},
+                              {293, "editWorkOrderPushButton", Right::OpenWorkOrder},
+                              {294, "voidWorkOrderPushButton", Right::VoidWorkOrder},
+                              {333, "completeWorkOrderPushButton", Right::CompleteWorkOrder},
+                              {341, "findWorkOrderPushButton", Right::OpenWorkOrder},
+                              {357, "printWorkOrderPushButton", std::nullopt}};
+    auto* row = new QHBoxLayout;
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(catalogue::text(b.entry));
+        button->setObjectName(QLatin1String(b.name));
+        const QString name = button->objectName();
+        const std::optional<Right> right = b.right;
+        connect(button, &QPushButton::clicked, this,
+                [this, right, name] { runGuarded(right, [this, name] { runCommand(name); }); });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    setCommand(QStringLiteral("printWorkOrderPushButton"), [this] { showNotAvailable(); });
+}
+
+} // namespace rz::gui

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "shell/ShellState.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTextBrowser;
+class QTimer;
+class QDateEdit;
+
+namespace rz {
+class QueryModel;
+class RecordHelpers;
+class Session;
+class SharedDatasets;
+} // namespace rz
+
+namespace rz::gui {
+
+class CompanionLibrary;
+class OkBox;
+class YesNoBox;
+class ProgressWindow;
+
+// The main window: the only non-modal working window. It owns the connection, the shared datasets, the work
+// order list, the current user with the rights and the option cache, and starts every command from its menu
+// or from a button on one of its pages.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class State {
+        Created,  // the start-up sequence has not run
+        Ended,    // the application ends: library missing, connection failed, login quit, data failed to load
+        Idle,     // connected, but the settings value is not 1: nothing loaded, every guarded command refused
+        Running,  // logged in, datasets open
+    };
+
+    // messages: the funnel every window uses; the companion library's box when null.
+    explicit MainWindow(MessageFunnel* messages = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the start-up sequence; the first showing of the window runs it by itself.
+    void runStartUpSequence();
+    State state() const { return m_state; }
+    // Ask the application to quit when the start-up ends it (the program sets this; tests do not).
+    void setQuitApplicationOnEnd(bool quit) { m_quitOnEnd = quit; }
+
+    ShellState& shell() { return m_shell; }
+    CompanionLibrary* companion() const { return m_companion.get(); }
+    Session* session() const { return m_session.get(); }
+    SharedDatasets* data() const { return m_data.get(); }
+    QueryModel* workOrderList() const { return m_workOrders; }
+    QTableView* workOrderGrid() const { return m_grid; }
+    OkBox* okBox() const { return m_okBox; }
+    YesNoBox* yesNoBox() const { return m_yesNoBox; }
+    ProgressWindow* progressWindow() const { return m_progress; }
+    // A menu item by its object name ("usersAction", "newCustomersAction", ...).
+    QAction* action(const QString& objectName) const;
+    QString userPanelText() const;
+    QString datePanelText() const;
+    QTimer* dateTimer() const { return m_dateTimer; }
+    QTimer* pageTimer() const { return m_pageTimer; }
+
+    // Opens every shared dataset, the work order list and the first-run marker, then loads the option cache.
+    void openAllDatasets();
+    // Reads the options into the cache and shows the item term in the "Search by" caption.
+    void loadOptionCache();
+    // Shows the fixed information that a command has no further function in this version.
+    void showNotAvailable();
+    // Plugs a command in behind a menu item or a work order page button, by the control's object name. The
+    // rights check runs before it; a command that is not plugged in does nothing after the check.
+    void setCommand(const QString& objectName, std::function<void()> command);
+    void runCommand(const QString& objectName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct MenuCommand;
+    void buildMenus();
+    void buildMainPage(QWidget* page);
+    void buildReportsPage(QWidget* page);
+    void buildWorkOrdersPage(QWidget* page);
+    void buildStatusBar();
+    QAction* addCommand(QMenu* menu, const MenuCommand& command);
+    void runGuarded(std::optional<Right> right, const std::function<void()>& command);
+    void endApplication();
+    void updateDatePanel();
+    void reloadInfoPage();
+    void openInfoPageInBrowser();
+    void showAbout();
+    void logOff();
+    void openUsers();
+    bool connectTo(const QString& database);
+    bool openSettingsQuery(int* mset);
+
+    QHash<QString, std::function<void()>> m_commands;
+    std::unique_ptr<CompanionLibrary> m_companion;
+    std::unique_ptr<MessageFunnel> m_ownFunnel;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<SharedDatasets> m_data;
+    std::unique_ptr<RecordHelpers> m_helpers;
+    ShellState m_shell;
+    State m_state = State::Created;
+    bool m_quitOnEnd = false;
+    bool m_startUpRan = false;
+
+    QTabWidget* m_tabs = nullptr;
+    QTextBrowser* m_browser = nullptr;
+    QTableView* m_grid = nullptr;
+    QueryModel* m_workOrders = nullptr;
+    QAction* m_searchByAction = nullptr;
+    QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+    QTimer* m_dateTimer = nullptr;
+    QTimer* m_pageTimer = nullptr;
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    OkBox* m_okBox = nullptr;
+    YesNoBox* m_yesNoBox = nullptr;
+    ProgressWindow* m_progress = nullptr;
+};
+
+} // namespace rz::gui

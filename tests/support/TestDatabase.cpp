@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "data/DataFolder.h"
 #include "data/DatabaseSetup.h"
 #include "db/EmbeddedEngine.h"
 
@@ -54,6 +55,47 @@ TestDatabase::~TestDatabase()
 std::unique_ptr<Session> TestDatabase::secondSession() const
 {
     return std::make_unique<Session>(db::Connection::attach({m_path, {}}));
+}
+
+TestDataFolder::TestDataFolder()
+{
+    prepareEngine();
+    m_previous = qgetenv("ROZIZODA_DOCUMENTS");
+    qputenv("ROZIZODA_DOCUMENTS", m_documents.path().toLocal8Bit());
+    QDir().mkpath(dataFolder());
+    for (const QString& file : {dataFile(), demoFile()}) {
+        if (!QFile::copy(templateDatabase(), file))
+            qFatal("cannot copy the template database");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TestDataFolder::~TestDataFolder()
+{
+    if (m_previous.isEmpty())
+        qunsetenv("ROZIZODA_DOCUMENTS");
+    else
+        qputenv("ROZIZODA_DOCUMENTS", m_previous);
+}
+
+QString TestDataFolder::dataFolder() const
+{
+    return datafolder::dataFolderUnder(m_documents.path());
+}
+
+QString TestDataFolder::dataFile() const
+{
+    return datafolder::dataDatabase(dataFolder());
+}
+
+QString TestDataFolder::demoFile() const
+{
+    return datafolder::demoDatabase(dataFolder());
+}
+
+std::unique_ptr<Session> TestDataFolder::open(const QString& file) const
+{
+    return std::make_unique<Session>(db::Connection::attach({file, {}}));
 }
 
 } // namespace rz::test

@@ -29,6 +29,24 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
+// A documents folder (ROZIZODA_DOCUMENTS points at it while the object lives) whose data folder holds a new
+// DATA.FDB and DEMO.FDB, as the program finds them at start-up.
+class TestDataFolder
+{
+public:
+    TestDataFolder();
+    ~TestDataFolder();
+    QString dataFolder() const;
+    QString dataFile() const;
+    QString demoFile() const;
+    // A connection to one of the files, for preparing or reading it (close it before the program opens it).
+    std::unique_ptr<Session> open(const QString& file) const;
+
+private:
+    QTemporaryDir m_documents;
+    QByteArray m_previous;
+};
+
 // Prepares the embedded engine for a test process; call before anything touches the database.
 void prepareEngine();
 

@@ -1,0 +1,477 @@
+// The program's start: database choice, settings row, login, datasets, business type question, rights; the
+// menus and buttons and the rights that guard them; closing through the feedback window.
+#include "TestDatabase.h"
+
+#include "access/Rights.h"
+#include "data/QueryModel.h"
+#include "shell/Catalogue.h"
+#include "shell/DialogRunner.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageFunnel.h"
+#include "shell/OkBox.h"
+#include "shell/Session.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+using namespace rz;
+using gui::MainWindow;
+
+namespace {
+
+int click(QDialog& d, const char* button)
+{
+    auto* b = d.findChild<QPushButton*>(QLatin1String(button));
+    if (!b)
+        qFatal("no button %s in %s", button, qPrintable(d.objectName()));
+    QTest::mouseClick(b, Qt::LeftButton);
+    return d.result();
+}
+
+void chooseDatabase(bool demo)
+{
+    gui::pushDialogHandler([demo](QDialog& d) {
+        if (d.objectName() != QLatin1String("databaseChoiceDialog"))
+            qFatal("expected the database choice, got %s", qPrintable(d.objectName()));
+        d.findChild<QRadioButton*>(demo ? "demoRadioButton" : "dataRadioButton")->setChecked(true);
+        return click(d, "continuePushButton");
+    });
+}
+
+void logIn(const QString& user = QStringLiteral("Admin"), const QString& password = {})
+{
+    gui::pushDialogHandler([=](QDialog& d) {
+        if (d.objectName() != QLatin1String("loginDialog"))
+            qFatal("expected the login, got %s", qPrintable(d.objectName()));
+        auto* name = d.findChild<QLineEdit*>("userNameLineEdit");
+        name->clear();
+        QTest::keyClicks(name, user);
+        QTest::keyClicks(d.findChild<QLineEdit*>("passwordLineEdit"), password);
+        return click(d, "loginPushButton");
+    });
+}
+
+void quitLogin()
+{
+    gui::pushDialogHandler([](QDialog& d) { return click(d, "quitPushButton"); });
+}
+
+void answerBusinessType(int row, int* asked)
+{
+    gui::pushDialogHandler([=](QDialog& d) {
+        if (d.objectName() != QLatin1String("businessTypeDialog"))
+            qFatal("expected the business type question, got %s", qPrintable(d.objectName()));
+        ++*asked;
+        d.findChild<QListWidget*>("businessListWidget")->setCurrentRow(row);
+        return click(d, "okPushButton");
+    });
+}
+
+// The commands guarded by a right, by their control's object name.
+struct Guarded
+{
+    const char* control;
+    Right right;
+};
+const Guarded kGuarded[] = {
+    {"backupAction", Right::Backup},
+    {"restoreAction", Right::Backup},
+    {"usersAction", Right::ModifyUsers},
+    {"optionsAction", Right::ModifyOptions},
+    {"newCustomersAction", Right::ModifyCustomers},
+    {"editCustomerAction", Right::ModifyCustomers},
+    {"searchByAction", Right::ModifyCustomers},
+    {"deleteCustomerAction", Right::ModifyCustomers},
+    {"newPartAction", Right::ModifyParts},
+    {"editPartAction", Right::ModifyParts},
+    {"deletePartAction", Right::ModifyParts},
+    {"purchaseOrderAction", Right::CreatePOrder},
+    {"suggestedListAction", Right::ViewSuggested},
+    {"laborGroupsAction", Right::LaborGroups},
+    {"workTypesAction", Right::WorkTypes},
+    {"newVendorAction", Right::Vendors},
+    {"editVendorAction", Right::Vendors},
+    {"deleteVendorAction", Right::Vendors},
+    {"newTechnicianAction", Right::Technicians},
+    {"editTechnicianAction", Right::Technicians},
+    {"deleteTechnicianAction", Right::Technicians},
+    {"locationsAction", Right::ModifyParts},
+    {"manufacturersAction", Right::ModifyParts},
+    {"departmentsAction", Right::Technicians},
+    {"partsCategoriesAction", Right::ModifyParts},
+    {"viewWorkOrderAction", Right::OpenWorkOrder},
+    {"voidWorkOrderAction", Right::VoidWorkOrder},
+    {"newWorkOrderPushButton", Right::OpenWorkOrder},
+    {"editWorkOrderPushButton", Right::OpenWorkOrder},
+    {"voidWorkOrderPushButton", Right::VoidWorkOrder},
+    {"completeWorkOrderPushButton", Right::CompleteWorkOrder},
+    {"findWorkOrderPushButton", Right::OpenWorkOrder},
+};
+
+void trigger(MainWindow& w, const QString& control)
+{
+    if (QAction* a = w.action(control))
+        a->trigger();
+    else if (auto* b = w.findChild<QPushButton*>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        qFatal("no control %s", qPrintable(control));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startUpOpensTheChosenDatabase_data();
+    void startUpOpensTheChosenDatabase();
+    void settingsNotOneLeavesAnIdleWindow();
+    void quittingTheLoginEndsWithoutFeedback();
+    void brokenDatabaseEndsWithItsMessage();
+    void guardedCommandsNeedTheirRight_data();
+    void guardedCommandsNeedTheirRight();
+    void commandsWithoutFurtherFunctionShowTheFixedMessage();
+    void menusAreAsTheShopKnowsThem_data();
+    void menusAreAsTheShopKnowsThem();
+    void workOrderGridShowsTheList();
+    void searchByCaptionFollowsTheBusinessType();
+    void datePanelIsWrittenAfterASecond();
+    void logOffLogsInAnotherWorker();
+    void closingShowsTheFeedbackWindow();
+
+private:
+    ScriptedMessages m_messages;
+};
+
+void TestMainWindow::init()
+{
+    m_messages.clear();
+    gui::clearDialogHandlers();
+    gui::setRejectUnscriptedDialogs(true);
+}
+
+void TestMainWindow::cleanup()
+{
+    QCOMPARE(gui::unscriptedDialogs(), 0);
+    QCOMPARE(gui::pendingDialogHandlers(), 0);
+    gui::clearDialogHandlers();
+}
+
+void TestMainWindow::startUpOpensTheChosenDatabase_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<bool>("firstRunDone");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("data database, first run: the business type is asked") << false << false << 1;
+    QTest::newRow("data database, answered before: no question") << false << true << 0;
+    QTest::newRow("demonstration database: never asked") << true << false << 0;
+}
+
+void TestMainWindow::startUpOpensTheChosenDatabase()
+{
+    QFETCH(bool, demo);
+    QFETCH(bool, firstRunDone);
+    QFETCH(int, questions);
+    test::TestDataFolder folder;
+    if (firstRunDone)
+        folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    int asked = 0;
+    chooseDatabase(demo);
+    logIn();
+    if (questions)
+        answerBusinessType(1, &asked); // "Boats"
+
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Running);
+    QCOMPARE(asked, questions);
+    QCOMPARE(QFileInfo(w.session()->database()).fileName(), demo ? QStringLiteral("DEMO.FDB") : QStringLiteral("DATA.FDB"));
+    QCOMPARE(w.shell().currentUser, 1);
+    QCOMPARE(w.userPanelText(), QStringLiteral("User: Admin"));
+    QVERIFY(w.shell().rights.has(Right::Backup));
+    QVERIFY(w.pageTimer()->isActive());
+    QCOMPARE(w.pageTimer()->interval(), 1400000);
+    QVERIFY(m_messages.shown().isEmpty());
+    if (questions) {
+        // The answer is stored; the captions keep the business type loaded before the question.
+        QCOMPARE(w.session()->scalar(QStringLiteral("select THEBIZTYPE from OPTIONS")).toString(), QStringLiteral("Boats"));
+        QCOMPARE(w.session()->scalar(QStringLiteral("select count(*) from FIRSTRUN")).toInt(), 1);
+        QCOMPARE(w.action(QStringLiteral("searchByAction"))->text(), QStringLiteral("Search by Vehicles..."));
+    }
+}
+
+void TestMainWindow::settingsNotOneLeavesAnIdleWindow()
+{
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("update SETTINGS set MSET = 0 where MCODE = 100"));
+    chooseDatabase(false); // and no login is asked
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Idle);
+    QCOMPARE(w.shell().currentUser, 0);
+    for (const Guarded& g : kGuarded) {
+        m_messages.clear();
+        trigger(w, QLatin1String(g.control));
+        QVERIFY2(m_messages.texts() == QStringList{catalogue::text(343)}, g.control);
+    }
+    QVERIFY(w.workOrderList() == nullptr || w.workOrderList()->rowCount() == 0);
+    QVERIFY(!w.pageTimer()->isActive());
+}
+
+void TestMainWindow::quittingTheLoginEndsWithoutFeedback()
+{
+    test::TestDataFolder folder;
+    chooseDatabase(false);
+    quitLogin();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Ended);
+    w.close(); // a feedback window would be an unscripted dialog
+}
+
+void TestMainWindow::brokenDatabaseEndsWithItsMessage()
+{
+    test::TestDataFolder folder;
+    {
+        QFile f(folder.dataFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x')); // not a database
+    }
+    chooseDatabase(false);
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Ended);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Plain));
+    QVERIFY(!m_messages.shown().first().text.isEmpty());
+}
+
+void TestMainWindow::guardedCommandsNeedTheirRight_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("right");
+    for (const Guarded& g : kGuarded)
+        QTest::newRow(g.control) << QString::fromLatin1(g.control) << int(g.right);
+}
+
+void TestMainWindow::guardedCommandsNeedTheirRight()
+{
+    QFETCH(QString, control);
+    QFETCH(int, right);
+    test::TestDataFolder folder;
+    {
+        // A worker who has every right but this one.
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("update WORKER set %1 = 0 where WID = 1").arg(rightColumn(Right(right))));
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Running);
+
+    trigger(w, control);
+    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(343)});
+    QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Information));
+
+    // Granted, the command passes the check (commands without a window yet do nothing further; those that
+    // open a window are answered by closing it).
+    m_messages.clear();
+    w.shell().rights.granted[size_t(right)] = true;
+    gui::pushDialogHandler([](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    trigger(w, control);
+    QVERIFY(!m_messages.texts().contains(catalogue::text(343)));
+    gui::clearDialogHandlers(); // commands that opened no window left the handler unused
+}
+
+void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
+{
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    for (const char* control : {"restoreAction", "suggestedListAction", "printWorkOrderPushButton"}) {
+        QString shown;
+        gui::pushDialogHandler([&shown](QDialog& d) {
+            shown = d.findChild<QLabel*>("messageLabel")->text();
+            return click(d, "okPushButton");
+        });
+        trigger(w, QLatin1String(control));
+        QCOMPARE(shown, catalogue::text(391));
+    }
+}
+
+void TestMainWindow::menusAreAsTheShopKnowsThem_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items"); // "-" for a separator
+    QTest::newRow("File") << "&File"
+                          << QStringList{"&Backup...", "Restore...", "-", "&Users...", "&Options...", "Log Off...", "-",
+                                         "&Exit"};
+    QTest::newRow("Customers") << "&Customers"
+                               << QStringList{"&New Customers...", "&Edit Customer...", "&Search by Vehicles...",
+                                              "&Delete customer..."};
+    QTest::newRow("Inventory") << "&Inventory"
+                               << QStringList{"&New Part...", "&Edit Part...", "&Delete Part...", "-",
+                                              "&Purchase Order...", "Suggested &List...", "-", "&Labor Groups ...",
+                                              "&Work Types..."};
+    QTest::newRow("Setup") << "&Setup"
+                           << QStringList{"&Vendors", "&Technician", "&Locations...", "&Manufacturers...",
+                                          "&Departments...", "&Parts Categories..."};
+    QTest::newRow("Work Orders") << "&Work Orders"
+                                 << QStringList{"&View Work Order...", "Void &Work Order...", "&Modify Work Order..."};
+    QTest::newRow("Help") << "&Help" << QStringList{"&Contents...", "-", "&Blog...", "Forum...", "-", "&About..."};
+}
+
+void TestMainWindow::menusAreAsTheShopKnowsThem()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    MainWindow w(&m_messages);
+    QMenu* found = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == menu)
+            found = a->menu();
+    QVERIFY(found);
+    QStringList got;
+    for (QAction* a : found->actions())
+        got << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(got, items);
+    QCOMPARE(w.action(QStringLiteral("usersAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+    QCOMPARE(w.action(QStringLiteral("optionsAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(w.action(QStringLiteral("newCustomersAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(w.action(QStringLiteral("exitAction"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QVERIFY(!w.action(QStringLiteral("modifyWorkOrderAction"))->isVisible());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vozavorav Rozizoda 2016"));
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("pagesTabWidget"));
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Main"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Work Orders"));
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void TestMainWindow::workOrderGridShowsTheList()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C000001', 'Ann', 'Lee')"));
+        s->execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, MAKE) values (1, 1, 'AB 1', 'Opel')"));
+        for (int i = 1; i <= 3; ++i)
+            s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, CUSTBALANCE) "
+                                      "values (?, ?, 1, 1, 2, 1234.5)"),
+                       {i, QStringLiteral("WO%1").arg(i)});
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QueryModel* list = w.workOrderList();
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->columnCount(), 14);
+    QStringList titles;
+    for (int c = 0; c < 14; ++c)
+        titles << list->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{"STATUS", "WO#", "CUSTOMER#", "COMPANY", "FIRSTNAME", "LASTNAME", "BALANCE", "ISSUED",
+                                  "REG#", "MAKE", "MODEL", "YEAR", "VIN", "COMPLETED"}));
+    QCOMPARE(list->data(list->index(0, 1)).toString(), QStringLiteral("WO3")); // newest first
+    QCOMPARE(list->data(list->index(0, 0)).toString(), QStringLiteral("In Progress"));
+    QCOMPARE(list->data(list->index(0, 6)).toString(), QLocale().toString(1234.5, 'f', 2));
+    QCOMPARE(w.workOrderGrid()->columnWidth(0), 100);
+    QCOMPARE(w.workOrderGrid()->columnWidth(1), 70);
+}
+
+void TestMainWindow::searchByCaptionFollowsTheBusinessType()
+{
+    test::TestDataFolder folder;
+    folder.open(folder.demoFile())->execute(QStringLiteral("update OPTIONS set THEBIZTYPE = 'Boats'"));
+    chooseDatabase(true);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.action(QStringLiteral("searchByAction"))->text(), QStringLiteral("Search by Boats..."));
+    QCOMPARE(w.shell().options.businessType, QStringLiteral("Boats"));
+    w.session()->execute(QStringLiteral("update OPTIONS set THEBIZTYPE = 'Ships', TAX1VALUE = 7.5, TAX1NAME = 'VAT'"));
+    w.loadOptionCache(); // as after the options window
+    QCOMPARE(w.action(QStringLiteral("searchByAction"))->text(), QStringLiteral("Search by Ships..."));
+    QCOMPARE(w.shell().options.tax1Rate, 7.5);
+    QCOMPARE(w.shell().options.tax1Name, QStringLiteral("VAT"));
+}
+
+void TestMainWindow::datePanelIsWrittenAfterASecond()
+{
+    MainWindow w(&m_messages);
+    QVERIFY(w.datePanelText().isEmpty());
+    QCOMPARE(w.dateTimer()->interval(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.datePanelText().isEmpty(), 3000);
+    QCOMPARE(w.datePanelText(), QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    QCOMPARE(w.dateTimer()->interval(), 60000);
+}
+
+void TestMainWindow::logOffLogsInAnotherWorker()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into WORKER (WID, USERNAME, PASS, CODE, BACKUP) values (2, 'clerk', '', '2', 0)"));
+    }
+    chooseDatabase(false);
+    gui::pushDialogHandler([](QDialog& d) {
+        // Two workers: the user name box starts empty.
+        if (!d.findChild<QLineEdit*>("userNameLineEdit")->text().isEmpty())
+            qFatal("the user name box should start empty");
+        QTest::keyClicks(d.findChild<QLineEdit*>("userNameLineEdit"), QStringLiteral("Admin"));
+        return click(d, "loginPushButton");
+    });
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QVERIFY(w.shell().rights.has(Right::Backup));
+
+    logIn(QStringLiteral("clerk"));
+    w.action(QStringLiteral("logOffAction"))->trigger();
+    QCOMPARE(w.shell().currentUser, 2);
+    QCOMPARE(w.userPanelText(), QStringLiteral("User: clerk"));
+    QVERIFY(!w.shell().rights.has(Right::Backup));
+    QCOMPARE(w.state(), MainWindow::State::Running);
+}
+
+void TestMainWindow::closingShowsTheFeedbackWindow()
+{
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QString shown;
+    gui::pushDialogHandler([&shown](QDialog& d) {
+        shown = d.objectName();
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    w.action(QStringLiteral("exitAction"))->trigger();
+    QCOMPARE(shown, QStringLiteral("feedbackDialog"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "access/WorkerListWindow.h"
+#include "customers/CustomerCommands.h"
 #include "Error.h"
 #include "CompanionFunnel.h"
 #include "CompanionLibrary.h"
@@ -195,6 +196,8 @@ void MainWindow::buildMenus()
     setCommand(QStringLiteral("blogAction"), [this] { m_companion->bsite(2); });
     setCommand(QStringLiteral("forumAction"), [this] { m_companion->bsite(4); });
     setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
+
+    installCustomerCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <random>
 #include <unordered_map>
@@ -23,7 +24,10 @@ namespace rz {
 namespace {
 
 constexpr int kYearsOfHistory = 15;
-constexpr int kRowsPerCommit = 20000;
+// Every commit writes the changed pages to disk there and then (the database file has forced writes on), which
+// costs more than the rows themselves; a demo file is thrown away when its run fails, so large transactions
+// lose nothing.
+constexpr int kRowsPerCommit = 500000;
 constexpr qint64 kProgressEvery = 2000;
 
 // ---- What the shop knows about -------------------------------------------------------------------------------
@@ -31,39 +35,40 @@ constexpr qint64 kProgressEvery = 2000;
 // Common names first: a search for a frequent name (or a fragment such as "son" or "ander") finds many
 // customers, a rare one only a few.
 const char* const kLastNames[] = {
-    "Smith",     "Johnson",    "Williams",  "Brown",     "Jones",     "Miller",    "Anderson",  "Wilson",
-    "Taylor",    "Thomas",     "Moore",     "Martin",    "Jackson",   "Thompson",  "White",     "Harris",
-    "Clark",     "Lewis",      "Robinson",  "Walker",    "Young",     "Allen",     "King",      "Wright",
-    "Scott",     "Green",      "Baker",     "Adams",     "Nelson",    "Hill",      "Campbell",  "Mitchell",
-    "Roberts",   "Carter",     "Phillips",  "Evans",     "Turner",    "Parker",    "Collins",   "Edwards",
-    "Stewart",   "Morris",     "Morgan",    "Cooper",    "Peterson",  "Bailey",    "Reed",      "Kelly",
-    "Howard",    "Cox",        "Ward",      "Richardson", "Watson",   "Brooks",    "Wood",      "James",
-    "Bennett",   "Gray",       "Hughes",    "Price",     "Sanders",   "Myers",     "Long",      "Foster",
-    "Powell",    "Jenkins",    "Perry",     "Russell",   "Fisher",    "Hamilton",  "Johnston",  "Williamson",
-    "Henderson", "Harrison",   "Morrison",  "Richards",  "Robertson", "Andersen",  "Sanderson", "Thomson",
-    "Clarke",    "Clarkson",   "Greene",    "Greenwood", "Woodward",  "Woods",     "Millard",   "Mills",
-    "Milton",    "Hampton",    "Hammond",   "Parkinson", "Barker",    "Cooke",     "Petersen",  "Reeder",
-    "Grayson",   "Kingsley",   "Kingston",  "Whitaker",  "Whitman",   "Browning",  "Wallace",   "Waller",
-    "Adamson",   "Hillman",    "Cartwright", "Smithson", "Johns",     "Wills",     "Jacobs",    "Jacobson",
-    "Tomlinson", "Fischer",    "Fishman",   "Longman",   "Youngblood", "Scotton",  "Martinez",  "Sanchez",
-    "Mendez",    "Marston",    "Lewinski",  "Allenby",   "Moorhouse", "Karimov",   "Nazarov",   "Rashidov",
+    "Smith",     "Johnson",  "Williams",   "Brown",      "Jones",      "Miller",   "Anderson",  "Wilson",
+    "Taylor",    "Thomas",   "Moore",      "Martin",     "Jackson",    "Thompson", "White",     "Harris",
+    "Clark",     "Lewis",    "Robinson",   "Walker",     "Young",      "Allen",    "King",      "Wright",
+    "Scott",     "Green",    "Baker",      "Adams",      "Nelson",     "Hill",     "Campbell",  "Mitchell",
+    "Roberts",   "Carter",   "Phillips",   "Evans",      "Turner",     "Parker",   "Collins",   "Edwards",
+    "Stewart",   "Morris",   "Morgan",     "Cooper",     "Peterson",   "Bailey",   "Reed",      "Kelly",
+    "Howard",    "Cox",      "Ward",       "Richardson", "Watson",     "Brooks",   "Wood",      "James",
+    "Bennett",   "Gray",     "Hughes",     "Price",      "Sanders",    "Myers",    "Long",      "Foster",
+    "Powell",    "Jenkins",  "Perry",      "Russell",    "Fisher",     "Hamilton", "Johnston",  "Williamson",
+    "Henderson", "Harrison", "Morrison",   "Richards",   "Robertson",  "Andersen", "Sanderson", "Thomson",
+    "Clarke",    "Clarkson", "Greene",     "Greenwood",  "Woodward",   "Woods",    "Millard",   "Mills",
+    "Milton",    "Hampton",  "Hammond",    "Parkinson",  "Barker",     "Cooke",    "Petersen",  "Reeder",
+    "Grayson",   "Kingsley", "Kingston",   "Whitaker",   "Whitman",    "Browning", "Wallace",   "Waller",
+    "Adamson",   "Hillman",  "Cartwright", "Smithson",   "Johns",      "Wills",    "Jacobs",    "Jacobson",
+    "Tomlinson", "Fischer",  "Fishman",    "Longman",    "Youngblood", "Scotton",  "Martinez",  "Sanchez",
+    "Mendez",    "Marston",  "Lewinski",   "Allenby",    "Moorhouse",  "Karimov",  "Nazarov",   "Rashidov",
 };
 const char* const kMaleNames[] = {
-    "James",  "John",    "Robert", "Michael", "William", "David",   "Richard", "Joseph", "Thomas",  "Charles",
-    "Daniel", "Matthew", "Mark",   "Paul",    "Steven",  "Andrew",  "Kevin",   "Brian",  "George",  "Edward",
-    "Ronald", "Timothy", "Jason",  "Jeffrey", "Ryan",    "Gary",    "Eric",    "Peter",  "Frank",   "Scott",
-    "Samuel", "Gregory", "Henry",  "Patrick", "Jack",    "Dennis",  "Walter",  "Aziz",   "Farrukh", "Rustam",
+    "James",  "John",    "Robert", "Michael", "William", "David",  "Richard", "Joseph", "Thomas",  "Charles",
+    "Daniel", "Matthew", "Mark",   "Paul",    "Steven",  "Andrew", "Kevin",   "Brian",  "George",  "Edward",
+    "Ronald", "Timothy", "Jason",  "Jeffrey", "Ryan",    "Gary",   "Eric",    "Peter",  "Frank",   "Scott",
+    "Samuel", "Gregory", "Henry",  "Patrick", "Jack",    "Dennis", "Walter",  "Aziz",   "Farrukh", "Rustam",
 };
 const char* const kFemaleNames[] = {
-    "Mary",     "Patricia", "Jennifer", "Linda",   "Elizabeth", "Barbara", "Susan",  "Jessica", "Sarah",  "Karen",
-    "Nancy",    "Lisa",     "Margaret", "Sandra",  "Ashley",    "Emily",   "Donna",  "Michelle", "Carol", "Amanda",
-    "Melissa",  "Deborah",  "Stephanie", "Rebecca", "Laura",    "Helen",   "Sharon", "Cynthia", "Kathleen", "Amy",
-    "Angela",   "Anna",     "Ruth",     "Brenda",  "Nicole",    "Katherine", "Christine", "Dilnoza", "Malika", "Zarina",
+    "Mary",  "Patricia", "Jennifer", "Linda",     "Elizabeth", "Barbara", "Susan",     "Jessica",
+    "Sarah", "Karen",    "Nancy",    "Lisa",      "Margaret",  "Sandra",  "Ashley",    "Emily",
+    "Donna", "Michelle", "Carol",    "Amanda",    "Melissa",   "Deborah", "Stephanie", "Rebecca",
+    "Laura", "Helen",    "Sharon",   "Cynthia",   "Kathleen",  "Amy",     "Angela",    "Anna",
+    "Ruth",  "Brenda",   "Nicole",   "Katherine", "Christine", "Dilnoza", "Malika",    "Zarina",
 };
 const char* const kStreets[] = {
-    "Main",   "Oak",     "Maple",  "Cedar",   "Pine",     "Elm",    "Church",   "High",   "Mill",    "Station",
-    "Park",   "Lake",    "Hill",   "River",   "Bridge",   "Market", "King",     "Queen",  "Victoria", "Garden",
-    "Walnut", "Chestnut", "Willow", "Spring", "Meadow",   "Forest", "Highland", "Sunset", "Lincoln", "Washington",
+    "Main",   "Oak",      "Maple",  "Cedar",  "Pine",   "Elm",    "Church",   "High",   "Mill",     "Station",
+    "Park",   "Lake",     "Hill",   "River",  "Bridge", "Market", "King",     "Queen",  "Victoria", "Garden",
+    "Walnut", "Chestnut", "Willow", "Spring", "Meadow", "Forest", "Highland", "Sunset", "Lincoln",  "Washington",
 };
 const char* const kStreetKinds[] = {"Street", "Road", "Avenue", "Lane", "Drive", "Court", "Way"};
 
@@ -76,13 +81,14 @@ struct City
 };
 // The shop's own town first: most customers live near it.
 const City kCities[] = {
-    {"Springfield", "IL", "627", "217"}, {"Chatham", "IL", "626", "217"},     {"Riverton", "IL", "625", "217"},
-    {"Rochester", "IL", "626", "217"},   {"Auburn", "IL", "626", "217"},      {"Decatur", "IL", "625", "217"},
-    {"Jacksonville", "IL", "626", "217"}, {"Lincoln", "IL", "626", "217"},    {"Peoria", "IL", "616", "309"},
-    {"Bloomington", "IL", "617", "309"}, {"Champaign", "IL", "618", "217"},   {"St. Louis", "MO", "631", "314"},
+    {"Springfield", "IL", "627", "217"},  {"Chatham", "IL", "626", "217"},   {"Riverton", "IL", "625", "217"},
+    {"Rochester", "IL", "626", "217"},    {"Auburn", "IL", "626", "217"},    {"Decatur", "IL", "625", "217"},
+    {"Jacksonville", "IL", "626", "217"}, {"Lincoln", "IL", "626", "217"},   {"Peoria", "IL", "616", "309"},
+    {"Bloomington", "IL", "617", "309"},  {"Champaign", "IL", "618", "217"}, {"St. Louis", "MO", "631", "314"},
 };
-const char* const kCompanyKinds[] = {"Transport", "Logistics", "Builders", "Landscaping", "Plumbing", "& Sons",
-                                     "Deliveries", "Electric", "Catering", "Farms"};
+const char* const kCompanyKinds[] = {"Transport", "Logistics",  "Builders", "Landscaping", "Plumbing",
+                                     "& Sons",    "Deliveries", "Electric", "Catering",    "Farms"};
+const char* const kMailDomains[] = {"com", "net", "org"};
 const char* const kCustomerNotes[] = {
     "Prefers to be called before any extra work is done.",
     "Fleet customer: invoice monthly, purchase order number on every work order.",
@@ -99,25 +105,41 @@ struct VehicleModel
     const char* vinPrefix; // world manufacturer identifier
 };
 const VehicleModel kModels[] = {
-    {"Ford", "F-150", 2700, 5000, "1FT"},         {"Toyota", "Camry", 2000, 3500, "4T1"},
-    {"Honda", "Civic", 1500, 2000, "2HG"},        {"Chevrolet", "Silverado", 4300, 6200, "1GC"},
-    {"Toyota", "Corolla", 1600, 1800, "2T1"},     {"Ford", "Focus", 1000, 2000, "1FA"},
-    {"Honda", "Accord", 1500, 3500, "1HG"},       {"Nissan", "Altima", 2500, 3500, "1N4"},
-    {"Toyota", "RAV4", 2000, 2500, "2T3"},        {"Chevrolet", "Malibu", 1500, 2500, "1G1"},
-    {"Ford", "Escape", 1500, 2500, "1FM"},        {"Honda", "CR-V", 1500, 2400, "5J6"},
-    {"Jeep", "Grand Cherokee", 3000, 5700, "1C4"}, {"Hyundai", "Elantra", 1600, 2000, "5NP"},
-    {"Nissan", "Rogue", 2000, 2500, "5N1"},       {"Dodge", "Ram 1500", 3600, 5700, "1D7"},
-    {"Kia", "Sorento", 2400, 3300, "5XY"},        {"Subaru", "Outback", 2500, 3600, "4S4"},
-    {"Volkswagen", "Jetta", 1400, 2000, "3VW"},   {"Chevrolet", "Equinox", 1500, 2400, "2GN"},
-    {"Toyota", "Tacoma", 2700, 3500, "3TM"},      {"Mazda", "CX-5", 2000, 2500, "JM3"},
-    {"Hyundai", "Tucson", 1600, 2500, "KM8"},     {"Ford", "Transit", 2000, 3500, "1FT"},
-    {"GMC", "Sierra", 4300, 6200, "1GT"},         {"Kia", "Soul", 1600, 2000, "KNA"},
-    {"BMW", "320i", 2000, 2000, "WBA"},           {"Mercedes-Benz", "C 300", 2000, 3000, "WDD"},
-    {"Audi", "A4", 2000, 3000, "WAU"},            {"Volkswagen", "Golf", 1400, 2000, "WVW"},
-    {"Subaru", "Forester", 2500, 2500, "JF2"},    {"Lexus", "RX 350", 3500, 3500, "2T2"},
+    {"Ford", "F-150", 2700, 5000, "1FT"},
+    {"Toyota", "Camry", 2000, 3500, "4T1"},
+    {"Honda", "Civic", 1500, 2000, "2HG"},
+    {"Chevrolet", "Silverado", 4300, 6200, "1GC"},
+    {"Toyota", "Corolla", 1600, 1800, "2T1"},
+    {"Ford", "Focus", 1000, 2000, "1FA"},
+    {"Honda", "Accord", 1500, 3500, "1HG"},
+    {"Nissan", "Altima", 2500, 3500, "1N4"},
+    {"Toyota", "RAV4", 2000, 2500, "2T3"},
+    {"Chevrolet", "Malibu", 1500, 2500, "1G1"},
+    {"Ford", "Escape", 1500, 2500, "1FM"},
+    {"Honda", "CR-V", 1500, 2400, "5J6"},
+    {"Jeep", "Grand Cherokee", 3000, 5700, "1C4"},
+    {"Hyundai", "Elantra", 1600, 2000, "5NP"},
+    {"Nissan", "Rogue", 2000, 2500, "5N1"},
+    {"Dodge", "Ram 1500", 3600, 5700, "1D7"},
+    {"Kia", "Sorento", 2400, 3300, "5XY"},
+    {"Subaru", "Outback", 2500, 3600, "4S4"},
+    {"Volkswagen", "Jetta", 1400, 2000, "3VW"},
+    {"Chevrolet", "Equinox", 1500, 2400, "2GN"},
+    {"Toyota", "Tacoma", 2700, 3500, "3TM"},
+    {"Mazda", "CX-5", 2000, 2500, "JM3"},
+    {"Hyundai", "Tucson", 1600, 2500, "KM8"},
+    {"Ford", "Transit", 2000, 3500, "1FT"},
+    {"GMC", "Sierra", 4300, 6200, "1GT"},
+    {"Kia", "Soul", 1600, 2000, "KNA"},
+    {"BMW", "320i", 2000, 2000, "WBA"},
+    {"Mercedes-Benz", "C 300", 2000, 3000, "WDD"},
+    {"Audi", "A4", 2000, 3000, "WAU"},
+    {"Volkswagen", "Golf", 1400, 2000, "WVW"},
+    {"Subaru", "Forester", 2500, 2500, "JF2"},
+    {"Lexus", "RX 350", 3500, 3500, "2T2"},
 };
-const char* const kColors[] = {"White", "Black", "Silver", "Gray", "Blue", "Red", "Dark Blue", "Green", "Beige",
-                               "Brown", "Maroon", "Gold", "Orange", "Yellow"};
+const char* const kColors[] = {"White", "Black", "Silver", "Gray",   "Blue", "Red",    "Dark Blue",
+                               "Green", "Beige", "Brown",  "Maroon", "Gold", "Orange", "Yellow"};
 const char* const kVehicleNotes[] = {
     "Aftermarket alarm: the remote is on the key ring.",
     "Locking wheel nut key in the glove box.",
@@ -125,13 +147,15 @@ const char* const kVehicleNotes[] = {
     "Tow bar fitted.",
 };
 
-const char* const kDepartments[] = {"Mechanical", "Electrical", "Body Shop", "Tires and Alignment", "Diagnostics",
-                                    "Front Office"};
+const char* const kDepartments[] = {"Mechanical",          "Electrical",  "Body Shop",
+                                    "Tires and Alignment", "Diagnostics", "Front Office"};
 const char* const kLocations[] = {"Aisle 1, Shelf A", "Aisle 1, Shelf B", "Aisle 2, Shelf A", "Aisle 2, Shelf B",
                                   "Aisle 3, Shelf A", "Aisle 3, Shelf B", "Tire Rack",        "Oil Store",
                                   "Battery Rack",     "Back Store",       "Front Counter"};
-const char* const kCategories[] = {"Filters", "Lubricants and Fluids", "Brakes", "Ignition", "Engine", "Electrical",
-                                   "Suspension and Steering", "Tires", "Exhaust", "Cooling and A/C", "Wipers"};
+constexpr int kTireCategory = 7;
+const char* const kCategories[] = {"Filters",    "Lubricants and Fluids",   "Brakes", "Ignition", "Engine",
+                                   "Electrical", "Suspension and Steering", "Tires",  "Exhaust",  "Cooling and A/C",
+                                   "Wipers"};
 
 struct Manufacturer
 {
@@ -139,12 +163,28 @@ struct Manufacturer
     const char* categories; // the part categories it makes, as indexes of kCategories
 };
 const Manufacturer kManufacturers[] = {
-    {"Bosch", "0 2 3 5 10"},    {"Denso", "3 5 9"},       {"NGK", "3"},          {"Mann-Filter", "0"},
-    {"Mahle", "0 4 9"},         {"Valeo", "5 9 10"},      {"Brembo", "2"},       {"Monroe", "6"},
-    {"Gates", "4 9"},           {"Moog", "6"},            {"Castrol", "1"},      {"Mobil", "1"},
-    {"Exide", "5"},             {"Michelin", "7"},        {"Goodyear", "7"},     {"Wagner", "2 5"},
-    {"Walker", "8"},            {"MagnaFlow", "8"},       {"ACDelco", "0 1 2 3 5"}, {"Motorcraft", "0 1 3 4"},
-    {"Prestone", "1 9"},        {"Trico", "10"},
+    {"Bosch", "0 2 3 5 10"},
+    {"Denso", "3 5 9"},
+    {"NGK", "3"},
+    {"Mann-Filter", "0"},
+    {"Mahle", "0 4 9"},
+    {"Valeo", "5 9 10"},
+    {"Brembo", "2"},
+    {"Monroe", "6"},
+    {"Gates", "4 9"},
+    {"Moog", "6"},
+    {"Castrol", "1"},
+    {"Mobil", "1"},
+    {"Exide", "5"},
+    {"Michelin", "7"},
+    {"Goodyear", "7"},
+    {"Wagner", "2 5"},
+    {"Walker", "8"},
+    {"MagnaFlow", "8"},
+    {"ACDelco", "0 1 2 3 5"},
+    {"Motorcraft", "0 1 3 4"},
+    {"Prestone", "1 9"},
+    {"Trico", "10"},
 };
 
 struct PartTemplate
@@ -198,10 +238,14 @@ struct LaborGroup
     double rate; // per hour
 };
 const LaborGroup kLaborGroups[] = {
-    {"Servicing", "Scheduled maintenance", 79},    {"Brakes", "Brake system work", 89},
-    {"Engine", "Engine mechanical", 98},           {"Electrical", "Starting, charging and lighting", 92},
-    {"Suspension and Steering", "Chassis work", 89}, {"Tires", "Tire and wheel work", 65},
-    {"Exhaust", "Exhaust and emissions", 85},      {"Air Conditioning", "Heating and A/C", 98},
+    {"Servicing", "Scheduled maintenance", 79},
+    {"Brakes", "Brake system work", 89},
+    {"Engine", "Engine mechanical", 98},
+    {"Electrical", "Starting, charging and lighting", 92},
+    {"Suspension and Steering", "Chassis work", 89},
+    {"Tires", "Tire and wheel work", 65},
+    {"Exhaust", "Exhaust and emissions", 85},
+    {"Air Conditioning", "Heating and A/C", 98},
     {"Body", "Body repairs and paint", 72},
 };
 
@@ -284,7 +328,8 @@ const Job kJobs[] = {
     {"Clunk from the front when turning", "Ball joint replacement", "Lower ball joint"},
     {"Steering feels heavy|Whining noise when turning the wheel", "Power steering service",
      "Power steering fluid, 1 qt|Serpentine belt"},
-    {"Failed emissions test", "Catalytic converter replacement|Engine diagnostics", "Catalytic converter|Exhaust gasket"},
+    {"Failed emissions test", "Catalytic converter replacement|Engine diagnostics",
+     "Catalytic converter|Exhaust gasket"},
     {"Pre-purchase inspection for the buyer", "Pre-purchase inspection", ""},
     {"Radiator leaking", "Cooling system flush", "Radiator|Coolant, 1 gal"},
     {"A/C makes a loud noise and does not cool", "A/C compressor replacement",
@@ -305,25 +350,30 @@ struct Charge
     double from, to;
 };
 const Charge kCharges[] = {
-    {"Shop supplies", 4.95, 12.00},          {"Waste oil disposal", 3.50, 3.50},
-    {"Environmental fee", 2.50, 2.50},       {"Towing", 45.00, 120.00},
-    {"Courtesy car, one day", 25.00, 25.00}, {"Tire disposal", 3.00, 6.00},
-    {"Sublet: windshield replacement", 180.00, 320.00}, {"Loyalty discount", -10.00, -10.00},
+    {"Shop supplies", 4.95, 12.00},
+    {"Waste oil disposal", 3.50, 3.50},
+    {"Environmental fee", 2.50, 2.50},
+    {"Towing", 45.00, 120.00},
+    {"Courtesy car, one day", 25.00, 25.00},
+    {"Tire disposal", 3.00, 6.00},
+    {"Sublet: windshield replacement", 180.00, 320.00},
+    {"Loyalty discount", -10.00, -10.00},
 };
 
-const char* const kVendorNames[] = {"Northside", "Precision", "Metro", "Allied", "Central", "Eastern", "Pioneer",
-                                    "Summit", "Valley", "Liberty", "Keystone", "Midwest", "Prairie", "Prime",
-                                    "United"};
-const char* const kVendorKinds[] = {"Auto Parts", "Parts Supply", "Automotive Distributors", "Tire & Wheel",
-                                    "Brake Supply", "Lubricants", "Motor Parts"};
-const char* const kTechTitles[] = {"Master Technician", "Technician", "Technician", "Apprentice", "Auto Electrician",
-                                   "Body Technician", "Tire Technician"};
+const char* const kVendorNames[] = {"Northside", "Precision", "Metro",   "Allied", "Central",
+                                    "Eastern",   "Pioneer",   "Summit",  "Valley", "Liberty",
+                                    "Keystone",  "Midwest",   "Prairie", "Prime",  "United"};
+const char* const kVendorKinds[] = {"Auto Parts",   "Parts Supply", "Automotive Distributors",
+                                    "Tire & Wheel", "Brake Supply", "Lubricants",
+                                    "Motor Parts"};
+const char* const kTechTitles[] = {"Master Technician", "Technician",      "Technician",     "Apprentice",
+                                   "Auto Electrician",  "Body Technician", "Tire Technician"};
 
 // The sixteen rights in WORKER's column order.
-const char* const kRights[] = {"VIEWREPORTS",   "VOIDWORKORDER", "MODIFYCUSTOMERS", "CREATEPORDER",
+const char* const kRights[] = {"VIEWREPORTS",   "VOIDWORKORDER",  "MODIFYCUSTOMERS",    "CREATEPORDER",
                                "RECEIVEPORDER", "OPENWORKOREDER", "COMPLETEWORKOREDER", "TECHNICIANS",
-                               "VENDORS",       "LABORGROUPS",   "WORKTYPES",       "MODIFYUSERS",
-                               "VIEWSUGGESTED", "MODIFYPARTS",   "MODIFYOPTIONS",   "BACKUP"};
+                               "VENDORS",       "LABORGROUPS",    "WORKTYPES",          "MODIFYUSERS",
+                               "VIEWSUGGESTED", "MODIFYPARTS",    "MODIFYOPTIONS",      "BACKUP"};
 constexpr int kOpenWorkOrderRight = 5;
 constexpr int kCompleteWorkOrderRight = 6;
 struct Role
@@ -380,6 +430,15 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+// A value made only with the given chance, else NULL. The chance is drawn before the value, whatever order a
+// compiler gives the arguments of a call.
+template <class F> QVariant maybe(Random& r, double p, F make)
+{
+    if (!r.chance(p))
+        return QVariant();
+    return QVariant(make());
+}
 
 enum Stream : quint32 {
     kLayoutStream = 1,
@@ -496,24 +555,20 @@ public:
         layOutCustomers();
         m_total = qMax(0, m_size.workOrders) + qMax(0, m_size.customers) + static_cast<qint64>(m_owner.size()) +
                   qMax(0, m_size.parts);
-        m_session.startTransaction();
-        try {
-            writeOptions();
-            writeWorkers();
-            writeCatalogues();
-            writeVendors();
-            writeTechnicians();
-            writeParts();
-            writeWorkOrders();
-            writeCustomers();
-            writeVehicles();
-            setGenerators();
-            m_session.commit();
-        } catch (...) {
-            if (m_session.inTransaction())
-                m_session.rollback();
-            throw;
-        }
+        // A failure leaves the open transaction to its guard, which rolls it back.
+        m_transaction.emplace(m_session);
+        writeOptions();
+        writeWorkers();
+        writeCatalogues();
+        writeVendors();
+        writeTechnicians();
+        writeParts();
+        writeWorkOrders();
+        writeCustomers();
+        writeVehicles();
+        setGenerators();
+        m_transaction->commit();
+        m_transaction.reset();
         if (m_progress)
             m_progress(m_total, m_total);
     }
@@ -524,15 +579,14 @@ private:
         if (m_session.inTransaction())
             throw rz::Error(QStringLiteral("Demonstration data is written in its own transactions; another one "
                                            "is still open."));
-        const qint64 rows =
-            m_session
-                .scalar(QStringLiteral(
-                    "select (select count(*) from CUSTOMERS) + (select count(*) from VEHICLES) + "
-                    "(select count(*) from WORKORDERS) + (select count(*) from PARTS) + "
-                    "(select count(*) from VENDORS) + (select count(*) from TECH) + "
-                    "(select count(*) from LABORCATS) + (select count(*) from WORKER where WID <> 1) "
-                    "from RDB$DATABASE"))
-                .toLongLong();
+        const qint64 rows = m_session
+                                .scalar(QStringLiteral(
+                                    "select (select count(*) from CUSTOMERS) + (select count(*) from VEHICLES) + "
+                                    "(select count(*) from WORKORDERS) + (select count(*) from PARTS) + "
+                                    "(select count(*) from VENDORS) + (select count(*) from TECH) + "
+                                    "(select count(*) from LABORCATS) + (select count(*) from WORKER where WID <> 1) "
+                                    "from RDB$DATABASE"))
+                                .toLongLong();
         if (rows > 0)
             throw rz::Error(QStringLiteral("Demonstration data goes only into a new database; this one already "
                                            "holds records."));
@@ -549,8 +603,8 @@ private:
     {
         if (m_rowsSinceCommit < kRowsPerCommit)
             return;
-        m_session.commit();
-        m_session.startTransaction();
+        m_transaction->commit();
+        m_transaction.emplace(m_session);
         m_rowsSinceCommit = 0;
     }
 
@@ -576,7 +630,9 @@ private:
 
     static QString street(Random& r)
     {
-        return QStringLiteral("%1 %2 %3").arg(r.between(1, 4999)).arg(text(r.pick(kStreets)), text(r.pick(kStreetKinds)));
+        const int number = r.between(1, 4999);
+        const QString name = text(r.pick(kStreets));
+        return QStringLiteral("%1 %2 %3").arg(number).arg(name, text(r.pick(kStreetKinds)));
     }
 
     static QString zip(Random& r, const City& city)
@@ -597,16 +653,14 @@ private:
 
     void writeOptions()
     {
-        m_options.tax1 = 6.25;
-        m_options.tax2 = 1.75;
         m_session.execute(QStringLiteral("update OPTIONS set COMPANYNAME = ?, ADDRESS = ?, CITY = ?, STATE = ?, "
                                          "ZIP = ?, PHONE = ?, FAX = ?, EMAIL = ?, TAX1NAME = ?, TAX1VALUE = ?, "
                                          "TAX2NAME = ?, TAX2VALUE = ?"),
                           {QStringLiteral("Lincoln Avenue Auto Repair"), QStringLiteral("1420 Lincoln Avenue"),
                            QStringLiteral("Springfield"), QStringLiteral("IL"), QStringLiteral("62704"),
                            QStringLiteral("(217) 555-0142"), QStringLiteral("(217) 555-0143"),
-                           QStringLiteral("service@lincolnavenue.example.com"), QStringLiteral("State Tax"),
-                           m_options.tax1, QStringLiteral("City Tax"), m_options.tax2});
+                           QStringLiteral("service@lincolnavenue.example.com"), QStringLiteral("State Tax"), 6.25,
+                           QStringLiteral("City Tax"), 1.75});
         const db::QueryResult r = m_session.query(
             QStringLiteral("select PRECUSTOMERS, LENCUSTOMERS, PREVENDORS, LENVENDORS, PRETECHNICIANS, "
                            "LENTECHNICIANS, PREPARTS, LENPARTS, PREPORDERS, LENPORDERS, PREWORDERS, LENWORDERS, "
@@ -674,9 +728,10 @@ private:
         const QString workType = insertStatement("LABORCATS", "LID, LTID, NAME, HOURS, RATE, DESCRIPTION");
         for (size_t i = 0; i < std::size(kWorkTypes); ++i) {
             const WorkType& w = kWorkTypes[i];
-            insert(workType, {static_cast<int>(i) + 1, w.group + 1, text(w.name), w.hours,
-                              kLaborGroups[w.group].rate, orNull(w.description, text(w.description))});
+            insert(workType, {static_cast<int>(i) + 1, w.group + 1, text(w.name), w.hours, kLaborGroups[w.group].rate,
+                              orNull(w.description, text(w.description))});
         }
+        m_diagnostics = workTypeIndex(QStringLiteral("Engine diagnostics"));
         // The jobs name their work types and parts; look them up once.
         for (const Job& job : kJobs) {
             std::vector<int> work, parts;
@@ -724,14 +779,14 @@ private:
                 name += QStringLiteral(" %1").arg(static_cast<size_t>(i) / names.size() + 1);
             const QString slug = emailName(name);
             const City& city = r.pickSkewed(kCities);
-            const QString contact = text(r.chance(0.5) ? r.pick(kFemaleNames) : r.pick(kMaleNames)) +
-                                    QLatin1Char(' ') + text(r.pickSkewed(kLastNames));
-            insert(sql, {key, displayNumber(NumberKind::Vendor, key), name, street(r), text(city.name),
-                         text(city.state), zip(r, city), phone(r, city), orNull(r.chance(0.5), phone(r, city)),
-                         QStringLiteral("orders@%1.example.com").arg(slug),
-                         QStringLiteral("www.%1.example.com").arg(slug), orNull(r.chance(0.4), phone(r, city)),
-                         QStringLiteral("AC-%1").arg(r.between(10000, 99999)), contact,
-                         QStringLiteral("%1-%2").arg(r.between(10, 99)).arg(r.between(1000000, 9999999))});
+            const QString contactFirst = text(r.chance(0.5) ? r.pick(kFemaleNames) : r.pick(kMaleNames));
+            const QString contact = contactFirst + QLatin1Char(' ') + text(r.pickSkewed(kLastNames));
+            insert(sql,
+                   {key, displayNumber(NumberKind::Vendor, key), name, street(r), text(city.name), text(city.state),
+                    zip(r, city), phone(r, city), maybe(r, 0.5, [&] { return phone(r, city); }),
+                    QStringLiteral("orders@%1.example.com").arg(slug), QStringLiteral("www.%1.example.com").arg(slug),
+                    maybe(r, 0.4, [&] { return phone(r, city); }), QStringLiteral("AC-%1").arg(r.between(10000, 99999)),
+                    contact, QStringLiteral("%1-%2").arg(r.between(10, 99)).arg(r.between(1000000, 9999999))});
         }
     }
 
@@ -746,9 +801,9 @@ private:
             const City& city = r.pickSkewed(kCities);
             const QString title = text(i == 0 ? kTechTitles[0] : r.pick(kTechTitles));
             const int department = title.contains(QLatin1String("Electric")) ? 2
-                                   : title.contains(QLatin1String("Body")) ? 3
-                                   : title.contains(QLatin1String("Tire")) ? 4
-                                                                            : 1;
+                                   : title.contains(QLatin1String("Body"))   ? 3
+                                   : title.contains(QLatin1String("Tire"))   ? 4
+                                                                             : 1;
             const QDate employed = m_firstDay.addDays(r.between(-5 * 365, 14 * 365));
             insert(sql, {key, displayNumber(NumberKind::Technician, key), title, department, employed,
                          text(female ? r.pick(kFemaleNames) : r.pick(kMaleNames)), text(r.pickSkewed(kLastNames)),
@@ -777,7 +832,8 @@ private:
             for (size_t m = 0; m < std::size(kManufacturers); ++m)
                 if (text(kManufacturers[m].categories).split(QLatin1Char(' ')).contains(QString::number(t.category)))
                     makers.push_back(static_cast<int>(m));
-            const int maker = makers.empty() ? r.index(std::size(kManufacturers)) : makers[static_cast<size_t>(r.index(makers.size()))];
+            const int maker = makers.empty() ? r.index(std::size(kManufacturers))
+                                             : makers[static_cast<size_t>(r.index(makers.size()))];
             const QString code = QStringLiteral("%1%2-%3")
                                      .arg(QChar(QLatin1Char(static_cast<char>('A' + r.between(0, 25)))))
                                      .arg(QChar(QLatin1Char(static_cast<char>('A' + r.between(0, 25)))))
@@ -793,11 +849,28 @@ private:
             // Stock stands where the last deliveries left it: mostly comfortable, sometimes due for re-ordering.
             const int qty = r.chance(0.2) ? r.between(0, reorder) : r.between(reorder + 1, maximum);
             const int condition = r.chance(0.75) ? 1 : r.between(2, 4);
-            insert(sql, {key, displayNumber(NumberKind::Part, key), description, r.index(std::size(kLocations)) + 1,
-                         orNull(m_size.vendors > 0, r.between(1, qMax(1, m_size.vendors))), condition, qty, cost,
-                         maker + 1, 0.0, markup, sell, roundToCents(cost * 1.15),
-                         m_lastDay.addDays(-r.between(0, 3 * 365)), minimum, maximum, 0, 0, 0, reorder,
-                         t.category + 1, r.between(1, 14)});
+            insert(sql, {key,
+                         displayNumber(NumberKind::Part, key),
+                         description,
+                         r.index(std::size(kLocations)) + 1,
+                         orNull(m_size.vendors > 0, r.between(1, qMax(1, m_size.vendors))),
+                         condition,
+                         qty,
+                         cost,
+                         maker + 1,
+                         0.0,
+                         markup,
+                         sell,
+                         roundToCents(cost * 1.15),
+                         m_lastDay.addDays(-r.between(0, 3 * 365)),
+                         minimum,
+                         maximum,
+                         0,
+                         0,
+                         0,
+                         reorder,
+                         t.category + 1,
+                         r.between(1, 14)});
             m_parts.push_back(Part{description, sell});
             m_partsOfTemplate[static_cast<size_t>(templ)].push_back(i);
             advance();
@@ -845,9 +918,11 @@ private:
             const QString first = text(female ? r.pickSkewed(kFemaleNames) : r.pickSkewed(kMaleNames));
             const QString last = text(r.pickSkewed(kLastNames));
             const bool company = r.chance(0.12);
-            const QString companyName =
-                company ? QStringLiteral("%1 %2").arg(text(r.pickSkewed(kLastNames)), text(r.pick(kCompanyKinds)))
-                        : QString();
+            QString companyName;
+            if (company) {
+                const QString owner = text(r.pickSkewed(kLastNames));
+                companyName = owner + QLatin1Char(' ') + text(r.pick(kCompanyKinds));
+            }
             const City& city = r.pickSkewed(kCities);
             const QString address = street(r);
             const QString cityName = text(city.name);
@@ -858,12 +933,11 @@ private:
             const bool hasWork = r.chance(0.75);
             const QString work = company ? phone(r, city) : (r.chance(0.6) ? mobile : phone(r, city));
             const bool hasMail = r.chance(0.6);
-            const QString mail =
-                company ? QStringLiteral("office@%1.example.com").arg(emailName(companyName))
-                        : QStringLiteral("%1.%2%3@example.%4")
-                              .arg(emailName(first), emailName(last))
-                              .arg(r.between(1, 99))
-                              .arg(text(r.pick({"com", "net", "org"})));
+            const QString mail = company ? QStringLiteral("office@%1.example.com").arg(emailName(companyName))
+                                         : QStringLiteral("%1.%2%3@example.%4")
+                                               .arg(emailName(first), emailName(last))
+                                               .arg(r.between(1, 99))
+                                               .arg(text(r.pick(kMailDomains)));
             const bool shipsElsewhere = company && r.chance(0.4);
             const QString shipAddress = street(r);
             const QDate born = QDate(1940, 1, 1).addDays(r.between(0, 62 * 365));
@@ -873,7 +947,7 @@ private:
                                 last,
                                 orNull(company, companyName),
                                 address,
-                                orNull(r.chance(0.08), QStringLiteral("Apt %1").arg(r.between(1, 40))),
+                                maybe(r, 0.08, [&] { return QStringLiteral("Apt %1").arg(r.between(1, 40)); }),
                                 cityName,
                                 text(city.state),
                                 zipCode,
@@ -881,7 +955,7 @@ private:
                                 orNull(hasHome && !company, home),
                                 orNull(!company || r.chance(0.5), mobile),
                                 orNull(hasWork || company, work),
-                                orNull(company && r.chance(0.5), phone(r, city)),
+                                company ? maybe(r, 0.5, [&] { return phone(r, city); }) : QVariant(),
                                 3, // every new customer has all taxes applied
                                 m_accountBalance[static_cast<size_t>(c)],
                                 orNull(!company && r.chance(0.85), born),
@@ -894,7 +968,7 @@ private:
                                 orNull(shipsElsewhere, text(city.state)),
                                 orNull(shipsElsewhere, zipCode),
                                 orNull(shipsElsewhere, work)};
-            values << orNull(r.chance(0.04), text(r.pick(kCustomerNotes)));
+            values << maybe(r, 0.04, [&] { return text(r.pick(kCustomerNotes)); });
             insert(sql, values);
             advance();
             commitNowAndThen();
@@ -922,8 +996,8 @@ private:
             if (entered == 0) {
                 // Entered with the customer but never in for work: the window stored the entry day.
                 const double known = qBound(0.0, (static_cast<double>(v + 1) / m_owner.size() - 0.25) / 0.75, 1.0);
-                const qint64 from = m_firstDay.toJulianDay() +
-                                    static_cast<qint64>(known * (lastJulian - m_firstDay.toJulianDay()));
+                const qint64 from =
+                    m_firstDay.toJulianDay() + static_cast<qint64>(known * (lastJulian - m_firstDay.toJulianDay()));
                 entered = from + r.between(0, static_cast<int>(lastJulian - from));
                 lastService = entered;
             }
@@ -945,14 +1019,28 @@ private:
             const QDate serviced = QDate::fromJulianDay(lastService);
             const double years = qMax(0.2, built.daysTo(serviced) / 365.25);
             const int axle = r.chance(0.55) ? 0 : r.chance(0.5) ? 1 : 2;
-            insert(sql, {key, m_owner[v] + 1, text(m.make), text(m.model), reg, text(r.pickSkewed(kColors)),
-                         static_cast<double>(r.between(m.ccFrom / 100, m.ccTo / 100) * 100), year, vin,
-                         r.chance(0.85) ? 0 : 1, axle, 0, r.chance(0.95) ? 1 : 0, r.chance(0.9) ? 1 : 0,
-                         r.chance(0.9) ? 1 : 0, r.chance(0.04) ? 1 : 0,
-                         std::round(years * r.between(7000, 16000)), built,
-                         m_lastDay.addDays(-r.between(0, 364)), serviced,
+            insert(sql, {key,
+                         m_owner[v] + 1,
+                         text(m.make),
+                         text(m.model),
+                         reg,
+                         text(r.pickSkewed(kColors)),
+                         static_cast<double>(r.between(m.ccFrom / 100, m.ccTo / 100) * 100),
+                         year,
+                         vin,
+                         r.chance(0.85) ? 0 : 1,
+                         axle,
+                         0,
+                         r.chance(0.95) ? 1 : 0,
+                         r.chance(0.9) ? 1 : 0,
+                         r.chance(0.9) ? 1 : 0,
+                         r.chance(0.04) ? 1 : 0,
+                         std::round(years * r.between(7000, 16000)),
+                         built,
+                         m_lastDay.addDays(-r.between(0, 364)),
+                         serviced,
                          serviced.addDays(r.chance(0.5) ? 182 : 365),
-                         orNull(r.chance(0.03), text(r.pick(kVehicleNotes)))});
+                         maybe(r, 0.03, [&] { return text(r.pick(kVehicleNotes)); })});
             advance();
             commitNowAndThen();
         }
@@ -974,18 +1062,28 @@ private:
         std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events;
         std::unordered_map<int, WorkOrder> pending;
 
+        // Through the day the counter opens work orders one after another, from half past seven on.
+        constexpr int opening = 7 * 3600 + 30 * 60;
+        constexpr int lastSecond = 24 * 3600 - 1;
+        const int meanGap = qMax(1, static_cast<int>(10.0 * 3600 / (static_cast<double>(count) / days + 1)));
+        int second = opening, dayOfPrevious = -1;
         for (int i = 0; i < count; ++i) {
             WorkOrder w;
             w.workid = i + 1;
             // A few every day, in key order.
             w.day = qMin(days - 1, static_cast<int>((i + r.unit()) * days / count));
+            if (i == 0 || w.day != dayOfPrevious)
+                second = opening;
+            dayOfPrevious = w.day;
+            second = qMin(lastSecond, second + r.between(1, 2 * meanGap));
+            w.second = second;
             // What happened before this day is settled before the day begins.
             while (!events.empty() && events.top().first < w.day) {
                 settle(pending.at(events.top().second));
                 pending.erase(events.top().second);
                 events.pop();
             }
-            plan(w, r, static_cast<double>(i + 1) / count, days);
+            plan(w, r, static_cast<double>(i + 1) / count, days, count - 1 - i);
             events.emplace(w.eventDay, w.workid);
             pending.emplace(w.workid, std::move(w));
         }
@@ -997,7 +1095,7 @@ private:
     }
 
     // Creates a work order with its lines and decides how its story ends.
-    void plan(WorkOrder& w, Random& r, double fraction, int days)
+    void plan(WorkOrder& w, Random& r, double fraction, int days, int newerOnes)
     {
         w.vehicle = r.index(static_cast<size_t>(vehiclesKnownAt(fraction)));
         if (m_firstVisit[static_cast<size_t>(w.vehicle)] == 0) {
@@ -1006,15 +1104,16 @@ private:
             m_firstVisit[static_cast<size_t>(w.vehicle)] = m_openDays[static_cast<size_t>(w.day)];
             m_lastService[static_cast<size_t>(w.vehicle)] = m_openDays[static_cast<size_t>(w.day)];
         }
-        w.second = r.between(7 * 3600 + 30 * 60, 17 * 3600 + 30 * 60);
         w.createdUser = m_openUsers[static_cast<size_t>(r.index(m_openUsers.size()))];
         w.job = r.skewed(std::size(kJobs));
         w.problem = r.index(m_jobProblems[static_cast<size_t>(w.job)].size());
 
-        // The newest work orders are still in the workshop.
+        // The newest work orders are still in the workshop: those of the last few days, and in a quiet shop at
+        // least the last few.
         const int age = days - 1 - w.day;
-        const double stillOpen = age == 0 ? 0.85 : age == 1 ? 0.5 : age == 2 ? 0.3 : age <= 5 ? 0.1 : 0.0;
-        if (r.chance(stillOpen))
+        const double byDay = age == 0 ? 0.85 : age == 1 ? 0.5 : age == 2 ? 0.3 : age <= 5 ? 0.1 : 0.0;
+        const double byTurn = newerOnes < 5 ? 0.8 : newerOnes < 15 ? 0.5 : newerOnes < 30 ? 0.2 : 0.0;
+        if (r.chance(qMax(byDay, byTurn)))
             w.fate = Fate::Open;
         else if (r.chance(0.03))
             w.fate = r.chance(0.5) ? Fate::VoidedAfterCompletion : Fate::VoidedOpen;
@@ -1033,7 +1132,7 @@ private:
                 w.parts[static_cast<size_t>(r.index(w.parts.size()))].status = 2;
             else if (u < 0.5 && !w.labor.empty()) {
                 w.labor[static_cast<size_t>(r.index(w.labor.size()))].status = 2;
-                if (!w.parts.empty() && r.chance(0.2))
+                if (!w.parts.empty() && r.chance(0.4))
                     w.parts[static_cast<size_t>(r.index(w.parts.size()))].status = 2;
             }
         }
@@ -1054,7 +1153,7 @@ private:
         for (int workType : m_jobWork[static_cast<size_t>(w.job)])
             addLabor(w, r, workType, startSecond);
         if (r.chance(0.08))
-            addLabor(w, r, workTypeIndex(QStringLiteral("Engine diagnostics")), startSecond);
+            addLabor(w, r, m_diagnostics, startSecond);
         for (int templ : m_jobParts[static_cast<size_t>(w.job)]) {
             const std::vector<int>& choices = m_partsOfTemplate[static_cast<size_t>(templ)];
             if (choices.empty() || r.chance(0.15))
@@ -1064,7 +1163,8 @@ private:
             PartLine line;
             line.upid = ++m_lastUpid;
             line.part = part;
-            line.qty = t.name == QLatin1String("Tire 215/60 R16") ? (r.chance(0.6) ? 2 : 4) : r.between(t.qtyFrom, t.qtyTo);
+            // Tires go on in pairs or as a set of four.
+            line.qty = t.category == kTireCategory ? (r.chance(0.6) ? 2 : 4) : r.between(t.qtyFrom, t.qtyTo);
             line.cost = m_parts[static_cast<size_t>(part)].sell; // the selling price of the day it was chosen
             line.total = line.qty * line.cost;
             line.status = 1;
@@ -1202,6 +1302,8 @@ private:
             previousService = QDate::fromJulianDay(previous);
             status = 6;
             if (w.fate == Fate::VoidedAfterCompletion) {
+                // Voided right after completion: the account change is reversed and, the vehicle still showing
+                // this completion, its previous service date comes back.
                 balance -= asWrittenInStatement(addBalance);
                 if (QDate::fromJulianDay(previous) > QDate(1970, 1, 1) && vehicleService == day)
                     vehicleService = previous;
@@ -1218,14 +1320,39 @@ private:
                           "CUSTBALANCE, PAID, CHANGE, PAYMENTMETHOD, PAYMENTDETAILS, DATEPAID, TAX1, TAX2, DATECOMP, "
                           "PRIORITY, DESCRIBEDPROBLEM, VID, DISCOUNT, GRANDTOTAL, ACCDEDUCTION, ACCDEDUCTED, "
                           "CREATEDUSER, COMPLETEDUSER, ADDBALANCE, PREVIOUSSERVICE");
-        insert(workOrderSql,
-               {w.workid, displayNumber(NumberKind::WorkOrder, w.workid), static_cast<int>(customer) + 1, status,
-                created, time, laborSum, partsSum, subtotal, miscSum, custBalance, paid, change, method, details,
-                dateDone, tax1, tax2, dateDone, 1, problem, w.vehicle + 1, discount, grandTotal, accDeduction,
-                accDeducted, w.createdUser, completedUser, addBalance, previousService});
+        insert(workOrderSql, {w.workid,
+                              displayNumber(NumberKind::WorkOrder, w.workid),
+                              static_cast<int>(customer) + 1,
+                              status,
+                              created,
+                              time,
+                              laborSum,
+                              partsSum,
+                              subtotal,
+                              miscSum,
+                              custBalance,
+                              paid,
+                              change,
+                              method,
+                              details,
+                              dateDone,
+                              tax1,
+                              tax2,
+                              dateDone,
+                              1,
+                              problem,
+                              w.vehicle + 1,
+                              discount,
+                              grandTotal,
+                              accDeduction,
+                              accDeducted,
+                              w.createdUser,
+                              completedUser,
+                              addBalance,
+                              previousService});
 
-        static const QString partSql = insertStatement(
-            "USEDPARTS", "UPID, PID, WORKID, QTY, FROMINVENTORY, COST, TOTALCOST, DESCRIPTION, STATUS");
+        static const QString partSql =
+            insertStatement("USEDPARTS", "UPID, PID, WORKID, QTY, FROMINVENTORY, COST, TOTALCOST, DESCRIPTION, STATUS");
         for (const PartLine& l : w.parts)
             insert(partSql, {l.upid, l.part + 1, w.workid, l.qty, 1, l.cost, l.total,
                              m_parts[static_cast<size_t>(l.part)].description, l.status});
@@ -1275,6 +1402,8 @@ private:
     std::vector<qint64> m_firstVisit;     // per vehicle, julian day; 0 before its first work order
     std::vector<qint64> m_lastService;    // per vehicle, julian day
     std::unique_ptr<Random> m_payments;
+    std::optional<TransactionGuard> m_transaction;
+    int m_diagnostics = 0; // the work type added when a fault has to be found first
     int m_lastUpid = 0, m_lastUlid = 0, m_lastMisid = 0;
     qint64 m_rowsSinceCommit = 0;
     qint64 m_done = 0, m_total = 0;

@@ -25,7 +25,8 @@ struct DemoSize
 
 // Fills an empty database that already has its schema and initial content with plausible shop data:
 // workers, catalogues, vendors, technicians, parts, customers with their vehicles, and work orders with
-// parts, labor and miscellaneous lines spread over the past years. The same seed gives the same data.
+// parts, labor and miscellaneous lines spread over the past years. The same seed gives the same data. A database
+// that already holds records is refused with an Error.
 // progress(done, total) is called now and then; it may be empty.
 void generateDemoData(Session& session, const DemoSize& size,
                       const std::function<void(qint64 done, qint64 total)>& progress = {});

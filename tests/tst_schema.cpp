@@ -4,6 +4,8 @@
 #include "data/DatabaseSetup.h"
 #include "data/Schema.h"
 
+#include <QFileInfo>
+
 using namespace rz;
 
 class TestSchema : public QObject
@@ -135,6 +137,18 @@ void TestSchema::forcedWritesAreOn()
 {
     test::TestDatabase db;
     QCOMPARE(db.session().scalar(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt(), 1);
+
+    // A demonstration database is filled without them, and has them on once it is in place.
+    const QString demo = db.folder() + QStringLiteral("/DEMO.FDB");
+    DemoSize size;
+    size.customers = 5;
+    size.workOrders = 10;
+    setup::createDemoDatabase(demo, size);
+    QVERIFY(!QFileInfo::exists(demo + QStringLiteral(".new")));
+    Session s(db::Connection::attach({demo, {}}));
+    QCOMPARE(s.scalar(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt(), 1);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from WORKORDERS")).toInt(), 10);
+    QVERIFY(setup::checkSchema(s).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

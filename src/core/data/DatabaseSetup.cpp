@@ -108,14 +108,14 @@ void writeInitialContent(Session& s)
     guard.commit();
 }
 
-std::unique_ptr<Session> createDatabase(const QString& path)
+std::unique_ptr<Session> createDatabase(const QString& path, bool forcedWrites)
 {
     if (!db::ConnectionTarget{path, {}}.isRemote()) {
         if (QFileInfo::exists(path))
             throw rz::Error(QStringLiteral("The database file \"%1\" already exists.").arg(path));
         QDir().mkpath(QFileInfo(path).absolutePath());
     }
-    auto connection = db::Connection::create({path, {}});
+    auto connection = db::Connection::create({path, {}}, forcedWrites);
     createSchema(*connection);
     auto session = std::make_unique<Session>(std::move(connection));
     writeInitialContent(*session);
@@ -127,9 +127,11 @@ void createDemoDatabase(const QString& path, const DemoSize& demo, const std::fu
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
     {
-        auto session = createDatabase(partial);
+        // Filled without forced writes (several times faster); a failed run's file is thrown away.
+        auto session = createDatabase(partial, false);
         generateDemoData(*session, demo, progress);
     }
+    db::Connection::setForcedWrites({partial, {}}, true);
     // The finished file replaces the old one only once it is complete, so a failed run leaves the old demo.
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
         QFile::remove(partial);

@@ -19,7 +19,7 @@ namespace setup {
 
 // Creates a database file with the whole schema and the initial content of a new data database: the
 // settings row, the options row, the part conditions and the administrator. Fails if the file exists.
-std::unique_ptr<Session> createDatabase(const QString& path);
+std::unique_ptr<Session> createDatabase(const QString& path, bool forcedWrites = true);
 
 // The initial rows of a new database (inside the caller's transaction or auto-committed).
 void writeInitialContent(Session& session);

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kStatementCacheSize = 256;
 
-IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& target, bool creating)
+IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& target, bool creating,
+                             bool forcedWrites = true)
 {
     IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
@@ -25,7 +26,7 @@ IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& tar
     if (creating) {
         dpb->insertInt(&st, isc_dpb_page_size, 16384);
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-        dpb->insertInt(&st, isc_dpb_force_write, 1);
+        dpb->insertInt(&st, isc_dpb_force_write, forcedWrites ? 1 : 0);
     }
     return dpb;
 }
@@ -60,11 +61,11 @@ std::unique_ptr<Connection> Connection::attach(const ConnectionTarget& target)
     return std::unique_ptr<Connection>(new Connection(att, target.database));
 }
 
-std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target)
+std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target, bool forcedWrites)
 {
     const QByteArray name = target.database.toUtf8();
     IAttachment* att = fb::guarded([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* dpb = connectionBlock(st, target, true);
+        IXpbBuilder* dpb = connectionBlock(st, target, true, forcedWrites);
         IAttachment* a = nullptr;
         try {
             a = fb::provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st),
@@ -77,6 +78,24 @@ std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target)
         return a;
     });
     return std::unique_ptr<Connection>(new Connection(att, target.database));
+}
+
+void Connection::setForcedWrites(const ConnectionTarget& target, bool on)
+{
+    const QByteArray name = target.database.toUtf8();
+    fb::guarded([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = connectionBlock(st, target, false);
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+        IAttachment* a = nullptr;
+        try {
+            a = fb::provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        a->detach(&st);
+    });
 }
 
 Connection::~Connection()

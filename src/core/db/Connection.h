@@ -31,8 +31,12 @@ class Connection
 {
 public:
     static std::unique_ptr<Connection> attach(const ConnectionTarget& target);
-    // Creates a new database file (UTF8, forced writes on) and attaches to it.
-    static std::unique_ptr<Connection> create(const ConnectionTarget& target);
+    // Creates a new database file (UTF8) and attaches to it. Forced writes stay on for every database the
+    // program keeps; only a file being filled in bulk, which is thrown away if anything fails, is made
+    // without them and switched over before it is used.
+    static std::unique_ptr<Connection> create(const ConnectionTarget& target, bool forcedWrites = true);
+    // Switches forced writes of a database on or off (it must not be open elsewhere).
+    static void setForcedWrites(const ConnectionTarget& target, bool on);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

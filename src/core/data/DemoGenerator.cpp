@@ -341,7 +341,7 @@ const char* const kWorkDone[] = {
     "Checked for leaks after the repair.",
     "Customer informed of worn rear tires, to be replaced next visit.",
     "Cleared fault codes, no codes returned after the road test.",
-    "Torqued wheel nuts to specification.",
+    "Torqued wheel nuts to the maker's values.",
 };
 
 struct Charge

@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "access/WorkerListWindow.h"
 #include "customers/CustomerCommands.h"
+#include "workorders/WorkOrderCommands.h"
 #include "Error.h"
 #include "CompanionFunnel.h"
 #include "CompanionLibrary.h"
@@ -198,6 +199,7 @@ void MainWindow::buildMenus()
     setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
 
     installCustomerCommands(*this);
+    installWorkOrderCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)

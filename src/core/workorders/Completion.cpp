@@ -1,0 +1,116 @@
+#include "Completion.h"
+
+#include "Account.h"
+#include "Stock.h"
+#include "WorkOrderTotals.h"
+#include "shell/Catalogue.h"
+#include "shell/Clock.h"
+#include "shell/MessageFunnel.h"
+#include "shell/Session.h"
+
+#include <QDate>
+
+namespace rz::workorders {
+
+namespace {
+
+db::QueryResult readWorkOrder(Session& s, int workid)
+{
+    return s.query(QStringLiteral("select STATUS, CHANGE, CID, CUSTBALANCE, ACCDEDUCTION, VID, ADDBALANCE, "
+                                  "PREVIOUSSERVICE, DATEPAID from WORKORDERS where WORKID = ?"),
+                   {workid});
+}
+
+QVariant vehicleLastService(Session& s, const QVariant& vid)
+{
+    const db::QueryResult v = s.query(catalogue::text(339).trimmed() + QStringLiteral(" ?"), {vid});
+    return v.isEmpty() ? QVariant() : v.value(0, QStringLiteral("LASTSERVICE"));
+}
+
+} // namespace
+
+CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int workid, int currentUser)
+{
+    if (!messages.ask(catalogue::text(437)))
+        return CompleteOutcome::NotConfirmed;
+    db::QueryResult wo = readWorkOrder(session, workid);
+    if (wo.isEmpty())
+        return CompleteOutcome::NotFound;
+    if (wo.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
+        messages.inform(catalogue::text(334));
+        return CompleteOutcome::NotInProgress;
+    }
+
+    TransactionGuard guard(session);
+    wo = readWorkOrder(session, workid); // as this transaction sees it
+    const double change = wo.value(0, QStringLiteral("CHANGE")).toDouble();
+    const double balance = wo.value(0, QStringLiteral("CUSTBALANCE")).toDouble();
+    const int cid = wo.value(0, QStringLiteral("CID")).toInt();
+    const QVariant vid = wo.value(0, QStringLiteral("VID"));
+
+    double accountChange = 0;
+    if (change != 0) {
+        if (messages.ask(catalogue::text(335))) {
+            updateAccount(session, cid, -change); // the change stays on the account as credit
+            accountChange = change;
+        }
+    } else if (balance != 0) {
+        if (messages.ask(catalogue::text(337))) {
+            updateAccount(session, cid, balance); // the unpaid amount becomes debt
+            accountChange = -balance;
+        }
+    }
+    accountChange -= wo.value(0, QStringLiteral("ACCDEDUCTION")).toDouble();
+
+    const QVariant previousService = vehicleLastService(session, vid);
+    const QDate today = clock::today();
+    session.execute(QStringLiteral("update WORKORDERS set STATUS = ?, COMPLETEDUSER = ?, ADDBALANCE = ?, "
+                                   "DATEPAID = ?, DATECOMP = ?, PREVIOUSSERVICE = ? where WORKID = ?"),
+                    {int(kCompleted), currentUser, accountChange, today, today, previousService, workid});
+    session.execute(QStringLiteral("Update vehicles set lastservice=? where vid=?"), {today, vid});
+    guard.commit();
+    return CompleteOutcome::Completed;
+}
+
+VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid, const std::function<void()>& suggest)
+{
+    if (readWorkOrder(session, workid).isEmpty())
+        return VoidOutcome::NotFound;
+    if (!messages.ask(catalogue::text(340)))
+        return VoidOutcome::NotConfirmed;
+
+    TransactionGuard guard(session);
+    const db::QueryResult wo = readWorkOrder(session, workid);
+    const int status = wo.value(0, QStringLiteral("STATUS")).toInt();
+    if (status == kVoided)
+        return VoidOutcome::AlreadyVoided;
+    const QVariant vid = wo.value(0, QStringLiteral("VID"));
+    const QDate previous = wo.value(0, QStringLiteral("PREVIOUSSERVICE")).toDate();
+    const QDate paid = wo.value(0, QStringLiteral("DATEPAID")).toDate();
+
+    // The vehicle's service date goes back only while no later completion has moved it since.
+    if (previous.isValid() && previous > QDate(1970, 1, 1)) {
+        const QDate current = vehicleLastService(session, vid).toDate();
+        if (current.isValid() && current == paid)
+            session.execute(QStringLiteral("update vehicles set lastservice = ? where vid =?"), {previous, vid});
+    }
+
+    // Completion booked ADDBALANCE, which already holds any deduction. A deduction taken on a work order that
+    // was never completed is on no ADDBALANCE: it is given back by itself, or the customer's credit vanishes.
+    double giveBack = wo.value(0, QStringLiteral("ADDBALANCE")).toDouble();
+    if (status != kCompleted)
+        giveBack -= wo.value(0, QStringLiteral("ACCDEDUCTION")).toDouble();
+    if (giveBack != 0)
+        updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
+
+    session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
+    const db::QueryResult lines =
+        session.query(QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by UPID"), {workid});
+    for (const db::Row& line : lines.rows)
+        if (!line[0].isNull())
+            updateStock(session, line[0].toInt(), -line[1].toInt(), suggest);
+    guard.commit();
+    return VoidOutcome::Voided;
+}
+
+} // namespace rz::workorders

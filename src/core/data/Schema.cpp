@@ -58,6 +58,27 @@ constexpr Index kIndexes[] = {
     {"IX_PORDERLOG_OID", "PORDERLOG", "OID"},
     {"IX_PORDERLOG_ODID", "PORDERLOG", "ODID"},
     {"IX_PORDERLOG_WORKER", "PORDERLOG", "WORKER"},
+    // Descending key indexes: the largest key (record numbering) and the newest rows come from the index
+    // instead of a scan of the table.
+    {"IX_WORKER_WID_DESC", "WORKER", "WID", true},
+    {"IX_CUSTOMERS_CID_DESC", "CUSTOMERS", "CID", true},
+    {"IX_VEHICLES_VID_DESC", "VEHICLES", "VID", true},
+    {"IX_USEDPARTS_UPID_DESC", "USEDPARTS", "UPID", true},
+    {"IX_USEDLABOR_ULID_DESC", "USEDLABOR", "ULID", true},
+    {"IX_VOZAVORAV_MISID_DESC", "VOZAVORAV", "MISID", true},
+    {"IX_PARTS_PID_DESC", "PARTS", "PID", true},
+    {"IX_PARTSSTATUS_PSID_DESC", "PARTSSTATUS", "PSID", true},
+    {"IX_PARTSCATS_PCID_DESC", "PARTSCATS", "PCID", true},
+    {"IX_MANUFACTURERS_MID_DESC", "MANUFACTURERS", "MID", true},
+    {"IX_LOCATIONS_LOCID_DESC", "LOCATIONS", "LOCID", true},
+    {"IX_VENDORS_VENID_DESC", "VENDORS", "VENID", true},
+    {"IX_TECH_TID_DESC", "TECH", "TID", true},
+    {"IX_DEPT_DID_DESC", "DEPT", "DID", true},
+    {"IX_LABORTYPES_LTID_DESC", "LABORTYPES", "LTID", true},
+    {"IX_LABORCATS_LID_DESC", "LABORCATS", "LID", true},
+    {"IX_ORDERDETAILS_ODID_DESC", "ORDERDETAILS", "ODID", true},
+    {"IX_RECEIVEDORDERS_ROID_DESC", "RECEIVEDORDERS", "ROID", true},
+    {"IX_PORDERLOG_POLID_DESC", "PORDERLOG", "POLID", true},
 };
 
 } // namespace

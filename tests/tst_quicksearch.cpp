@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "dialogs/QuickSearch.h"
+#include "shell/CompanionLibrary.h"
 
 using namespace rz;
 using search::Kind;
@@ -23,6 +24,8 @@ private slots:
     void restrictedVehicleSearch();
     void workOrderSearchKeepsLiterals();
     void overlongTextIsRefused();
+    void workOrderSearchByCustomerFindsTheSameRows_data();
+    void workOrderSearchByCustomerFindsTheSameRows();
     void statementsRunAndMatch_data();
     void statementsRunAndMatch();
 };
@@ -117,6 +120,50 @@ void TestQuickSearch::overlongTextIsRefused()
     QVERIFY_THROWS_EXCEPTION(rz::Error, search::searchStatement(m, {QString(4000, 'a'), {}, {}}, {0, 1, 2}));
     QVERIFY_THROWS_EXCEPTION(rz::Error, search::searchStatement(m, {QString(2000, '\''), {}, {}}, {0, 1, 2}));
     QCOMPARE(search::searchStatement(m, {QString(3999, 'a'), {}, {}}, {0, 1, 2}).params.size(), 1);
+}
+
+void TestQuickSearch::workOrderSearchByCustomerFindsTheSameRows_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<bool>("customersLead");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("last name") << QStringList{"lee", "", ""} << QList<int>{4, 1, 2} << true << QStringList{"WO1", "WO3"};
+    QTest::newRow("customer number and first name") << QStringList{"c1", "ann", ""} << QList<int>{2, 3, 0} << true
+                                                    << QStringList{"WO1", "WO3"};
+    QTest::newRow("work order number: the work orders lead") << QStringList{"wo", "", ""} << QList<int>{0, 1, 2} << false
+                                                             << QStringList{"WO1", "WO2", "WO3", "WO4"};
+    QTest::newRow("mixed: the work orders lead") << QStringList{"lee", "", "wo3"} << QList<int>{4, 1, 0} << false
+                                                 << QStringList{"WO3"};
+    QTest::newRow("status") << QStringList{"progress", "", ""} << QList<int>{1, 0, 2} << false
+                            << QStringList{"WO1", "WO2", "WO4"};
+}
+
+void TestQuickSearch::workOrderSearchByCustomerFindsTheSameRows()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, columns);
+    QFETCH(bool, customersLead);
+    QFETCH(QStringList, numbers);
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C1', 'Ann', 'Lee')"));
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (2, 'C2', 'Bo', 'Ek')"));
+    // WO4's customer was deleted: it stays in every listing that does not ask for customer columns.
+    const QList<std::pair<int, int>> orders{{1, 1}, {2, 2}, {3, 1}, {4, 9}};
+    for (const auto& [workid, cid] : orders)
+        s.execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS) values (?, ?, ?, ?)"),
+                  {workid, QStringLiteral("WO%1").arg(workid), cid, workid == 3 ? 6 : 2});
+    gui::CompanionLibrary companion;
+    QVERIFY(companion.load());
+    const search::Member m = search::member(Kind::WorkOrders, companion.getQuery());
+    const search::Statement st = search::searchStatement(m, {texts[0], texts[1], texts[2]}, {columns[0], columns[1], columns[2]});
+    QCOMPARE(st.sql.contains(QLatin1String("FROM CUSTOMERS C JOIN WORKORDERS WO")), customersLead);
+    const db::QueryResult r = s.query(QStringLiteral("select ID from (%1) order by ID").arg(st.sql), st.params);
+    QStringList got;
+    for (const db::Row& row : r.rows)
+        got << row[0].toString();
+    QCOMPARE(got, numbers);
 }
 
 void TestQuickSearch::statementsRunAndMatch_data()

@@ -23,21 +23,18 @@ constexpr const char* kStatusNames[] = {
     "Open",      "In Progress", "Waiting For Parts", "Waiting For Tools", "Waiting For Labor",
     "Completed", "Voided",      "Estimate"};
 
-// The statuses as a small derived table. The work order search upper-cases the whole query text before it
-// adds its conditions; hexadecimal literals come through that unchanged, so the names keep their spelling in
-// every grid.
+// The status name of each work order, from a derived table over the work orders themselves that the engine
+// joins by the primary key: one index lookup per row, and the listing keeps walking the descending work order
+// index. The work order search upper-cases the query text before it adds its conditions; the names are
+// hexadecimal literals, which come through that unchanged.
 std::string statusSource()
 {
-    std::string text;
+    std::string text = "select w2.workid as wsid, case w2.status";
     int number = 0;
-    for (const char* name : kStatusNames) {
-        if (number > 0)
-            text += " union all ";
-        ++number;
-        text += "select " + std::to_string(number) + " as statusno, cast(_utf8 x'" +
-                QByteArray(name).toHex().toUpper().toStdString() + "' as varchar(20)) as wonamex from rdb$database";
-    }
-    return text;
+    for (const char* name : kStatusNames)
+        text += " when " + std::to_string(++number) + " then cast(_utf8 x'" +
+                QByteArray(name).toHex().toUpper().toStdString() + "' as varchar(20))";
+    return text + " end as wonamex from workorders w2";
 }
 
 // Every join follows a key from the work order, and the work order comes first, so with " order by workid
@@ -52,7 +49,7 @@ std::string workOrderListQuery()
            "left join vehicles v on v.vid = wo.vid "
            "left join worker w on w.wid = wo.completeduser "
            "left join (" +
-           statusSource() + ") ws on ws.statusno = wo.status";
+           statusSource() + ") ws on ws.wsid = wo.workid";
 }
 
 QMessageBox::Icon iconFor(int style)

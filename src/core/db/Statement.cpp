@@ -153,6 +153,15 @@ bool isIntegral(const QVariant& v)
 
 } // namespace
 
+namespace {
+StatementObserver* g_observer = nullptr;
+}
+
+void setStatementObserver(StatementObserver* observer)
+{
+    g_observer = observer;
+}
+
 struct Statement::Input
 {
     IMessageMetadata* meta = nullptr;
@@ -409,6 +418,8 @@ Row Statement::readRow(Transaction& transaction, const unsigned char* buf) const
 
 qint64 Statement::execute(Transaction& transaction, const QVariantList& params, Row* returning)
 {
+    if (g_observer)
+        g_observer->executed(m_sql, params);
     Input in = bind(transaction, params);
     QByteArray out(static_cast<int>(m_outLength), '\0');
     return fb::guarded([&](ThrowStatusWrapper& st) {
@@ -427,7 +438,7 @@ Cursor Statement::open(Transaction& transaction, const QVariantList& params)
     IResultSet* rs = fb::guarded([&](ThrowStatusWrapper& st) {
         return m_handle->openCursor(&st, transaction.handle(), in.meta, in.data(), m_outMeta, 0);
     });
-    return Cursor(shared_from_this(), transaction, rs);
+    return Cursor(shared_from_this(), transaction, rs, g_observer ? g_observer->opened(m_sql, params) : -1);
 }
 
 QueryResult Statement::query(Transaction& transaction, const QVariantList& params)
@@ -448,15 +459,16 @@ QueryResult Statement::query(Transaction& transaction, const QVariantList& param
     return result;
 }
 
-Cursor::Cursor(std::shared_ptr<Statement> statement, Transaction& transaction, IResultSet* resultSet)
+Cursor::Cursor(std::shared_ptr<Statement> statement, Transaction& transaction, IResultSet* resultSet, int observedId)
     : m_statement(std::move(statement)), m_transaction(&transaction), m_resultSet(resultSet),
-      m_buffer(static_cast<int>(m_statement->m_outLength), '\0')
+      m_buffer(static_cast<int>(m_statement->m_outLength), '\0'), m_observedId(observedId)
 {
 }
 
 Cursor::Cursor(Cursor&& o) noexcept
     : m_statement(std::move(o.m_statement)), m_transaction(std::exchange(o.m_transaction, nullptr)),
-      m_resultSet(std::exchange(o.m_resultSet, nullptr)), m_buffer(std::move(o.m_buffer))
+      m_resultSet(std::exchange(o.m_resultSet, nullptr)), m_buffer(std::move(o.m_buffer)),
+      m_observedId(std::exchange(o.m_observedId, -1))
 {
 }
 
@@ -468,6 +480,7 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept
         m_transaction = std::exchange(o.m_transaction, nullptr);
         m_resultSet = std::exchange(o.m_resultSet, nullptr);
         m_buffer = std::move(o.m_buffer);
+        m_observedId = std::exchange(o.m_observedId, -1);
     }
     return *this;
 }
@@ -489,19 +502,24 @@ bool Cursor::fetch(Row& row)
         return false;
     }
     row = m_statement->readRow(*m_transaction, reinterpret_cast<const unsigned char*>(m_buffer.constData()));
+    if (g_observer && m_observedId >= 0)
+        g_observer->fetched(m_observedId);
     return true;
 }
 
 void Cursor::close()
 {
-    if (!m_resultSet)
+    if (!m_resultSet) {
+        m_statement.reset();
         return;
+    }
     IResultSet* rs = std::exchange(m_resultSet, nullptr);
     try {
         fb::guarded([&](ThrowStatusWrapper& st) { rs->close(&st); });
     } catch (...) {
         rs->release();
     }
+    m_statement.reset(); // the prepared statement goes back to the connection's cache
 }
 
 } // namespace rz::db

@@ -19,6 +19,19 @@ class Connection;
 class Transaction;
 class Cursor;
 
+// Watches the statements a piece of the program runs (the benchmark replays them against the engine alone to
+// tell the program's own cost from the database's). Unset in normal use.
+class StatementObserver
+{
+public:
+    virtual ~StatementObserver() = default;
+    virtual void executed(const QString& sql, const QVariantList& params) = 0;
+    // A cursor was opened; returns an id that fetched() reports rows for.
+    virtual int opened(const QString& sql, const QVariantList& params) = 0;
+    virtual void fetched(int cursorId) = 0;
+};
+void setStatementObserver(StatementObserver* observer);
+
 // A statement prepared once on a connection and run many times with bound values. Values go to the engine as
 // parameters ("?"), never into the statement's text. A QString bound to a memo column is written as a text
 // BLOB; a null QVariant is SQL NULL.
@@ -77,7 +90,8 @@ class Cursor
 {
 public:
     Cursor() = default;
-    Cursor(std::shared_ptr<Statement> statement, Transaction& transaction, Firebird::IResultSet* resultSet);
+    Cursor(std::shared_ptr<Statement> statement, Transaction& transaction, Firebird::IResultSet* resultSet,
+           int observedId = -1);
     Cursor(Cursor&& other) noexcept;
     Cursor& operator=(Cursor&& other) noexcept;
     ~Cursor();
@@ -93,6 +107,7 @@ private:
     Transaction* m_transaction = nullptr;
     Firebird::IResultSet* m_resultSet = nullptr;
     QByteArray m_buffer;
+    int m_observedId = -1;
 };
 
 } // namespace rz::db

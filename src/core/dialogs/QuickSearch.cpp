@@ -111,7 +111,31 @@ Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, 
     }
     if (condition.isEmpty())
         condition = m.defaultCondition;
-    return {m.baseStatement + condition + m.appended, params};
+    return {customerFirst(m, condition) + condition + m.appended, params};
+}
+
+QString customerFirst(const Member& m, const QString& condition)
+{
+    // A work order search on customer columns alone only returns work orders that have their customer, so
+    // the customers can lead: the engine scans the customers and finds each one's work orders by index
+    // instead of scanning every work order. "+ 0" keeps it from turning the join round again.
+    static const QString from = QStringLiteral("FROM WORKORDERS WO LEFT JOIN CUSTOMERS C ON C.CID = WO.CID ");
+    if (m.kind != Kind::WorkOrders || !m.baseStatement.contains(from))
+        return m.baseStatement;
+    bool onlyCustomer = false;
+    for (const Column& c : m.columns) {
+        const QString clause = catalogue::text(102) + c.searchField + QStringLiteral(") like ?");
+        if (!condition.contains(clause))
+            continue;
+        if (!c.searchField.startsWith(QLatin1String("c.")))
+            return m.baseStatement;
+        onlyCustomer = true;
+    }
+    if (!onlyCustomer)
+        return m.baseStatement;
+    QString sql = m.baseStatement;
+    sql.replace(from, QStringLiteral("FROM CUSTOMERS C JOIN WORKORDERS WO ON WO.CID = C.CID + 0 "));
+    return sql;
 }
 
 } // namespace rz::search

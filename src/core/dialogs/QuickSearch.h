@@ -47,6 +47,10 @@ struct Statement
     QVariantList params;
 };
 
+// The work order search's base statement for a condition: led by the customers when the condition is on
+// customer columns only (same rows, found without scanning every work order).
+QString customerFirst(const Member& m, const QString& condition);
+
 // The statement of the first listing.
 Statement openingStatement(const Member& m, int customerRestriction = -1);
 

@@ -123,10 +123,14 @@ MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(p
 
 MainWindow::~MainWindow()
 {
-    if (m_workOrders)
-        m_workOrders->clear();
+    // Everything that holds statements of the connection goes before the connection does.
+    delete m_workOrders;
+    m_workOrders = nullptr;
     if (m_data)
         m_data->closeAll();
+    m_data.reset();
+    m_helpers.reset();
+    m_session.reset();
     installMessageFunnel(nullptr);
 }
 

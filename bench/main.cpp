@@ -1,0 +1,346 @@
+// rozizoda-bench: how fast the program starts, searches and handles work orders on shops of several sizes,
+// each figure beside the time the engine alone needs for the same statements.
+//
+//   rozizoda-bench --size LABEL=DATAFOLDER [--size ...] [--runs N] [--out FILE]
+//
+// Each data folder holds a DEMO.FDB made by "rozizoda-admin demo". The program is measured offscreen, logged
+// in as Admin on the demonstration database.
+#include "Replay.h"
+
+#include "data/DatabaseSetup.h"
+#include "data/QueryModel.h"
+#include "db/EmbeddedEngine.h"
+#include "dialogs/QuickSearch.h"
+#include "shell/DialogRunner.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageFunnel.h"
+#include "shell/Session.h"
+#include "shell/CompanionLibrary.h"
+#include "workorders/Completion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextStream>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <optional>
+
+using namespace rz;
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+double median(QList<double> v)
+{
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The documents folder whose data folder is the given folder (the program looks in
+// documents/Vozavorav/Rozizoda/2016/).
+QString documentsFor(const QString& dataFolder)
+{
+    const QString docs = QDir(dataFolder).absoluteFilePath(QStringLiteral("documents"));
+    const QString inner = docs + QStringLiteral("/Vozavorav/Rozizoda/2016");
+    QDir().mkpath(inner);
+    const QString link = inner + QStringLiteral("/DEMO.FDB");
+    if (!QFileInfo::exists(link))
+        QFile::link(QDir(dataFolder).absoluteFilePath(QStringLiteral("DEMO.FDB")), link);
+    // The program makes a missing DATA.FDB at start-up; made here, it stays out of the figures.
+    setup::initDataFolder(inner, DemoSize{});
+    return docs;
+}
+
+void scriptStartUp()
+{
+    gui::pushDialogHandler([](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("demoRadioButton"))->setChecked(true);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("continuePushButton")), Qt::LeftButton);
+        return d.result();
+    });
+    gui::pushDialogHandler([](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"));
+        name->setText(QStringLiteral("Admin"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("loginPushButton")), Qt::LeftButton);
+        return d.result();
+    });
+}
+
+struct Measure
+{
+    QList<double> program;
+    QList<double> engine;
+};
+
+struct Results
+{
+    QString label;
+    qint64 workOrders = 0;
+    std::map<QString, Measure> measures;
+    qint64 rssStart = -1, rssAfterTen = -1;
+};
+
+// Starts the main window and returns the milliseconds until the work order grid shows its first rows.
+double startUp(std::unique_ptr<gui::MainWindow>& window, ScriptedMessages& messages)
+{
+    scriptStartUp();
+    QElapsedTimer timer;
+    timer.start();
+    window = std::make_unique<gui::MainWindow>(&messages);
+    window->runStartUpSequence();
+    window->show();
+    QApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (window->state() != gui::MainWindow::State::Running || window->workOrderList()->rowCount() == 0)
+        qFatal("the program did not start on %s", qPrintable(qEnvironmentVariable("ROZIZODA_DOCUMENTS")));
+    return ms;
+}
+
+void measureStartUp(Results& r, int runs)
+{
+    for (int i = 0; i < runs; ++i) {
+        ScriptedMessages messages;
+        std::unique_ptr<gui::MainWindow> window;
+        bench::Recorder recorder;
+        const double ms = startUp(window, messages);
+        const QString db = window->session()->database();
+        const auto steps = recorder.steps();
+        window.reset();
+        r.measures[QStringLiteral("start-up to the first rows of the work order grid")].program << ms;
+        r.measures[QStringLiteral("start-up to the first rows of the work order grid")].engine
+            << bench::replay(db, steps);
+    }
+}
+
+// One keystroke in a quick search: the statement for the typed fragment and its first screenful of rows.
+void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::Kind kind, int column,
+                   const QString& fragment, int runs)
+{
+    const search::Member m = search::member(kind, w.companion()->getQuery());
+    for (int i = 0; i < runs; ++i) {
+        QueryModel model(*w.session());
+        bench::Recorder recorder;
+        QElapsedTimer timer;
+        timer.start();
+        const search::Statement s = search::searchStatement(m, {fragment, {}, {}}, {column, 1, 2});
+        model.setQuery(s.sql, s.params);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const auto steps = recorder.steps();
+        r.measures[name].program << ms;
+        r.measures[name].engine << bench::replay(w.session()->database(), steps);
+    }
+}
+
+// Complete and void work orders that are in progress, the newest first.
+void measureCompleteAndVoid(Results& r, gui::MainWindow& w, int runs)
+{
+    Session& s = *w.session();
+    const db::QueryResult candidates = s.query(
+        QStringLiteral("select first %1 WORKID from WORKORDERS where STATUS = 2 order by WORKID desc").arg(runs));
+    for (const db::Row& row : candidates.rows) {
+        const int workid = row[0].toInt();
+        for (const bool completing : {true, false}) {
+            ScriptedMessages answers;
+            for (int i = 0; i < 3; ++i)
+                answers.answer(true);
+            bench::Recorder recorder;
+            QElapsedTimer timer;
+            timer.start();
+            if (completing)
+                workorders::completeWorkOrder(s, answers, workid, 1);
+            else
+                workorders::voidWorkOrder(s, answers, workid);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            const auto steps = recorder.steps();
+            const QString name = completing ? QStringLiteral("complete a work order") : QStringLiteral("void it");
+            r.measures[name].program << ms;
+            r.measures[name].engine << bench::replay(s.database(), steps);
+        }
+    }
+}
+
+// Opens the newest work orders one after the other through the program's own Edit command and closes them.
+// Returns the milliseconds from the command to the window on screen, or nothing when the command opened none.
+std::optional<double> openWorkOrder(gui::MainWindow& w, int row)
+{
+    w.workOrderGrid()->selectRow(row);
+    QElapsedTimer timer;
+    double shown = -1;
+    gui::pushDialogHandler([&](QDialog& d) {
+        shown = timer.nsecsElapsed() / 1e6;
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    timer.start();
+    w.runCommand(QStringLiteral("editWorkOrderPushButton"));
+    if (gui::pendingDialogHandlers() > 0) {
+        gui::clearDialogHandlers();
+        return std::nullopt;
+    }
+    return shown;
+}
+
+// Runs in a child process: start-up, then ten work orders opened and closed; prints the two resident sizes.
+int memoryChild(const QString& folder)
+{
+    qputenv("ROZIZODA_DOCUMENTS", documentsFor(folder).toLocal8Bit());
+    ScriptedMessages messages;
+    std::unique_ptr<gui::MainWindow> window;
+    startUp(window, messages);
+    const qint64 started = residentKb();
+    for (int i = 0; i < 10; ++i)
+        openWorkOrder(*window, i);
+    out() << started << ' ' << residentKb() << Qt::endl;
+    return 0;
+}
+
+QString cell(const Measure& m)
+{
+    const double p = median(m.program), e = median(m.engine);
+    if (p < 0)
+        return QStringLiteral("n/a");
+    if (e <= 0)
+        return QStringLiteral("%1 ms").arg(p, 0, 'f', 1);
+    return QStringLiteral("%1 ms / %2 ms (×%3)").arg(p, 0, 'f', 1).arg(e, 0, 'f', 1).arg(p / e, 0, 'f', 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const QString lock = QDir::temp().absoluteFilePath(QStringLiteral("rozizoda-bench-lock"));
+    db::prepareEmbeddedEngine(lock);
+    gui::setRejectUnscriptedDialogs(true);
+
+    if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
+        return memoryChild(args[1]);
+
+    int runs = 5;
+    QString outFile;
+    QList<std::pair<QString, QString>> sizes;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--size")) {
+            const QStringList kv = args[i + 1].split(QLatin1Char('='));
+            sizes.push_back({kv.value(0), kv.value(1)});
+        } else if (args[i] == QLatin1String("--runs")) {
+            runs = args[i + 1].toInt();
+        } else if (args[i] == QLatin1String("--out")) {
+            outFile = args[i + 1];
+        }
+    }
+    if (sizes.isEmpty()) {
+        QTextStream(stderr) << "usage: rozizoda-bench --size LABEL=DATAFOLDER [--size ...] [--runs N] [--out FILE]\n";
+        return 64;
+    }
+
+    QList<Results> all;
+    for (const auto& [label, folder] : sizes) {
+        out() << "== " << label << " (" << folder << ")" << Qt::endl;
+        Results r;
+        r.label = label;
+        qputenv("ROZIZODA_DOCUMENTS", documentsFor(folder).toLocal8Bit());
+
+        measureStartUp(r, runs);
+        {
+            ScriptedMessages messages;
+            std::unique_ptr<gui::MainWindow> window;
+            startUp(window, messages);
+            r.workOrders = window->session()->scalar(QStringLiteral("select count(*) from WORKORDERS")).toLongLong();
+            struct Search
+            {
+                const char* name;
+                search::Kind kind;
+                int column;
+                const char* fragment;
+            };
+            const Search searches[] = {
+                {"search customers by last name, many rows (\"smi\")", search::Kind::Customers, 3, "smi"},
+                {"search customers by last name, almost none (\"qzx\")", search::Kind::Customers, 3, "qzx"},
+                {"search parts by description, many rows (\"brake\")", search::Kind::Parts, 1, "brake"},
+                {"search parts by description, almost none (\"qzx\")", search::Kind::Parts, 1, "qzx"},
+                {"search work orders by customer name, many rows (\"smi\")", search::Kind::WorkOrders, 4, "smi"},
+                {"search work orders by customer name, almost none (\"qzx\")", search::Kind::WorkOrders, 4, "qzx"},
+            };
+            for (const Search& s : searches) {
+                out() << "  " << s.name << Qt::endl;
+                measureSearch(r, *window, QLatin1String(s.name), s.kind, s.column, QLatin1String(s.fragment), runs);
+            }
+            for (int i = 0; i < runs; ++i)
+                if (auto ms = openWorkOrder(*window, i))
+                    r.measures[QStringLiteral("open a work order from the grid")].program << *ms;
+            measureCompleteAndVoid(r, *window, runs);
+        }
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), folder});
+        child.waitForFinished(600000);
+        const QList<QByteArray> kb = child.readAllStandardOutput().trimmed().split(' ');
+        if (kb.size() == 2) {
+            r.rssStart = kb[0].toLongLong();
+            r.rssAfterTen = kb[1].toLongLong();
+        }
+        all << r;
+        for (const auto& [name, m] : r.measures)
+            out() << "  " << name << ": " << cell(m) << Qt::endl;
+    }
+
+    QString md;
+    QTextStream t(&md);
+    t << "| measure (median of " << runs << "; program / engine alone (ratio)) |";
+    for (const Results& r : all)
+        t << " " << r.label << " (" << r.workOrders << " work orders) |";
+    t << "\n|---|";
+    for (int i = 0; i < all.size(); ++i)
+        t << "---|";
+    t << "\n";
+    for (const auto& [name, ignored] : all.first().measures) {
+        t << "| " << name << " |";
+        for (const Results& r : all)
+            t << " " << (r.measures.count(name) ? cell(r.measures.at(name)) : QStringLiteral("n/a")) << " |";
+        t << "\n";
+    }
+    t << "| resident memory after start-up |";
+    for (const Results& r : all)
+        t << " " << (r.rssStart / 1024) << " MB |";
+    t << "\n| resident memory after opening and closing ten work orders |";
+    for (const Results& r : all)
+        t << " " << (r.rssAfterTen / 1024) << " MB |";
+    t << "\n";
+    out() << "\n" << md;
+    if (!outFile.isEmpty()) {
+        QFile f(outFile);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(md.toUtf8());
+    }
+    return 0;
+}

@@ -12,6 +12,12 @@ QString base(const search::Member& m)
 {
     return m.baseStatement;
 }
+
+// The clause of one box: the column in capitals against a pattern with room for the longest text.
+QString like(const char* field)
+{
+    return QStringLiteral(" upper (%1) like cast(? as varchar(4001))").arg(QLatin1String(field));
+}
 } // namespace
 
 class TestQuickSearch : public QObject
@@ -43,21 +49,21 @@ void TestQuickSearch::clauses_data()
         << QVariantList{};
     QTest::newRow("third box only, trimmed and upper-cased")
         << int(Kind::Customers) << QStringList{"", "", " smi "} << firstThree
-        << "Select * from customers where  upper (FIRSTNAME) like ?" << QVariantList{"%SMI%"};
+        << "Select * from customers where " + like("FIRSTNAME") << QVariantList{"%SMI%"};
     QTest::newRow("second box only: no leading and")
         << int(Kind::Customers) << QStringList{"", "acme", ""} << firstThree
-        << "Select * from customers where  upper (COMPANYNAME) like ?" << QVariantList{"%ACME%"};
+        << "Select * from customers where " + like("COMPANYNAME") << QVariantList{"%ACME%"};
     QTest::newRow("first and third with a quote")
         << int(Kind::Customers) << QStringList{"o'b", "", "smi"} << firstThree
-        << "Select * from customers where  upper (ID) like ? and  upper (FIRSTNAME) like ?"
+        << "Select * from customers where " + like("ID") + " and " + like("FIRSTNAME")
         << QVariantList{"%O'B%", "%SMI%"};
     QTest::newRow("chosen columns")
         << int(Kind::Customers) << QStringList{"x", "y", ""} << QList<int>{3, 7, 0}
-        << "Select * from customers where  upper (LASTNAME) like ? and  upper (CITY) like ?"
+        << "Select * from customers where " + like("LASTNAME") + " and " + like("CITY")
         << QVariantList{"%X%", "%Y%"};
     QTest::newRow("parts use qualified names")
         << int(Kind::Parts) << QStringList{"p1", "", "bosch"} << QList<int>{0, 1, 3}
-        << search::member(Kind::Parts).baseStatement + " upper (p.id) like ? and  upper (m.name) like ?"
+        << search::member(Kind::Parts).baseStatement + like("p.id") + " and " + like("m.name")
         << QVariantList{"%P1%", "%BOSCH%"};
     QTest::newRow("vehicles unrestricted keep the order")
         << int(Kind::Vehicles) << QStringList{"", "", ""} << QList<int>{4, 5, 6}
@@ -89,7 +95,7 @@ void TestQuickSearch::restrictedVehicleSearch_data()
     QTest::addColumn<QString>("sql");
     const QString base = QStringLiteral("select * from customers join vehicles on customers.cid = vehicles.cid where ");
     QTest::newRow("no text: that customer's vehicles") << "" << base + " customers.cid = ? order by customers.id ";
-    QTest::newRow("with text") << "ab" << base + " upper (REG) like ? AND  customers.cid = ? order by customers.id ";
+    QTest::newRow("with text") << "ab" << base + like("REG") + " AND  customers.cid = ? order by customers.id ";
 }
 
 void TestQuickSearch::restrictedVehicleSearch()
@@ -110,8 +116,8 @@ void TestQuickSearch::workOrderSearchKeepsLiterals()
     QCOMPARE(search::openingStatement(m).sql,
              QStringLiteral("SELECT WO.WORKID, 'In Progress' AS X FROM WORKORDERS WO where workid >0"));
     const search::Statement s = search::searchStatement(m, {"wo-1", "", "lee"}, {0, 1, 4});
-    QCOMPARE(s.sql, QStringLiteral("SELECT WO.WORKID, 'In Progress' AS X FROM WORKORDERS WO where  upper (wo.id) like "
-                                   "? and  upper (c.lastname) like ?"));
+    QCOMPARE(s.sql, "SELECT WO.WORKID, 'In Progress' AS X FROM WORKORDERS WO where " + like("wo.id") + " and " +
+                        like("c.lastname"));
 }
 
 void TestQuickSearch::overlongTextIsRefused()
@@ -176,6 +182,10 @@ void TestQuickSearch::statementsRunAndMatch_data()
     QTest::newRow("underscore keeps its wildcard meaning") << "sm_th" << 3 << QStringList{"C1", "C3"};
     QTest::newRow("accented letters") << "müller" << 3 << QStringList{"C4"};
     QTest::newRow("no match") << "zz" << 3 << QStringList{};
+    // The pattern is wider than the column it is matched against.
+    QTest::newRow("a text as long as the column") << QString(100, 'q') << 3 << QStringList{"C5"};
+    QTest::newRow("a text longer than the column") << QString(101, 'q') << 3 << QStringList{};
+    QTest::newRow("a whole date") << "1990-05-16" << -1 << QStringList{"C2"};
 }
 
 void TestQuickSearch::statementsRunAndMatch()
@@ -184,11 +194,15 @@ void TestQuickSearch::statementsRunAndMatch()
     QFETCH(int, column);
     QFETCH(QStringList, ids);
     test::TestDatabase db;
-    const char* names[] = {"SMITH", "O'Brien", "Goldsmith", "Müller"};
-    for (int i = 0; i < 4; ++i)
-        db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
-                             {i + 1, QStringLiteral("C%1").arg(i + 1), QString::fromUtf8(names[i])});
-    const search::Statement s = search::searchStatement(search::member(Kind::Customers), {text, {}, {}}, {column, 1, 2});
+    const QString names[] = {"SMITH", "O'Brien", "Goldsmith", "Müller", QString(100, 'Q')};
+    for (int i = 0; i < 5; ++i)
+        db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, DOB) values (?, ?, ?, ?)"),
+                             {i + 1, QStringLiteral("C%1").arg(i + 1), names[i], QDate(1990, 5, 15 + i)});
+    search::Member customers = search::member(Kind::Customers);
+    // The customer search shows no date; a date column shows as ten characters, shorter than any pattern.
+    customers.columns << search::Column{{}, QStringLiteral("DOB"), QStringLiteral("DOB")};
+    const int chosen = column < 0 ? int(customers.columns.size()) - 1 : column;
+    const search::Statement s = search::searchStatement(customers, {text, {}, {}}, {chosen, 1, 2});
     const db::QueryResult r = db.session().query(s.sql + QStringLiteral(" order by CID"), s.params);
     QStringList got;
     for (int i = 0; i < r.size(); ++i)

@@ -246,6 +246,14 @@ void TestRecordDataset::masterDetailFollowsCustomer()
     QVERIFY(shared.customerData->next());
     QVERIFY(shared.vehicleData->isEmpty()); // a customer without vehicles
     QCOMPARE(shared.vehicle2Data->key().toInt(), 10); // all vehicles
+
+    // A vehicle added while a customer is current belongs to that customer.
+    QVERIFY(shared.customerData->locateKey(2));
+    shared.vehicleData->append();
+    QCOMPARE(shared.vehicleData->value(QStringLiteral("CID")).toInt(), 2);
+    shared.vehicleData->setValue(QStringLiteral("VID"), 13);
+    shared.vehicleData->post();
+    QCOMPARE(s.scalar(QStringLiteral("select CID from VEHICLES where VID = 13")).toInt(), 2);
 }
 
 void TestRecordDataset::lookupAndCalculatedFields()

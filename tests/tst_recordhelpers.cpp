@@ -124,7 +124,9 @@ void TestRecordHelpers::fillDistinctList()
 {
     test::TestDatabase db;
     for (auto [vid, make] : {std::pair{1, "Ford"}, {2, "Opel"}, {3, "Ford"}})
-        db.session().execute(QStringLiteral("insert into VEHICLES (VID, MAKE) values (?, ?)"), {vid, QLatin1String(make)});
+        db.session().execute(QStringLiteral("insert into VEHICLES (VID, MAKE, TYEAR) values (?, ?, 2010)"),
+                             {vid, QLatin1String(make)});
+    db.session().execute(QStringLiteral("insert into VEHICLES (VID, MAKE) values (4, 'Opel')")); // no year
     ScriptedMessages box;
     RecordHelpers h(db.session(), box);
     QStringList list{QStringLiteral("kept")};
@@ -132,6 +134,10 @@ void TestRecordHelpers::fillDistinctList()
     QCOMPARE(list.size(), 3);
     QCOMPARE(list.first(), QStringLiteral("kept"));
     QVERIFY(list.contains(QStringLiteral("Ford")) && list.contains(QStringLiteral("Opel")));
+    QStringList years;
+    h.fillDistinctList(QStringLiteral("TYEAR"), QStringLiteral("VEHICLES"), years);
+    QVERIFY(years.contains(QStringLiteral("2010")));
+    QVERIFY(!years.contains(QStringLiteral("0"))); // an empty year is not offered as 0
 }
 
 void TestRecordHelpers::deleteWhere_data()

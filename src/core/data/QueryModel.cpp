@@ -37,7 +37,7 @@ void QueryModel::setQuery(const QString& sql, const QVariantList& params)
     m_sql = sql;
     m_params = params;
     try {
-        if (m_session.inTransaction()) {
+        if (m_followsCommand && m_session.inTransaction()) {
             const db::QueryResult r = m_session.query(sql, params);
             m_columns = r.columns;
             m_rows = r.rows;

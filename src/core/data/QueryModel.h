@@ -28,6 +28,11 @@ public:
     explicit QueryModel(Session& session, QObject* parent = nullptr);
     ~QueryModel() override;
 
+    // Whether the model reads the command's transaction when one is active (true, the default: the lists of
+    // the record being edited) or always the committed rows, a batch at a time (search and pick lists, which
+    // may be long and open inside a command).
+    void setFollowsCommand(bool follows) { m_followsCommand = follows; }
+
     // Runs the statement and shows its first rows. Throws rz::Error when the statement fails.
     void setQuery(const QString& sql, const QVariantList& params = {});
     // Runs the same statement again.
@@ -79,6 +84,7 @@ private:
     std::optional<db::Transaction> m_transaction;
     db::Cursor m_cursor;
     QString m_lastError;
+    bool m_followsCommand = true;
 };
 
 } // namespace rz

@@ -289,6 +289,12 @@ void RecordDataset::append()
             m_row[static_cast<int>(i)] = c.type == schema::ColumnType::Double ? QVariant(QString::fromLatin1(c.defaultSql).toDouble())
                                                                               : QVariant(QString::fromLatin1(c.defaultSql).toInt());
     }
+    // A detail row belongs to the master's current row from the start.
+    if (m_master && !m_master->isEmpty()) {
+        const int detail = m_table->columnIndex(m_detailField);
+        if (detail >= 0)
+            m_row[detail] = m_master->value(m_masterField);
+    }
     m_original = previous; // restored by cancel
     m_lookupCache.clear();
     setState(State::Insert);

@@ -99,8 +99,21 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
         return DbError(Kind::TooLong, QStringLiteral("A number is too large for its field."), text, codes);
     if (has(code::kNotNull) || text.contains(QLatin1String("value \"*** null ***\"")))
         return DbError(Kind::NotNull, QStringLiteral("A required value is missing."), text, codes);
-    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
-    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(firstLine), text, codes);
+    // The engine starts with generic lines ("Dynamic SQL Error", "SQL error code = -204"); the telling one
+    // comes after them.
+    QString telling;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+        if (line.isEmpty() || line == QLatin1String("Dynamic SQL Error") || line.startsWith(QLatin1String("SQL error code")))
+            continue;
+        telling = line;
+        break;
+    }
+    if (telling.isEmpty())
+        telling = text.section(QLatin1Char('\n'), 0, 0);
+    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(telling), text, codes);
 }
 
 } // namespace rz::db

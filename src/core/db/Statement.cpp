@@ -498,6 +498,8 @@ bool Cursor::fetch(Row& row)
         return m_resultSet->fetchNext(&st, reinterpret_cast<unsigned char*>(m_buffer.data()));
     });
     if (r != IStatus::RESULT_OK) {
+        if (g_observer && m_observedId >= 0)
+            g_observer->exhausted(m_observedId);
         close();
         return false;
     }

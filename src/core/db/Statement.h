@@ -29,6 +29,8 @@ public:
     // A cursor was opened; returns an id that fetched() reports rows for.
     virtual int opened(const QString& sql, const QVariantList& params) = 0;
     virtual void fetched(int cursorId) = 0;
+    // The cursor reached its end (the engine had to look at every candidate row).
+    virtual void exhausted(int cursorId) { Q_UNUSED(cursorId) }
 };
 void setStatementObserver(StatementObserver* observer);
 

@@ -13,6 +13,15 @@ Column col(const char* title, const char* field, const char* searchField = nullp
     return {QLatin1String(title), QLatin1String(field), QLatin1String(searchField ? searchField : field)};
 }
 
+// The engine gives a bound pattern the type of the column it is matched against, so a pattern longer than a
+// short column (a date shows as ten characters) would be refused instead of simply matching nothing. The
+// pattern gets room for the longest search text and its two wildcards.
+QString clause(const Column& c)
+{
+    return catalogue::text(102) + c.searchField +
+           QStringLiteral(") like cast(? as varchar(%1))").arg(kMaxStatementText + 2);
+}
+
 } // namespace
 
 QString upperOutsideLiterals(const QString& sql)
@@ -98,7 +107,7 @@ Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, 
             continue;
         if (!condition.isEmpty())
             condition += QStringLiteral(" and ");
-        condition += catalogue::text(102) + m.columns[c].searchField + QStringLiteral(") like ?");
+        condition += clause(m.columns[c]);
         params << QStringLiteral("%") + text.toUpper() + QStringLiteral("%");
     }
     if (m.kind == Kind::Vehicles && customerRestriction >= 0) {
@@ -124,8 +133,7 @@ QString customerFirst(const Member& m, const QString& condition)
         return m.baseStatement;
     bool onlyCustomer = false;
     for (const Column& c : m.columns) {
-        const QString clause = catalogue::text(102) + c.searchField + QStringLiteral(") like ?");
-        if (!condition.contains(clause))
+        if (!condition.contains(clause(c)))
             continue;
         if (!c.searchField.startsWith(QLatin1String("c.")))
             return m.baseStatement;

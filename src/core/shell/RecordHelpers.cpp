@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "MessageFunnel.h"
 #include "Session.h"
+#include "db/DbError.h"
 
 #include <QRegularExpression>
 
@@ -77,14 +78,28 @@ void RecordHelpers::fillDistinctList(const QString& column, const QString& table
 {
     runQuery(catalogueStatement(88, {column, table}));
     for (const db::Row& r : m_rows.rows)
-        target << (r.isEmpty() ? QString() : r[0].toString());
+        target << (r.isEmpty() || r[0].isNull() ? QString() : r[0].toString()); // an empty value is no "0"
     m_rows = {};
 }
+
+namespace {
+// A value longer than its column cannot be stored in it, so it matches no row.
+template <class F> void noMatchWhenTooLong(F&& run)
+{
+    try {
+        run();
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::TooLong)
+            throw;
+    }
+}
+} // namespace
 
 bool RecordHelpers::findKey(const QString& column, const QString& table, const QString& value,
                             const QString& resultColumn, int* key)
 {
-    runQuery(catalogueStatement(230, {table, column}), {checkedValue(value)});
+    m_rows = {};
+    noMatchWhenTooLong([&] { runQuery(catalogueStatement(230, {table, column}), {checkedValue(value)}); });
     if (key)
         *key = m_rows.isEmpty() ? 0 : m_rows.value(0, resultColumn).toInt();
     return !m_rows.isEmpty();
@@ -93,7 +108,8 @@ bool RecordHelpers::findKey(const QString& column, const QString& table, const Q
 int RecordHelpers::lookUpInteger(const QString& column, const QString& table, const QString& value,
                                  const QString& resultColumn)
 {
-    runQuery(catalogueStatement(91, {resultColumn, table, column}), {checkedValue(value)});
+    m_rows = {};
+    noMatchWhenTooLong([&] { runQuery(catalogueStatement(91, {resultColumn, table, column}), {checkedValue(value)}); });
     return m_rows.isEmpty() ? 0 : m_rows.first().toInt();
 }
 

@@ -28,4 +28,9 @@ QString pickCustomerByVehicle(ShellState& shell, QWidget* parent, int& key);
 // otherwise an empty text and vid untouched.
 QString searchVehicles(ShellState& shell, QWidget* parent, int customerRestriction, int& vid);
 
+// The work order list's base text from the companion library, which the work order search builds on. The main
+// window hands it over once, when it has loaded the library; until then the search asks the library itself.
+void setWorkOrderListQuery(const QString& query);
+QString workOrderListQuery();
+
 } // namespace rz::gui

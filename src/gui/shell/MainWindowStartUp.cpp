@@ -10,6 +10,7 @@
 #include "access/LoginFlow.h"
 #include "access/WorkerListWindow.h"
 #include "data/DataFolder.h"
+#include "dialogs/Pickers.h"
 #include "data/DatabaseSetup.h"
 #include "data/Numbering.h"
 #include "data/QueryModel.h"
@@ -240,6 +241,7 @@ void MainWindow::openAllDatasets()
                                   QStringLiteral("VIN"), QStringLiteral("COMPLETED")});
         m_workOrders->setDisplayFormat(QStringLiteral("CUSTBALANCE"),
                                        [](const QVariant& v) { return format::money(v.toDouble()); });
+        setWorkOrderListQuery(m_companion->getQuery());
         m_workOrders->setQuery(m_companion->getQuery() + QStringLiteral(" order by workid desc"));
         m_grid->setModel(m_workOrders);
         const int widths[] = {100, 70, 80, 100, 100, 100, 70, -1, 100, 100, 100, -1, 100, 70};

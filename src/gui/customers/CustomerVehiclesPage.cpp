@@ -1,0 +1,130 @@
+#include "CustomerVehiclesPage.h"
+
+#include "Error.h"
+#include "VehicleWindow.h"
+#include "customers/CustomerRecords.h"
+#include "customers/CustomerRules.h"
+#include "data/QueryModel.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/DialogRunner.h"
+#include "shell/MessageFunnel.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+QPushButton* button(int caption, const char* objectName, QWidget* parent)
+{
+    auto* b = new QPushButton(catalogue::text(caption), parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_model(new QueryModel(*state.session, this)), m_grid(new QTableView(this))
+{
+    setObjectName(QStringLiteral("vehiclesPage"));
+    m_grid->setObjectName(QStringLiteral("vehiclesTableView"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setDefaultSectionSize(90);
+    m_grid->setMinimumWidth(560);
+    connect(m_model, &QueryModel::fetchFailed, this,
+            [this](const QString& message) { m_state.messages->warn(message); });
+    connect(m_grid, &QTableView::doubleClicked, this, &CustomerVehiclesPage::onEdit);
+
+    auto* newButton = button(21, "newVehiclePushButton", this);
+    auto* editButton = button(22, "editVehiclePushButton", this);
+    auto* deleteButton = button(23, "deleteVehiclePushButton", this);
+    connect(newButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onNew);
+    connect(editButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onEdit);
+    connect(deleteButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onDelete);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(newButton);
+    buttons->addWidget(editButton);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+
+    for (const char* number : {"TYEAR", "TSIZE"})
+        m_model->setDisplayFormat(QLatin1String(number), [](const QVariant& v) { return customers::numberText(v); });
+    m_model->setQuery(QStringLiteral("select VID, REG, TYEAR, MAKE, MODEL, COLOR, TSIZE from VEHICLES where CID = ? "
+                                     "order by VID"),
+                      {m_state.data->customerData->value(QStringLiteral("CID"))});
+    m_model->setVisibleColumns({QStringLiteral("REG"), QStringLiteral("TYEAR"), QStringLiteral("MAKE"),
+                                QStringLiteral("MODEL"), QStringLiteral("COLOR"), QStringLiteral("TSIZE")});
+    m_model->setHeaders({QStringLiteral("REG. NUM."), QStringLiteral("YEAR"), QStringLiteral("MAKE"),
+                         QStringLiteral("MODEL"), QStringLiteral("COLOR"), QStringLiteral("ENIGINE SIZE(cc)")});
+    reload(m_state.data->vehicleData->key().toInt());
+}
+
+void CustomerVehiclesPage::reload(int vid)
+{
+    m_grid->setUpdatesEnabled(false);
+    try {
+        m_model->refresh();
+    } catch (const rz::Error& e) {
+        m_state.messages->warn(e.userMessage());
+    }
+    int row = vid > 0 ? m_model->findRow([&](const db::Row& r) { return r.value(0).toInt() == vid; }) : -1;
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;
+    if (row >= 0)
+        m_grid->selectRow(row);
+    m_grid->setUpdatesEnabled(true);
+}
+
+int CustomerVehiclesPage::selectedVehicle() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || !m_grid->selectionModel()->isRowSelected(current.row(), {}))
+        return 0;
+    return m_model->value(current.row(), QStringLiteral("VID")).toInt();
+}
+
+bool CustomerVehiclesPage::showVehicleWindow()
+{
+    VehicleWindow window(m_state, this);
+    return execDialog(window) == QDialog::Accepted;
+}
+
+void CustomerVehiclesPage::onNew()
+{
+    customers::addVehicles(m_state, [this] { return showVehicleWindow(); });
+    reload(m_state.data->vehicleData->key().toInt());
+}
+
+void CustomerVehiclesPage::onEdit()
+{
+    const int vid = selectedVehicle();
+    customers::editVehicle(m_state, vid, [this] { return showVehicleWindow(); });
+    reload(vid);
+}
+
+void CustomerVehiclesPage::onDelete()
+{
+    const int row = m_grid->currentIndex().row();
+    if (customers::deleteVehicle(m_state, selectedVehicle()))
+        reload(m_model->value(qMin(row + 1, m_model->rowCount() - 1), QStringLiteral("VID")).toInt());
+}
+
+} // namespace rz::gui

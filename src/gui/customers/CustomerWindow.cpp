@@ -1,0 +1,192 @@
+#include "CustomerWindow.h"
+
+#include "CustomerVehiclesPage.h"
+#include "Error.h"
+#include "customers/CustomerRules.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/Clock.h"
+#include "shell/MessageFunnel.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+// Page "Main Information", in the order of its labels.
+constexpr FieldSpec kMainFields[] = {
+    {42, "ID", FieldKind::Text, "idLineEdit"},
+    {43, "COMPANYNAME", FieldKind::Text, "companyLineEdit"},
+    {44, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
+    {45, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
+    {46, "ADDRESS1", FieldKind::Text, "address1LineEdit"},
+    {47, "ADDRESS2", FieldKind::Text, "address2LineEdit"},
+    {48, "CITY", FieldKind::Text, "cityLineEdit"},
+    {49, "STATE", FieldKind::Text, "stateLineEdit"},
+    {50, "ZIP", FieldKind::Text, "zipLineEdit"},
+    {51, "HOMETEL", FieldKind::Text, "telLineEdit"},
+    {52, "WORKTEL", FieldKind::Text, "workTelLineEdit"},
+    {53, "CELLTEL", FieldKind::Text, "cellTelLineEdit"},
+    {54, "FAXTEL", FieldKind::Text, "faxTelLineEdit"},
+    {55, "DOB", FieldKind::Date, "birthDateEdit"},
+    {56, "EMAIL", FieldKind::Text, "emailLineEdit"},
+};
+
+// Page "Other": the shop's own fields.
+constexpr FieldSpec kCustomFields[] = {
+    {57, "DAT1", FieldKind::Text, "dat1LineEdit"},
+    {58, "DAT2", FieldKind::Text, "dat2LineEdit"},
+    {59, "DAT3", FieldKind::Text, "dat3LineEdit"},
+    {60, "DAT4", FieldKind::Text, "dat4LineEdit"},
+};
+
+// Page "Other", group "Shipping Info": a delivery address, labelled like the customer's own.
+constexpr FieldSpec kShippingFields[] = {
+    {43, "SHIPCOMPANYNAME", FieldKind::Text, "shipCompanyLineEdit"},
+    {44, "SHIPFIRSTNAME", FieldKind::Text, "shipFirstNameLineEdit"},
+    {45, "SHIPLASTNAME", FieldKind::Text, "shipLastNameLineEdit"},
+    {46, "SHIPADDRESS1", FieldKind::Text, "shipAddress1LineEdit"},
+    {47, "SHIPADDRESS2", FieldKind::Text, "shipAddress2LineEdit"},
+    {48, "SHIPCITY", FieldKind::Text, "shipCityLineEdit"},
+    {49, "SHIPSTATE", FieldKind::Text, "shipStateLineEdit"},
+    {50, "SHIPZIP", FieldKind::Text, "shipZipLineEdit"},
+    {51, "SHIPTEL", FieldKind::Text, "shipTelLineEdit"},
+};
+
+constexpr FieldSpec kBalance = {0, "ACCBAL", FieldKind::Money, "accountBalanceLineEdit"};
+
+QFormLayout* addFields(RecordBinder& binder, const auto& fields, QWidget* parent)
+{
+    auto* form = new QFormLayout(parent);
+    for (const FieldSpec& f : fields)
+        form->addRow(catalogue::text(f.caption), binder.add(f, parent));
+    return form;
+}
+
+} // namespace
+
+CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* parent)
+    : QDialog(parent), m_state(state), m_customers(*state.data->customerData), m_binder(m_customers)
+{
+    setObjectName(QStringLiteral("customerDialog"));
+    setWindowTitle(catalogue::text(64));
+
+    // The item term names the vehicles page; a shop that never chose one still sees what the page holds.
+    const QString items =
+        m_state.options.businessType.trimmed().isEmpty() ? QStringLiteral("Vehicles") : m_state.options.businessType;
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
+    m_pages->addTab(buildMainPage(), QStringLiteral("Main Information"));
+    m_pages->addTab(buildOtherPage(), catalogue::text(105));
+    if (withVehicles) {
+        m_vehicles = new CustomerVehiclesPage(m_state, m_pages);
+        m_pages->addTab(m_vehicles, items);
+    }
+    auto* notes = new QPlainTextEdit(m_pages);
+    notes->setObjectName(QStringLiteral("notesPlainTextEdit"));
+    m_binder.bind(notes, "NOTES", FieldKind::Memo);
+    m_pages->addTab(notes, catalogue::text(106));
+    m_pages->setCurrentIndex(0);
+
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("okPushButton"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &CustomerWindow::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+
+    const bool isNew = customers::openCustomerRecord(m_state);
+    m_binder.load();
+    if (isNew)
+        m_birthDate->setDate(clock::today());
+}
+
+QWidget* CustomerWindow::buildMainPage()
+{
+    auto* page = new QWidget(this);
+    auto* columns = new QHBoxLayout(page);
+    auto* fields = new QWidget(page);
+    addFields(m_binder, kMainFields, fields);
+    m_id = fields->findChild<QLineEdit*>(QStringLiteral("idLineEdit"));
+    m_birthDate = fields->findChild<QDateEdit*>(QStringLiteral("birthDateEdit"));
+    columns->addWidget(fields);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(m_binder.addChoice("GENDER", QStringLiteral("Gender"),
+                                       {QStringLiteral("Male"), QStringLiteral("Female")}, "genderGroupBox", page));
+    // Work order totals apply both taxes whatever is chosen here, so the choice is shown but not offered.
+    ChoiceGroup* taxes = m_binder.addChoice("TAXOPITON", QStringLiteral("Tax Options"),
+                                            {QStringLiteral("No Tax"), QStringLiteral("Only Tax 1"),
+                                             QStringLiteral("Only Tax 2"), QStringLiteral("Apply all taxes")},
+                                            "taxOptionsGroupBox", page);
+    taxes->setEnabled(false);
+    side->addWidget(taxes);
+    // The balance changes only through completed and voided work orders.
+    auto* balanceGroup = new QGroupBox(QStringLiteral("Account Balance"), page);
+    auto* balanceLayout = new QVBoxLayout(balanceGroup);
+    auto* balance = static_cast<QLineEdit*>(m_binder.add(kBalance, balanceGroup));
+    balance->setAlignment(Qt::AlignRight);
+    balanceLayout->addWidget(balance);
+    side->addWidget(balanceGroup);
+    side->addStretch();
+    columns->addLayout(side);
+    return page;
+}
+
+QWidget* CustomerWindow::buildOtherPage()
+{
+    auto* page = new QWidget(this);
+    auto* columns = new QHBoxLayout(page);
+    auto* custom = new QWidget(page);
+    addFields(m_binder, kCustomFields, custom)->setContentsMargins(0, 0, 0, 0);
+    auto* customColumn = new QVBoxLayout;
+    customColumn->addWidget(custom);
+    customColumn->addStretch();
+    columns->addLayout(customColumn);
+    auto* shipping = new QGroupBox(QStringLiteral("Shipping Info"), page);
+    addFields(m_binder, kShippingFields, shipping);
+    columns->addWidget(shipping, 0, Qt::AlignTop);
+    return page;
+}
+
+void CustomerWindow::onOk()
+{
+    try {
+        m_binder.store();
+        const QString refused =
+            customers::customerRefusal(*m_state.helpers, m_id->text(), m_customers.value(QStringLiteral("CID")));
+        if (!refused.isEmpty()) {
+            m_pages->setCurrentIndex(0);
+            m_id->setFocus();
+            m_state.messages->warn(refused);
+            return;
+        }
+        customers::settleCustomer(*m_state.session, m_customers);
+        accept();
+    } catch (const rz::Error& e) {
+        m_state.messages->warn(e.userMessage());
+    }
+}
+
+} // namespace rz::gui

@@ -1,0 +1,236 @@
+#include "VehicleWindow.h"
+
+#include "Error.h"
+#include "customers/CustomerRules.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/Clock.h"
+#include "shell/MessageFunnel.h"
+#include "shell/RecordHelpers.h"
+#include "shell/Session.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+// Page "Main", in the order of its labels.
+constexpr FieldSpec kMainFields[] = {
+    {79, "REG", FieldKind::Text, "regLineEdit"},
+    {80, "MAKE", FieldKind::List, "makeComboBox"},
+    {81, "MODEL", FieldKind::List, "modelComboBox"},
+    {82, "COLOR", FieldKind::List, "colorComboBox"},
+    {83, "TYEAR", FieldKind::List, "yearComboBox"},
+    {84, "TSIZE", FieldKind::List, "engineSizeComboBox"},
+    {107, "VIN", FieldKind::Text, "vinLineEdit"},
+    {108, "MILEAGE", FieldKind::Text, "mileageLineEdit"},
+    {109, "MANUFACTURE", FieldKind::Date, "manufactureDateEdit"},
+    {110, "INSPECTION", FieldKind::Date, "inspectionDateEdit"},
+    {111, "LASTSERVICE", FieldKind::Date, "lastServiceDateEdit"},
+    {112, "NEXTSERVICE", FieldKind::Date, "nextServiceDateEdit"},
+};
+
+struct Choice
+{
+    const char* column;
+    const char* title;
+    QStringList items;
+    const char* objectName;
+};
+
+struct Check
+{
+    const char* column;
+    const char* caption;
+    const char* objectName;
+};
+
+constexpr Check kChecks[] = {
+    {"STEERING", "Power Steering", "powerSteeringCheckBox"},
+    {"FUEL", "Fuel Injection", "fuelInjectionCheckBox"},
+    {"AIR", "Air", "airCheckBox"},
+    {"HYBRID", "Hybrid Vehicle", "hybridCheckBox"},
+};
+
+constexpr int kCustomFields = 5;
+
+} // namespace
+
+VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
+    : QDialog(parent), m_state(state), m_vehicles(*state.data->vehicleData), m_binder(m_vehicles)
+{
+    setObjectName(QStringLiteral("vehicleDialog"));
+    setWindowTitle(catalogue::text(78));
+
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pagesTabWidget"));
+    pages->addTab(buildMainPage(), catalogue::text(104));
+    pages->addTab(buildOtherPage(), catalogue::text(105));
+    pages->addTab(buildCustomDataPage(), QStringLiteral("Custom Data"));
+    auto* memo = new QPlainTextEdit(pages);
+    memo->setObjectName(QStringLiteral("memoPlainTextEdit"));
+    m_binder.bind(memo, "MEMO", FieldKind::Memo);
+    pages->addTab(memo, catalogue::text(106));
+    pages->setCurrentIndex(0);
+
+    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("okPushButton"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &VehicleWindow::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+
+    fillLists();
+    const bool isNew = customers::openVehicleRecord(m_state);
+    m_binder.load();
+    if (isNew) {
+        // A new vehicle is proposed today's date in every date, so one accepted as it is carries the day of entry.
+        for (QDateEdit* date : m_dates)
+            date->setDate(clock::today());
+    }
+}
+
+QWidget* VehicleWindow::buildMainPage()
+{
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    for (const FieldSpec& f : kMainFields) {
+        QWidget* control = m_binder.add(f, page);
+        form->addRow(catalogue::text(f.caption), control);
+        if (auto* date = qobject_cast<QDateEdit*>(control))
+            m_dates << date;
+    }
+    m_registration = page->findChild<QLineEdit*>(QStringLiteral("regLineEdit"));
+    m_year = page->findChild<QComboBox*>(QStringLiteral("yearComboBox"));
+    return page;
+}
+
+QWidget* VehicleWindow::buildOtherPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    const Choice choices[] = {
+        {"TRANSMISSION",
+         "Transmission",
+         {QStringLiteral("Automatic"), QStringLiteral("Manual")},
+         "transmissionGroupBox"},
+        {"AXLE",
+         "Drive Axle",
+         {QStringLiteral("Front"), QStringLiteral("Rear"), QStringLiteral("4 X 4"), QStringLiteral("2 Wheel")},
+         "driveAxleGroupBox"},
+        {"DRIVET",
+         "Drive Type",
+         {QStringLiteral("Shaft"), QStringLiteral("Belt"), QStringLiteral("Chain"), QStringLiteral("Electric")},
+         "driveTypeGroupBox"},
+    };
+    int column = 0;
+    for (const Choice& c : choices)
+        grid->addWidget(m_binder.addChoice(c.column, QLatin1String(c.title), c.items, c.objectName, page), 0, column++,
+                        Qt::AlignTop);
+    auto* checks = new QVBoxLayout;
+    for (const Check& c : kChecks) {
+        auto* box = new QCheckBox(QLatin1String(c.caption), page);
+        box->setObjectName(QLatin1String(c.objectName));
+        m_binder.bind(box, c.column, FieldKind::Check, box->text());
+        checks->addWidget(box);
+    }
+    checks->addStretch();
+    grid->addLayout(checks, 0, column);
+    grid->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget* VehicleWindow::buildCustomDataPage()
+{
+    // The shop names its own fields in the program options.
+    QStringList names;
+    const db::QueryResult options = m_state.session->query(
+        QStringLiteral("select CUSTOMDAT1, CUSTOMDAT2, CUSTOMDAT3, CUSTOMDAT4, CUSTOMDAT5 from OPTIONS"));
+    for (int i = 0; i < kCustomFields; ++i)
+        names << (options.isEmpty() ? QString() : options.rows[0].value(i).toString());
+
+    auto* page = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Custom Field Names"), page);
+    auto* form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    static const char* const kColumns[kCustomFields] = {"DAT1", "DAT2", "DAT3", "DAT4", "DAT5"};
+    static const char* const kNames[kCustomFields] = {"dat1LineEdit", "dat2LineEdit", "dat3LineEdit", "dat4LineEdit",
+                                                      "dat5LineEdit"};
+    for (int i = 0; i < kCustomFields; ++i) {
+        auto* box = new QLineEdit(group);
+        box->setObjectName(QLatin1String(kNames[i]));
+        box->setMaxLength(m_vehicles.table().column(QLatin1String(kColumns[i]))->length);
+        m_binder.bind(box, kColumns[i], FieldKind::Text, names[i]);
+        auto* label = new QLabel(names[i], group);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->addRow(label, box);
+    }
+    pageLayout->addWidget(group);
+    pageLayout->addStretch();
+    return page;
+}
+
+void VehicleWindow::fillLists()
+{
+    // The drop-down lists suggest what other vehicles already carry.
+    for (const FieldSpec& f : kMainFields)
+        if (f.kind == FieldKind::List)
+            findChild<QComboBox*>(QLatin1String(f.objectName))
+                ->addItems(customers::storedVehicleValues(*m_state.helpers, QLatin1String(f.column)));
+}
+
+void VehicleWindow::onOk()
+{
+    try {
+        QString refused = customers::modelYearRefusal(m_year->currentText(), clock::today());
+        if (!refused.isEmpty()) {
+            m_year->setFocus();
+            m_state.messages->warn(refused);
+            return;
+        }
+        refused = m_binder.numberRefusal();
+        if (!refused.isEmpty()) {
+            m_state.messages->warn(refused);
+            return;
+        }
+        m_binder.store();
+        refused = customers::registrationRefusal(*m_state.helpers, m_registration->text(),
+                                                 m_vehicles.value(QStringLiteral("VID")));
+        if (!refused.isEmpty()) {
+            m_registration->setFocus();
+            m_state.messages->warn(refused);
+            return;
+        }
+        customers::settleVehicle(*m_state.session, m_vehicles);
+        accept();
+    } catch (const rz::Error& e) {
+        m_state.messages->warn(e.userMessage());
+    }
+}
+
+} // namespace rz::gui

@@ -1,0 +1,194 @@
+#include "QuickSearchWindow.h"
+
+#include "Error.h"
+#include "Pickers.h"
+#include "data/QueryModel.h"
+#include "shell/Catalogue.h"
+#include "shell/Formats.h"
+#include "shell/MessageFunnel.h"
+#include "shell/ShellState.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+using search::Kind;
+
+// The vehicle search of one customer starts on the registration, make and model: that is what the counter
+// knows of the car standing in front of it.
+constexpr std::array<int, 3> kRestrictedVehicleColumns{4, 5, 6};
+constexpr std::array<int, 3> kFirstColumns{0, 1, 2};
+
+QString moneyText(const QVariant& v)
+{
+    return format::money(v.toDouble());
+}
+
+} // namespace
+
+QuickSearchWindow::QuickSearchWindow(ShellState& shell, Kind kind, QWidget* parent, int customerRestriction)
+    : QDialog(parent), m_shell(shell),
+      m_member(search::member(kind, kind == Kind::WorkOrders ? workOrderListQuery() : QString())),
+      m_customerRestriction(kind == Kind::Vehicles ? customerRestriction : -1), m_resultKey(m_member.initialKey)
+{
+    setObjectName(QStringLiteral("quickSearchDialog"));
+    setWindowTitle(m_member.caption);
+
+    m_model = new QueryModel(*shell.session, this);
+    m_model->setFollowsCommand(false); // a long list, opened inside work order commands too
+    QStringList fields;
+    QStringList titles;
+    for (const search::Column& c : m_member.columns) {
+        fields << c.field;
+        titles << c.shownTitle();
+    }
+    m_model->setVisibleColumns(fields);
+    m_model->setHeaders(titles);
+    for (const char* money : {"SELL", "CUSTBALANCE"})
+        m_model->setDisplayFormat(QLatin1String(money), moneyText);
+    // A batch that fails while the user scrolls: the rows read so far stay, the reason is shown.
+    connect(m_model, &QueryModel::fetchFailed, this,
+            [this](const QString& message) { m_shell.messages->plain(message); });
+
+    buildForm();
+
+    const std::array<int, 3>& preselected = m_customerRestriction >= 0 ? kRestrictedVehicleColumns : kFirstColumns;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->setCurrentIndex(preselected[i] < m_fields[i]->count() ? preselected[i] : 0);
+    // Only a change of text searches again; choosing another column waits for the next keystroke.
+    for (QLineEdit* text : m_texts)
+        connect(text, &QLineEdit::textChanged, this, &QuickSearchWindow::onTextChanged);
+}
+
+QuickSearchWindow::~QuickSearchWindow() = default;
+
+void QuickSearchWindow::buildForm()
+{
+    QStringList titles;
+    for (const search::Column& c : m_member.columns)
+        titles << c.shownTitle();
+
+    auto* boxes = new QHBoxLayout;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        auto* box = new QGroupBox(QStringLiteral("Query ") + number, this);
+        m_fields[i] = new QComboBox(box);
+        m_fields[i]->setObjectName(QStringLiteral("field%1ComboBox").arg(number));
+        m_fields[i]->setEditable(false);
+        m_fields[i]->addItems(titles);
+        m_texts[i] = new QLineEdit(box);
+        m_texts[i]->setObjectName(QStringLiteral("search%1LineEdit").arg(number));
+
+        auto* grid = new QGridLayout(box);
+        grid->addWidget(new QLabel(catalogue::text(95), box), 0, 0);
+        grid->addWidget(m_fields[i], 0, 1);
+        grid->addWidget(new QLabel(catalogue::text(96), box), 1, 0);
+        grid->addWidget(m_texts[i], 1, 1);
+        boxes->addWidget(box);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("okPushButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelPushButton"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QuickSearchWindow::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("resultsTableView"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setDefaultSectionSize(120);
+    m_grid->setMinimumSize(760, 320);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid, 1);
+}
+
+void QuickSearchWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_listed) {
+        m_listed = true;
+        listFirstRows();
+    }
+}
+
+void QuickSearchWindow::listFirstRows()
+{
+    runStatement(search::openingStatement(m_member, m_customerRestriction));
+}
+
+void QuickSearchWindow::onTextChanged()
+{
+    std::array<QString, 3> texts;
+    std::array<int, 3> columns{};
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        texts[i] = m_texts[i]->text();
+        columns[i] = m_fields[i]->currentIndex();
+    }
+    search::Statement statement;
+    try {
+        statement = search::searchStatement(m_member, texts, columns, m_customerRestriction);
+    } catch (const rz::Error& e) {
+        // A text too long to search for: refused, and the rows of the last search stay.
+        m_shell.messages->warn(e.userMessage());
+        return;
+    }
+    runStatement(statement);
+}
+
+void QuickSearchWindow::runStatement(const search::Statement& statement)
+{
+    try {
+        m_model->setQuery(statement.sql, statement.params);
+    } catch (const rz::Error& e) {
+        m_model->clear();
+        m_shell.messages->plain(e.userMessage());
+        return;
+    }
+    selectFirstRow();
+}
+
+void QuickSearchWindow::selectFirstRow()
+{
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void QuickSearchWindow::onOk()
+{
+    if (m_model->rowCount() == 0) {
+        m_shell.messages->warn(catalogue::text(98));
+        return;
+    }
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    m_resultText = m_model->value(row, QStringLiteral("ID")).toString();
+    if (!m_member.keyColumn.isEmpty())
+        m_resultKey = m_model->value(row, m_member.keyColumn).toInt();
+    accept();
+}
+
+} // namespace rz::gui

@@ -29,7 +29,7 @@ double replay(const QString& database, const QList<Recorder::Step>& steps)
             }
             db::Cursor c = prepared[size_t(i)]->open(t, s.params);
             db::Row row;
-            for (int n = 0; n < s.rows && c.fetch(row); ++n) {
+            for (int n = 0; (s.toTheEnd || n < s.rows) && c.fetch(row); ++n) {
             }
         }
         t.commit();

@@ -23,6 +23,7 @@ public:
         QString sql;
         QVariantList params;
         int rows = 0;
+        bool toTheEnd = false;
     };
 
     Recorder() { db::setStatementObserver(this); }
@@ -35,6 +36,7 @@ public:
         return static_cast<int>(m_steps.size()) - 1;
     }
     void fetched(int id) override { ++m_steps[id].rows; }
+    void exhausted(int id) override { m_steps[id].toTheEnd = true; }
 
     const QList<Step>& steps() const { return m_steps; }
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program, makes the three demonstration databases once (about 1 000, 100 000 and 1 000 000 work
+# orders; the largest takes a few minutes and about 1.1 GB), runs the benchmark and writes docs/benchmarks.md.
+#   ROZIZODA_BENCH_DATA  where the databases live (default: bench-data/ in the checkout)
+#   ROZIZODA_BENCH_RUNS  repetitions per measure (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh
+data="${ROZIZODA_BENCH_DATA:-$PWD/bench-data}"
+runs="${ROZIZODA_BENCH_RUNS:-5}"
+make_demo() { # label customers work-orders parts
+    if [ ! -f "$data/$1/DEMO.FDB" ]; then
+        mkdir -p "$data/$1"
+        ./build/bin/rozizoda-admin demo "$data/$1" --customers "$2" --work-orders "$3" --parts "$4"
+    fi
+}
+make_demo 1k 200 1000 500
+make_demo 100k 20000 100000 5000
+make_demo 1m 200000 1000000 50000
+mkdir -p docs
+QT_QPA_PLATFORM=offscreen ./build/bin/rozizoda-bench --runs "$runs" --out docs/benchmarks.md \
+    --size "1k=$data/1k" --size "100k=$data/100k" --size "1m=$data/1m"
+echo "written: docs/benchmarks.md"

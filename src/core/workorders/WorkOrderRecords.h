@@ -1,0 +1,69 @@
+#pragma once
+
+#include "LineRules.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace rz {
+
+class RecordDataset;
+class RecordHelpers;
+class Session;
+struct ShellState;
+
+namespace workorders {
+
+// The work order window's row: the current row of the shared work order dataset, in insert or edit state,
+// inside the transaction of the command that opened it.
+
+// Opening the window: the work orders' key generator is brought up to the table. Returns the highest key, so
+// that a new work order is offered the number after it.
+int synchronizeWorkOrderKey(Session& session);
+
+// A work order being created: open, nothing booked or paid, created today by the current worker, numbered
+// with the display number of the key after highestKey.
+void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey);
+
+// The totals computation on the row from the three line sums: the row's discount, payment and deduction stay,
+// everything else follows. The row's STATUS decides whether the taxes are worked out again: a completed or
+// voided work order keeps the taxes it was completed with.
+void recomputeTotals(RecordDataset& workOrder, const LineSummary& parts, const LineSummary& labor,
+                     const LineSummary& misc, double tax1Rate, double tax2Rate);
+// The balance rule on the row: what remains unpaid and the change.
+void rebalance(RecordDataset& workOrder);
+// "Deduct From Customer's Account" on the row, for the customer's balance as it stands. True when the
+// deduction is pending, that is, the account is to be lowered by ACCDEDUCTION when the window is accepted.
+bool deductFromAccount(RecordDataset& workOrder, double accountBalance);
+
+// The refusals of the window's OK, in the order they are checked: the number, the customer, the vehicle;
+// empty when none applies.
+QString headerRefusal(const QString& typedNumber, int cid, int vid);
+// Another work order already carries the number (blanks around it removed); empty otherwise. workid is the
+// key of the row being accepted, 0 for a new one.
+QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid);
+// After the checks: a new work order draws its key.
+void settleWorkOrder(Session& session, RecordDataset& workOrder);
+
+// An amount typed by the user: figures with the decimal separator of the user's language or a full stop,
+// thousands separators allowed; nothing when the text is not such a number.
+std::optional<double> amountFromText(const QString& text);
+
+// "&New Workorder": a row appended to the shared work order dataset in a transaction of its own, shown
+// through showWindow (true for OK). OK posts and commits, Cancel rolls back. A failure is rolled back and
+// shown, and the dataset is read again. Returns the new work order's key, 0 when none was saved.
+int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
+
+// "&Edit Workorder" for the work order with that key: view only (after saying so) when it is completed,
+// voided or an estimate. OK posts and commits; Cancel rolls back everything done from the window, lines,
+// stock and account alike. A failure shows the error's own message, then the key message when a key was
+// taken, and is rolled back. False when there is no such work order.
+bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
+
+// Closes and reopens the shared work order dataset and positions it on the work order with that key (the
+// first one when there is none). Errors are left to the next step that needs the dataset.
+void repositionWorkOrders(ShellState& state, int workid);
+
+} // namespace workorders
+} // namespace rz

@@ -1,0 +1,94 @@
+#include "MiscChargeWindow.h"
+
+#include "Error.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/Formats.h"
+#include "shell/MessageFunnel.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+#include "workorders/MiscCharges.h"
+#include "workorders/WorkOrderRecords.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
+    : QDialog(parent), m_shell(shell), m_description(new QLineEdit(this)), m_cost(new QLineEdit(this)),
+      m_notes(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("miscChargeDialog"));
+    setWindowTitle(catalogue::text(307));
+    RecordDataset& row = *shell.data->miscData;
+    shell.data->refs.current = &row;
+
+    m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
+    m_description->setMaxLength(200);
+    m_description->setText(row.value(QStringLiteral("DESCRIPTION")).toString());
+    m_cost->setObjectName(QStringLiteral("costLineEdit"));
+    m_cost->setAlignment(Qt::AlignRight);
+    const QVariant cost = row.value(QStringLiteral("COST"));
+    m_cost->setText(cost.isNull() ? QString() : format::plainMoney(cost.toDouble()));
+    m_notes->setObjectName(QStringLiteral("notesTextEdit"));
+    m_notes->setPlainText(row.value(QStringLiteral("MEMO")).toString());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Item Description"), m_description);
+    form->addRow(QStringLiteral("Cost"), m_cost);
+    form->addRow(QStringLiteral("Notes"), m_notes);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("okPushButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelPushButton"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &MiscChargeWindow::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(460, 260);
+}
+
+void MiscChargeWindow::onOk()
+{
+    double cost = 0;
+    if (!m_cost->text().trimmed().isEmpty()) {
+        const std::optional<double> typed = workorders::amountFromText(m_cost->text());
+        if (!typed) {
+            m_shell.messages->plain(QStringLiteral("Type a valid number"));
+            m_cost->setFocus();
+            return;
+        }
+        cost = *typed;
+    }
+    const QString refusal = workorders::miscChargeRefusal(m_description->text(), cost);
+    if (!refusal.isEmpty()) {
+        m_shell.messages->warn(refusal);
+        return;
+    }
+    RecordDataset& row = *m_shell.data->miscData;
+    try {
+        row.setValue(QStringLiteral("DESCRIPTION"), m_description->text());
+        row.setValue(QStringLiteral("COST"), cost);
+        row.setValue(QStringLiteral("MEMO"), m_notes->toPlainText());
+    } catch (const rz::Error& e) {
+        m_shell.messages->warn(e.userMessage());
+        return;
+    }
+    accept();
+}
+
+} // namespace rz::gui

@@ -1,0 +1,365 @@
+#include "WorkOrderPaymentPage.h"
+
+#include "Error.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/Formats.h"
+#include "shell/MessageFunnel.h"
+#include "shell/ShellState.h"
+#include "workorders/WorkOrderRecords.h"
+#include "workorders/WorkOrderTotals.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+const QString kDiscount = QStringLiteral("DISCOUNT");
+const QString kPaid = QStringLiteral("PAID");
+const QString kTypeANumber = QStringLiteral("Type a valid number");
+const QString kPaidRefusal = QStringLiteral("Enter a valid number. Enter only figures and the decimal separator");
+
+// A row of the page: the label, the column shown and the kind of control; labels that change later are named.
+using Kind = WorkOrderPaymentPage::RowKind;
+struct PageRow
+{
+    QString caption;
+    const char* column;
+    const char* objectName;
+    Kind kind;
+    const char* labelName = nullptr;
+};
+
+// An amount as typed back into a box: the user's decimal separator, no thousands separators, no trailing zeros.
+QString editText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+// The percentage box holds the general number format (a full stop) or what the user typed in his own way.
+std::optional<double> percentFromText(const QString& text)
+{
+    bool ok = false;
+    const double p = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok)
+        return p;
+    return workorders::amountFromText(text);
+}
+
+} // namespace
+
+WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_row(row)
+{
+    const PageRow totals[] = {
+        {catalogue::text(322), "PARTSTOTAL", "partsTotalLineEdit", Kind::Shown},
+        {catalogue::text(323), "LABORTOTAL", "laborTotalLineEdit", Kind::Shown},
+        {catalogue::text(324), "SPECIAL", "miscellaneousLineEdit", Kind::Shown},
+        {catalogue::text(327), "SUBTOTAL", "subTotalLineEdit", Kind::Shown},
+        {catalogue::text(325), nullptr, "discountPercentLineEdit", Kind::Percent},
+        {catalogue::text(326), "DISCOUNT", "discountLineEdit", Kind::Discount},
+        {catalogue::text(328), "TAX1", "tax1LineEdit", Kind::Shown, "tax1Label"},
+        {catalogue::text(329), "TAX2", "tax2LineEdit", Kind::Shown, "tax2Label"},
+        {catalogue::text(330), "GRANDTOTAL", "grandTotalLineEdit", Kind::Shown},
+    };
+    const PageRow payment[] = {
+        {QStringLiteral("Customer Account Balance"), "Accbal", "accountBalanceLineEdit", Kind::Shown},
+        {QStringLiteral("Deducted From Account"), "ACCDEDUCTION", "deductedLineEdit", Kind::Shown},
+        {QStringLiteral("Payment Method"), "PAYMENTMETHOD", "paymentMethodComboBox", Kind::Method},
+        {QStringLiteral("Check/Bank Card #"), "PAYMENTDETAILS", "paymentDetailsLineEdit", Kind::Details},
+        {QStringLiteral("Paid"), "PAID", "paidLineEdit", Kind::Paid},
+        {QStringLiteral("Change"), "CHANGE", "changeLineEdit", Kind::Shown},
+        {QStringLiteral("Work Order Balance"), "CUSTBALANCE", "balanceLineEdit", Kind::Shown},
+        {catalogue::text(438), "ADDBALANCE", "addBalanceLineEdit", Kind::Shown, "addBalanceLabel"},
+    };
+    const auto place = [this](const PageRow& r, QGridLayout* grid, int line) {
+        QWidget* control = makeControl(r.objectName, r.kind);
+        if (r.kind == Kind::Shown || r.kind == Kind::Discount)
+            m_amounts.insert(QLatin1String(r.column), static_cast<QLineEdit*>(control));
+        auto* label = new QLabel(r.caption, this);
+        label->setBuddy(control);
+        if (r.labelName)
+            label->setObjectName(QLatin1String(r.labelName));
+        grid->addWidget(label, line, 0);
+        grid->addWidget(control, line, 1);
+    };
+
+    auto* left = new QGridLayout;
+    for (int i = 0; i < int(std::size(totals)); ++i)
+        place(totals[i], left, i);
+    left->setRowStretch(int(std::size(totals)), 1);
+    auto* group = new QGroupBox(QStringLiteral("Payment"), this);
+    group->setObjectName(QStringLiteral("paymentGroupBox"));
+    auto* right = new QGridLayout(group);
+    for (int i = 0; i < int(std::size(payment)); ++i)
+        place(payment[i], right, i);
+    m_tax1Label = findChild<QLabel*>(QStringLiteral("tax1Label"));
+    m_tax2Label = findChild<QLabel*>(QStringLiteral("tax2Label"));
+    m_addBalanceLabel = findChild<QLabel*>(QStringLiteral("addBalanceLabel"));
+
+    connect(m_details, &QLineEdit::textEdited, this, [this](const QString& text) {
+        safely([this, text] { m_row.setValue(QStringLiteral("PAYMENTDETAILS"), text); });
+    });
+
+    m_deduct = new QPushButton(catalogue::text(331), this);
+    m_deduct->setObjectName(QStringLiteral("deductPushButton"));
+    m_deduct->setAutoDefault(false);
+    connect(m_deduct, &QPushButton::clicked, this, [this] { safely([this] { onDeduct(); }); });
+    connect(m_percent, &QLineEdit::textChanged, this,
+            [this](const QString& text) { safely([this, text] { onPercentChanged(text); }); });
+
+    for (QLineEdit* box :
+         {m_paid, m_amounts.value(kDiscount), m_details, m_amounts.value(QStringLiteral("CHANGE")),
+          m_amounts.value(QStringLiteral("CUSTBALANCE")), m_amounts.value(QStringLiteral("ADDBALANCE"))})
+        box->installEventFilter(this);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(group);
+    column->addWidget(m_deduct, 0, Qt::AlignLeft);
+    column->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(column, 1);
+    showAddBalance(false);
+}
+
+QWidget* WorkOrderPaymentPage::makeControl(const char* objectName, RowKind kind)
+{
+    if (kind == Kind::Method) {
+        m_paymentMethod = new QComboBox(this);
+        m_paymentMethod->setObjectName(QLatin1String(objectName));
+        m_paymentMethod->addItems(workorders::paymentList());
+        return m_paymentMethod;
+    }
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(objectName));
+    box->setReadOnly(kind == Kind::Shown);
+    box->setAlignment(Qt::AlignRight);
+    switch (kind) {
+    case Kind::Percent:
+        m_percent = box;
+        break;
+    case Kind::Paid:
+        m_paid = box;
+        break;
+    case Kind::Details:
+        // The card number is text, not an amount.
+        m_details = box;
+        box->setAlignment(Qt::AlignLeft);
+        box->setMaxLength(200);
+        break;
+    default:
+        break;
+    }
+    return box;
+}
+
+void WorkOrderPaymentPage::load(bool existing)
+{
+    const QSignalBlocker quiet(m_percent);
+    if (existing) {
+        m_paymentMethod->setCurrentIndex(m_row.value(QStringLiteral("PAYMENTMETHOD")).toInt() - 1);
+        m_percent->setText(workorders::percentText(m_row.value(kDiscount).toDouble(),
+                                                   m_row.value(QStringLiteral("SUBTOTAL")).toDouble()));
+        m_deduct->setEnabled(m_row.value(QStringLiteral("ACCDEDUCTED")).toInt() == 0);
+    } else {
+        m_paymentMethod->setCurrentIndex(0);
+    }
+    m_details->setText(m_row.value(QStringLiteral("PAYMENTDETAILS")).toString());
+    m_paid->setText(format::money(m_row.value(kPaid).toDouble()));
+    // The outlet's own names for its taxes ("VAT", "State Tax"); the plain captions while it has none.
+    const OptionCache& options = m_shell.options;
+    m_tax1Label->setText(options.tax1Name.trimmed().isEmpty() ? catalogue::text(328) : options.tax1Name);
+    m_tax2Label->setText(options.tax2Name.trimmed().isEmpty() ? catalogue::text(329) : options.tax2Name);
+    showAmounts();
+}
+
+void WorkOrderPaymentPage::showAmounts()
+{
+    for (auto it = m_amounts.cbegin(); it != m_amounts.cend(); ++it) {
+        if (it.key() == kDiscount && m_editingDiscount)
+            continue;
+        const QVariant v = m_row.value(it.key());
+        it.value()->setText(v.isNull() && it.key() == QLatin1String("Accbal") ? QString()
+                                                                              : format::money(v.toDouble()));
+    }
+    if (!m_editingPaid)
+        m_paid->setText(format::money(m_row.value(kPaid).toDouble()));
+}
+
+void WorkOrderPaymentPage::showAddBalance(bool shown)
+{
+    m_addBalanceLabel->setVisible(shown);
+    m_amounts.value(QStringLiteral("ADDBALANCE"))->setVisible(shown);
+}
+
+void WorkOrderPaymentPage::alignPaidRight()
+{
+    m_paid->setAlignment(Qt::AlignRight);
+}
+
+int WorkOrderPaymentPage::paymentIndex() const
+{
+    return m_paymentMethod->currentIndex();
+}
+
+void WorkOrderPaymentPage::safely(const std::function<void()>& step)
+{
+    // A failure of the database behind a box (the customer's balance read, say) cannot travel up through the
+    // event loop: it is shown here and the box stays as it was.
+    try {
+        step();
+    } catch (const rz::Error& e) {
+        m_warning = true;
+        m_shell.messages->warn(e.userMessage());
+        m_warning = false;
+    }
+}
+
+bool WorkOrderPaymentPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_warning || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+        return QWidget::eventFilter(watched, event);
+    safely([&] { focusChanged(watched, event->type() == QEvent::FocusIn); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorkOrderPaymentPage::focusChanged(QObject* watched, bool in)
+{
+    if (watched == m_paid) {
+        if (in)
+            enterPaid();
+        else
+            leavePaid();
+    } else if (watched == m_amounts.value(kDiscount)) {
+        if (in) {
+            m_editingDiscount = true;
+            m_amounts.value(kDiscount)->setText(editText(m_row.value(kDiscount).toDouble()));
+        } else {
+            leaveDiscount();
+        }
+    } else if (!in) {
+        // Leaving the boxes around the discount shows the percentage that the discount now is.
+        showPercent();
+    }
+}
+
+void WorkOrderPaymentPage::onPercentChanged(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    const std::optional<double> percent = percentFromText(text);
+    if (!percent) {
+        m_shell.messages->plain(kTypeANumber);
+        return;
+    }
+    m_row.setValue(kDiscount,
+                   workorders::discountForPercent(m_row.value(QStringLiteral("SUBTOTAL")).toDouble(), *percent));
+    emit totalsChanged();
+}
+
+void WorkOrderPaymentPage::showPercent()
+{
+    {
+        const QSignalBlocker quiet(m_percent);
+        m_percent->setText(workorders::percentText(m_row.value(kDiscount).toDouble(),
+                                                   m_row.value(QStringLiteral("SUBTOTAL")).toDouble()));
+    }
+    // The discount is taken from the percentage again, as when the percentage is typed.
+    onPercentChanged(m_percent->text());
+}
+
+bool WorkOrderPaymentPage::leaveDiscount()
+{
+    QLineEdit* box = m_amounts.value(kDiscount);
+    const QString text = box->text().trimmed();
+    const std::optional<double> amount = text.isEmpty() ? std::optional<double>(0.0) : workorders::amountFromText(text);
+    if (!amount) {
+        m_warning = true;
+        m_shell.messages->plain(kTypeANumber);
+        m_warning = false;
+        box->setText(editText(m_row.value(kDiscount).toDouble()));
+        box->setFocus();
+        return false;
+    }
+    m_editingDiscount = false;
+    m_row.setValue(kDiscount, *amount);
+    showPercent();
+    showAmounts();
+    return true;
+}
+
+bool WorkOrderPaymentPage::finishDiscount()
+{
+    return !m_editingDiscount || leaveDiscount();
+}
+
+void WorkOrderPaymentPage::enterPaid()
+{
+    m_paid->setText(format::plainMoney(m_row.value(kPaid).toDouble()));
+    m_paid->setAlignment(Qt::AlignLeft);
+    m_editingPaid = true;
+}
+
+void WorkOrderPaymentPage::leavePaid()
+{
+    if (m_paid->text().trimmed().isEmpty())
+        m_paid->setText(QStringLiteral("0"));
+    const std::optional<double> paid = workorders::amountFromText(m_paid->text());
+    if (paid) {
+        m_row.setValue(kPaid, *paid);
+        m_editingPaid = false;
+        m_paid->setText(format::money(*paid));
+        m_paid->setAlignment(Qt::AlignRight);
+    } else {
+        m_warning = true;
+        m_shell.messages->warn(kPaidRefusal);
+        m_warning = false;
+        m_paid->setFocus();
+    }
+    workorders::rebalance(m_row);
+    showAmounts();
+}
+
+bool WorkOrderPaymentPage::takePaid()
+{
+    if (m_paid->text().trimmed().isEmpty())
+        m_paid->setText(QStringLiteral("0"));
+    if (!m_editingPaid)
+        return true;
+    const std::optional<double> paid = workorders::amountFromText(m_paid->text());
+    if (!paid) {
+        m_warning = true;
+        m_shell.messages->warn(kPaidRefusal);
+        m_warning = false;
+        m_paid->setFocus();
+        return false;
+    }
+    m_row.setValue(kPaid, *paid);
+    m_editingPaid = false;
+    return true;
+}
+
+void WorkOrderPaymentPage::onDeduct()
+{
+    if (workorders::deductFromAccount(m_row, m_row.value(QStringLiteral("Accbal")).toDouble())) {
+        m_deduct->setEnabled(false);
+        m_deductionPending = true;
+    }
+    emit totalsChanged();
+}
+
+} // namespace rz::gui

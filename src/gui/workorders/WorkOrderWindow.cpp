@@ -1,0 +1,483 @@
+#include "WorkOrderWindow.h"
+
+#include "Error.h"
+#include "MiscChargeWindow.h"
+#include "WorkOrderPaymentPage.h"
+#include "data/QueryModel.h"
+#include "data/RecordDataset.h"
+#include "dialogs/Pickers.h"
+#include "shell/Catalogue.h"
+#include "shell/DialogRunner.h"
+#include "shell/MessageFunnel.h"
+#include "shell/RecordHelpers.h"
+#include "shell/Session.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+#include "workorders/Account.h"
+#include "workorders/MiscCharges.h"
+#include "workorders/WorkOrderRecords.h"
+#include "workorders/WorkOrderTotals.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+// A read-only box of the window: a caption and the field it shows.
+struct ShownField
+{
+    QString caption;
+    const char* field;
+    const char* objectName;
+};
+
+const char* const kPartsLines =
+    "select DESCRIPTION, QTY, COST, TOTALCOST, "
+    "case STATUS when 1 then cast('Inv. Added ' as varchar(20)) when 2 then cast('Inv. Waiting' as varchar(20)) "
+    "when 3 then cast('Added' as varchar(20)) when 4 then cast('Waiting' as varchar(20)) "
+    "else cast('' as varchar(20)) end as STATUSTEXT, UPID, PID, FROMINVENTORY, WORKID, STATUS "
+    "from USEDPARTS where WORKID = ? order by UPID";
+const char* const kLaborLines =
+    "select u.*, case when t.TID is null then cast('' as varchar(201)) "
+    "else coalesce(t.FIRSTNAME, '') || ' ' || coalesce(t.LASTNAME, '') end as TECHFULL, t.ID as TECHNICIANID, "
+    "case u.STATUS when 1 then cast('OK' as varchar(10)) when 2 then cast('waiting' as varchar(10)) "
+    "else cast('' as varchar(10)) end as STATUSSTR "
+    "from USEDLABOR u left join LABORCATS l on l.LID = u.WORKTYPE left join TECH t on t.TID = u.TECHID "
+    "where u.WORKID = ? order by u.ULID";
+const char* const kMiscLines = "select * from vozavorav where workid  = ? order by MISID";
+
+QLineEdit* shownBox(const char* objectName, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setReadOnly(true);
+    return box;
+}
+
+QString fieldText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return v.toString();
+}
+
+} // namespace
+
+WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
+    : QDialog(parent), m_shell(shell), m_row(*shell.data->workOData),
+      m_new(m_row.value(QStringLiteral("ID")).toString().isEmpty())
+{
+    setObjectName(QStringLiteral("workOrderDialog"));
+    setWindowTitle(catalogue::text(289));
+    shell.data->refs.current = &m_row;
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("workOrderTabWidget"));
+    m_pages->addTab(buildCustomerPage(), QStringLiteral("Customer and Item"));
+    buildLinePages();
+    m_payment = new WorkOrderPaymentPage(shell, m_row, this);
+    m_payment->setObjectName(QStringLiteral("paymentPage"));
+    m_pages->addTab(m_payment, QStringLiteral("Payment"));
+    m_pages->setTabVisible(ToolsPage, false); // machines and tools are not booked in this version
+    m_pages->setCurrentIndex(CustomerPage);
+    connect(m_payment, &WorkOrderPaymentPage::totalsChanged, this, [this] { safely([this] { computeTotals(); }); });
+
+    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
+    m_ok->setObjectName(QStringLiteral("okPushButton"));
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelPushButton"));
+    cancel->setAutoDefault(false);
+    m_printButton = new QPushButton(catalogue::text(357), this);
+    m_printButton->setObjectName(QStringLiteral("printPushButton"));
+    m_printButton->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { safely([this] { accept(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_printButton, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            safely(m_print);
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_printButton);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildHeader());
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    resize(780, 560);
+
+    const int highest = workorders::synchronizeWorkOrderKey(*shell.session);
+    if (!m_new) {
+        for (Page p : {LaborPage, MiscPage, PaymentPage, PartsPage})
+            m_pages->setTabVisible(p, true);
+        showStatus(m_row.value(QStringLiteral("STATUS")).toInt());
+        loadCustomer();
+    } else {
+        for (Page p : {PartsPage, LaborPage, MiscPage, PaymentPage})
+            m_pages->setTabVisible(p, false);
+        m_printButton->setEnabled(false);
+        m_vehicleButton->setEnabled(false);
+        workorders::startNewWorkOrder(*shell.session, m_row, shell.currentUser, highest);
+        showStatus(workorders::kOpen);
+        m_ok->setText(QStringLiteral("Next"));
+    }
+    m_id->setText(m_row.value(QStringLiteral("ID")).toString());
+    {
+        const QSignalBlocker quiet(m_problem);
+        m_problem->setPlainText(m_row.value(QStringLiteral("DESCRIBEDPROBLEM")).toString());
+    }
+    showVehicle();
+    m_payment->load(!m_new);
+    for (WorkOrderLinesPage* page : {m_partsPage, m_laborPage, m_miscPage})
+        page->showLines(workid());
+}
+
+WorkOrderWindow::~WorkOrderWindow() = default;
+
+QWidget* WorkOrderWindow::buildHeader()
+{
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("headerWidget"));
+    m_id = new QLineEdit(m_header);
+    m_id->setObjectName(QStringLiteral("idLineEdit"));
+    m_id->setMaxLength(50);
+    connect(m_id, &QLineEdit::textEdited, this,
+            [this](const QString& text) { safely([this, text] { m_row.setValue(QStringLiteral("ID"), text); }); });
+    m_status = new QComboBox(m_header);
+    m_status->setObjectName(QStringLiteral("statusComboBox"));
+    m_status->addItems(workorders::statusList());
+    m_status->setEnabled(false); // the lines decide the status, never the user
+
+    auto* layout = new QHBoxLayout(m_header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(catalogue::text(288), m_header));
+    layout->addWidget(m_id);
+    layout->addSpacing(24);
+    layout->addWidget(new QLabel(catalogue::text(284), m_header));
+    layout->addWidget(m_status);
+    layout->addStretch();
+    return m_header;
+}
+
+QWidget* WorkOrderWindow::buildCustomerPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("customerPage"));
+
+    const ShownField customer[] = {
+        {QStringLiteral("Customer#"), "ID", "customerIdLineEdit"},
+        {QStringLiteral("Company"), "COMPANYNAME", "companyLineEdit"},
+        {QStringLiteral("Firstname"), "FIRSTNAME", "firstNameLineEdit"},
+        {QStringLiteral("Lastname"), "LASTNAME", "lastNameLineEdit"},
+        {QStringLiteral("Address 1"), "ADDRESS1", "address1LineEdit"},
+        {QStringLiteral("Address 2"), "ADDRESS2", "address2LineEdit"},
+        {QStringLiteral("City"), "CITY", "cityLineEdit"},
+        {QStringLiteral("State"), "STATE", "stateLineEdit"},
+        {QStringLiteral("Zip"), "ZIP", "zipLineEdit"},
+        {QStringLiteral("Tel"), "WORKTEL", "telLineEdit"},
+    };
+    auto* customerGrid = new QGridLayout;
+    int row = 0;
+    for (const ShownField& f : customer) {
+        QLineEdit* box = shownBox(f.objectName, page);
+        m_customerBoxes.insert(QLatin1String(f.field), box);
+        customerGrid->addWidget(new QLabel(f.caption, page), row, 0);
+        customerGrid->addWidget(box, row++, 1);
+    }
+    auto* sex = new QGroupBox(QStringLiteral("Sex"), page);
+    sex->setObjectName(QStringLiteral("sexGroupBox"));
+    m_male = new QRadioButton(QStringLiteral("Male "), sex);
+    m_male->setObjectName(QStringLiteral("maleRadioButton"));
+    m_female = new QRadioButton(QStringLiteral("Female"), sex);
+    m_female->setObjectName(QStringLiteral("femaleRadioButton"));
+    auto* sexLayout = new QHBoxLayout(sex);
+    for (QRadioButton* b : {m_male, m_female}) {
+        // Shown, never chosen here: the customer window keeps the customer's details.
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        sexLayout->addWidget(b);
+    }
+    customerGrid->addWidget(sex, row++, 0, 1, 2);
+    m_customerButton = new QPushButton(catalogue::text(285), page);
+    m_customerButton->setObjectName(QStringLiteral("customerPushButton"));
+    m_customerButton->setAutoDefault(false);
+    connect(m_customerButton, &QPushButton::clicked, this, [this] { safely([this] { chooseCustomer(); }); });
+    customerGrid->addWidget(m_customerButton, row++, 1, Qt::AlignLeft);
+    customerGrid->setRowStretch(row, 1);
+
+    const ShownField vehicle[] = {
+        {catalogue::text(278), "ITEMNUM", "regLineEdit"},          {catalogue::text(279), "iTEMMAKE", "makeLineEdit"},
+        {catalogue::text(280), "ITEMMODEL", "modelLineEdit"},      {catalogue::text(281), "ItemYear", "yearLineEdit"},
+        {catalogue::text(282), "ItemLast", "lastServiceLineEdit"}, {catalogue::text(283), "ItemVin", "vinLineEdit"},
+    };
+    auto* vehicleGroup = new QGroupBox(QStringLiteral("Vehicle/Item Details "), page);
+    vehicleGroup->setObjectName(QStringLiteral("vehicleGroupBox"));
+    auto* vehicleGrid = new QGridLayout(vehicleGroup);
+    row = 0;
+    for (const ShownField& f : vehicle) {
+        QLineEdit* box = shownBox(f.objectName, vehicleGroup);
+        m_vehicleBoxes.insert(QLatin1String(f.field), box);
+        vehicleGrid->addWidget(new QLabel(f.caption, vehicleGroup), row, 0);
+        vehicleGrid->addWidget(box, row++, 1);
+    }
+    const QString items = m_shell.options.businessType.trimmed();
+    m_vehicleButton = new QPushButton(items.isEmpty() ? catalogue::text(286) : items, vehicleGroup);
+    m_vehicleButton->setObjectName(QStringLiteral("vehiclePushButton"));
+    m_vehicleButton->setAutoDefault(false);
+    connect(m_vehicleButton, &QPushButton::clicked, this, [this] { safely([this] { chooseVehicle(); }); });
+    vehicleGrid->addWidget(m_vehicleButton, row, 1, Qt::AlignLeft);
+
+    m_problem = new QPlainTextEdit(page);
+    m_problem->setObjectName(QStringLiteral("problemTextEdit"));
+    connect(m_problem, &QPlainTextEdit::textChanged, this, [this] {
+        safely([this] { m_row.setValue(QStringLiteral("DESCRIBEDPROBLEM"), m_problem->toPlainText()); });
+    });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(vehicleGroup);
+    right->addWidget(new QLabel(catalogue::text(287), page));
+    right->addWidget(m_problem, 1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(customerGrid, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+void WorkOrderWindow::buildLinePages()
+{
+    Session& session = *m_shell.session;
+    m_partsPage =
+        new WorkOrderLinesPage(session, QStringLiteral("parts"), QLatin1String(kPartsLines), QStringLiteral("UPID"),
+                               {{"DESCRIPTION", "DESCRIPTION"},
+                                {"QTY", "QTY"},
+                                {"COST", "UNIT PRICE", 2},
+                                {"TOTALCOST", "TOTAL", 2},
+                                {"STATUSTEXT", "STATUS"}},
+                               true, this);
+    m_laborPage =
+        new WorkOrderLinesPage(session, QStringLiteral("labor"), QLatin1String(kLaborLines), QStringLiteral("ULID"),
+                               {{"HOURS", "HOURS", 3},
+                                {"DESCRIPTIONX", "DESCRIPTION"},
+                                {"RATE", "RATE", 2},
+                                {"TOTALCOST", "TOTAL COST", 2},
+                                {"TECHFULL", "TECHNICIAN"},
+                                {"TECHNICIANID", "TECH ID"},
+                                {"STATUSSTR", "STATUS"}},
+                               false, this);
+    m_miscPage =
+        new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
+                               {{"DESCRIPTION", "DESCRIPTION"}, {"COST", "COST", 2}}, false, this);
+    connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
+            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("toolsPage"));
+    m_partsPage->setObjectName(QStringLiteral("partsPage"));
+    m_laborPage->setObjectName(QStringLiteral("laborPage"));
+    m_miscPage->setObjectName(QStringLiteral("miscPage"));
+    m_pages->addTab(m_partsPage, QStringLiteral("Parts Used"));
+    m_pages->addTab(m_laborPage, QStringLiteral("Labor Used"));
+    m_pages->addTab(tools, QStringLiteral("Machine/Tools"));
+    m_pages->addTab(m_miscPage, QStringLiteral("Miscellaneous Costs"));
+}
+
+void WorkOrderWindow::setViewOnly()
+{
+    m_viewOnly = true;
+    m_header->setEnabled(false);
+    m_ok->setVisible(false);
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setEnabled(false);
+    m_payment->showAddBalance(true);
+}
+
+void WorkOrderWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_payment->alignPaidRight();
+    safely([this] {
+        partsRule();
+        laborRule();
+        miscRule();
+    });
+}
+
+void WorkOrderWindow::loadCustomer()
+{
+    RecordHelpers& helpers = *m_shell.helpers;
+    const bool found =
+        helpers.runQuery(catalogue::text(439) + QStringLiteral(" ?"), {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
+    for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
+        it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
+    const QVariant sex = m_row.value(QStringLiteral("CusSex"));
+    m_male->setChecked(!sex.isNull() && sex.toInt() == 0);
+    m_female->setChecked(!sex.isNull() && sex.toInt() == 1);
+}
+
+void WorkOrderWindow::showVehicle()
+{
+    for (auto it = m_vehicleBoxes.cbegin(); it != m_vehicleBoxes.cend(); ++it)
+        it.value()->setText(fieldText(m_row.value(it.key())));
+}
+
+void WorkOrderWindow::chooseCustomer()
+{
+    int key = 0;
+    pickCustomer(m_shell, this, key);
+    if (key > 0) {
+        m_row.setValue(QStringLiteral("CID"), key);
+        m_row.setValue(QStringLiteral("VID"), 0); // the vehicle has to be one of the new customer's
+        loadCustomer();
+        showVehicle();
+    }
+    m_vehicleButton->setEnabled(true);
+}
+
+void WorkOrderWindow::chooseVehicle()
+{
+    int vid = 0;
+    searchVehicles(m_shell, this, m_row.value(QStringLiteral("CID")).toInt(), vid);
+    if (vid >= 1) {
+        m_row.setValue(QStringLiteral("VID"), vid);
+        showVehicle();
+    }
+}
+
+int WorkOrderWindow::workid() const
+{
+    return m_row.value(QStringLiteral("WORKID")).toInt();
+}
+
+int WorkOrderWindow::statusShown() const
+{
+    return m_status->currentIndex() + 1;
+}
+
+void WorkOrderWindow::showStatus(int code)
+{
+    m_status->setCurrentIndex(code - 1);
+}
+
+void WorkOrderWindow::partsRule()
+{
+    m_parts = workorders::partsLines(*m_shell.session, workid());
+    if (!m_viewOnly)
+        showStatus(workorders::statusAfterParts(m_parts));
+    computeTotals();
+}
+
+void WorkOrderWindow::laborRule()
+{
+    m_labor = workorders::laborLines(*m_shell.session, workid());
+    if (!m_viewOnly)
+        showStatus(workorders::statusAfterLabor(m_labor, statusShown(), m_row.state() == RecordDataset::State::Insert));
+    computeTotals();
+}
+
+void WorkOrderWindow::miscRule()
+{
+    m_misc = workorders::miscLines(*m_shell.session, workid());
+    computeTotals();
+}
+
+void WorkOrderWindow::computeTotals()
+{
+    workorders::recomputeTotals(m_row, m_parts, m_labor, m_misc, m_shell.options.tax1Rate, m_shell.options.tax2Rate);
+    m_payment->showAmounts();
+}
+
+void WorkOrderWindow::writeStatus()
+{
+    m_row.setValue(QStringLiteral("STATUS"), statusShown());
+}
+
+void WorkOrderWindow::onMiscButton(WorkOrderLinesPage::Button which)
+{
+    const auto showWindow = [this] {
+        MiscChargeWindow window(m_shell, this);
+        return execDialog(window) == QDialog::Accepted;
+    };
+    const int id = workid();
+    if (which == WorkOrderLinesPage::Add) {
+        workorders::addMiscCharges(m_shell, id, showWindow);
+        m_miscPage->refresh();
+        miscRule();
+        writeStatus();
+    } else if (which == WorkOrderLinesPage::Edit && !m_miscPage->isEmpty()) {
+        const int key = m_miscPage->selectedKey();
+        workorders::editMiscCharge(m_shell, id, key, showWindow);
+        m_miscPage->refresh();
+        miscRule();
+        writeStatus();
+        m_miscPage->selectKey(key);
+    } else if (which == WorkOrderLinesPage::Delete && !m_miscPage->isEmpty()) {
+        if (!workorders::deleteMiscCharge(m_shell, m_miscPage->selectedKey()))
+            return;
+        m_miscPage->refresh();
+        miscRule();
+    }
+}
+
+void WorkOrderWindow::accept()
+{
+    if (m_viewOnly)
+        return;
+    if (!m_payment->finishDiscount())
+        return;
+    const int cid = m_row.value(QStringLiteral("CID")).toInt();
+    const QString refusal = workorders::headerRefusal(m_id->text(), cid, m_row.value(QStringLiteral("VID")).toInt());
+    if (!refusal.isEmpty()) {
+        m_shell.messages->warn(refusal);
+        return;
+    }
+    writeStatus();
+    m_row.setValue(QStringLiteral("PAYMENTMETHOD"), m_payment->paymentIndex() + 1);
+    if (!m_payment->takePaid())
+        return;
+    workorders::rebalance(m_row);
+    m_payment->showAmounts();
+    if (m_payment->deductionPending()) {
+        // Made once: a refusal below keeps the window open, and the next OK must not take it again.
+        workorders::updateAccount(*m_shell.session, cid, m_row.value(QStringLiteral("ACCDEDUCTION")).toDouble());
+        m_payment->clearPendingDeduction();
+    }
+    const QString duplicate = workorders::duplicateNumberRefusal(*m_shell.helpers, m_id->text(), workid());
+    if (!duplicate.isEmpty()) {
+        m_shell.messages->warn(duplicate);
+        return;
+    }
+    m_row.setValue(QStringLiteral("ID"), m_id->text().trimmed());
+    workorders::settleWorkOrder(*m_shell.session, m_row);
+    QDialog::accept();
+}
+
+void WorkOrderWindow::safely(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const rz::Error& e) {
+        if (isUniqueKeyError(e.detail()) || isUniqueKeyError(e.userMessage()))
+            m_shell.messages->inform(catalogue::text(122));
+        else
+            m_shell.messages->warn(e.userMessage());
+    }
+}
+
+} // namespace rz::gui

@@ -1,0 +1,864 @@
+// The work order window driven as the shop uses it, inside the transaction of the command that opens it: the
+// new and edit modes, the customer and vehicle choice, the checks on OK, the totals on the Payment page with
+// discount, payment and account deduction, view only with frozen taxes, the status the lines decide, and the
+// miscellaneous charges page.
+#include "TestDatabase.h"
+
+#include "data/QueryModel.h"
+#include "data/RecordDataset.h"
+#include "shell/Catalogue.h"
+#include "shell/Clock.h"
+#include "shell/DialogRunner.h"
+#include "shell/Formats.h"
+#include "shell/MessageFunnel.h"
+#include "shell/RecordHelpers.h"
+#include "shell/SharedDatasets.h"
+#include "shell/ShellState.h"
+#include "workorders/WorkOrderRecords.h"
+#include "workorders/WorkOrderTotals.h"
+#include "workorders/WorkOrderWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace rz;
+using gui::WorkOrderWindow;
+using Window = WorkOrderWindow;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 10), QTime(9, 30, 15));
+const QString kPaidRefusal = QStringLiteral("Enter a valid number. Enter only figures and the decimal separator");
+const QString kTypeANumber = QStringLiteral("Type a valid number");
+
+struct Shop
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    ScriptedMessages messages;
+    SharedDatasets data{db.session()};
+    RecordHelpers helpers{db.session(), messages};
+    ShellState state;
+
+    Shop()
+    {
+        installMessageFunnel(&messages);
+        state.session = &s;
+        state.data = &data;
+        state.helpers = &helpers;
+        state.messages = &messages;
+        state.currentUser = 3;
+        s.execute(QStringLiteral("update OPTIONS set TAX1VALUE = 10, TAX2VALUE = 5, TAX1NAME = 'VAT', "
+                                 "TAX2NAME = 'Levy', PREWORDERS = 'WO', LENWORDERS = 6, THEBIZTYPE = 'Boats'"));
+        state.options = loadOptionCache(s);
+        const char* customer = "insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME, CITY, WORKTEL, "
+                               "GENDER, ACCBAL) values (?, ?, ?, ?, ?, ?, ?, ?, 0)";
+        run(customer, {1, "C-001", "John", "Smith", "Acme", "Leeds", "0113 1", 0});
+        run(customer, {2, "C-002", "Mary", "Jones", QVariant(), "York", "0190 2", 1});
+        const char* vehicle = "insert into VEHICLES (VID, CID, REG, MAKE, MODEL, TYEAR, VIN, LASTSERVICE) "
+                              "values (?, ?, ?, ?, ?, ?, ?, ?)";
+        run(vehicle, {11, 1, "AB 11", "Opel", "Astra", 2015, "VIN11", QDate(2025, 11, 2)});
+        run(vehicle, {12, 1, "AB 12", "Fiat", "Panda", 2019, "VIN12", QVariant()});
+        run(vehicle, {13, 2, "MJ 13", "Ford", "Ka", 2011, "VIN13", QVariant()});
+        data.openAll();
+    }
+    ~Shop() { installMessageFunnel(nullptr); }
+
+    void run(const char* sql, const QVariantList& values = {}) { s.execute(QLatin1String(sql), values); }
+
+    // A work order of customer 1 for vehicle 11; the totals are left for the window to work out.
+    void addWorkOrder(int workid, const QString& id, int status = workorders::kOpen, double discount = 0)
+    {
+        run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, "
+            "ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (?, ?, 1, 11, ?, 1, ?, 0, 0, 0, 0, 0, 0)",
+            {workid, id, status, discount});
+    }
+    // Parts worth 60, labor 30 and a charge of 10, each line done unless it is said to wait.
+    void addLines(int workid, bool partsWaiting = false, bool laborWaiting = false)
+    {
+        run("insert into USEDPARTS (UPID, WORKID, PID, QTY, COST, TOTALCOST, DESCRIPTION, STATUS) "
+            "values (?, ?, 1, 2, 30, 60, 'Brake pads', ?)",
+            {workid * 10, workid, partsWaiting ? 2 : 1});
+        run("insert into USEDLABOR (ULID, WORKID, RATE, HOURS, TOTALCOST, DESCRIPTIONX, STATUS) "
+            "values (?, ?, 20, 1.5, 30, 'Fitting', ?)",
+            {workid * 10, workid, laborWaiting ? 2 : 1});
+        run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (?, ?, 'Disposal', 10)",
+            {workid * 10, workid});
+    }
+    QVariant wo(int workid, const char* column)
+    {
+        return s.scalar(QStringLiteral("select %1 from WORKORDERS where WORKID = ?").arg(QLatin1String(column)),
+                        {workid});
+    }
+    double accbal(int cid = 1)
+    {
+        return s.scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = ?"), {cid}).toDouble();
+    }
+    RecordDataset& row() { return *data.workOData; }
+};
+
+template <class W> W* child(QWidget& parent, const char* name)
+{
+    W* w = parent.findChild<W*>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s in %s", name, qPrintable(parent.objectName()));
+    return w;
+}
+
+QLineEdit* box(QWidget& w, const char* name)
+{
+    return child<QLineEdit>(w, name);
+}
+
+void click(QWidget& w, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+}
+
+void focus(QWidget* w, QEvent::Type type)
+{
+    QFocusEvent e(type, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// Types into a box as a user does: into it, the old text replaced, out of it again.
+void typeInto(QLineEdit* edit, const QString& text, bool leave = true)
+{
+    focus(edit, QEvent::FocusIn);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    if (leave)
+        focus(edit, QEvent::FocusOut);
+}
+
+QString shown(QWidget& w, const char* name)
+{
+    return box(w, name)->text();
+}
+
+// The window as the work order command shows it: in the command's transaction, view only above 5.
+using Script = std::function<void(Window&)>;
+
+void script(const Script& steps)
+{
+    gui::pushDialogHandler([steps](QDialog& d) {
+        auto* w = qobject_cast<Window*>(&d);
+        if (!w)
+            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
+        steps(*w);
+        return d.result();
+    });
+}
+
+std::function<bool(bool)> workOrderWindow(Shop& shop)
+{
+    return [&shop](bool viewOnly) {
+        Window w(shop.state);
+        if (viewOnly)
+            w.setViewOnly();
+        return gui::execDialog(w) == QDialog::Accepted;
+    };
+}
+
+bool edit(Shop& shop, int workid, const Script& steps)
+{
+    script(steps);
+    return workorders::editWorkOrder(shop.state, workid, workOrderWindow(shop));
+}
+
+int create(Shop& shop, const Script& steps)
+{
+    script(steps);
+    return workorders::createWorkOrder(shop.state, [&shop] { return workOrderWindow(shop)(false); });
+}
+
+void pickCustomer(const QString& number)
+{
+    gui::pushDialogHandler([number](QDialog& d) {
+        if (d.objectName() != QLatin1String("selectDialog"))
+            qFatal("expected the customer select dialog, got %s", qPrintable(d.objectName()));
+        QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number);
+        click(d, "okPushButton");
+        return d.result();
+    });
+}
+
+// The vehicle quick search: the registrations it lists, then OK on the row of the wanted registration.
+void pickVehicle(const QString& registration, QStringList* listed)
+{
+    gui::pushDialogHandler([registration, listed](QDialog& d) {
+        auto* grid = child<QTableView>(d, "resultsTableView");
+        auto* model = qobject_cast<QueryModel*>(grid->model());
+        for (int r = 0; r < model->rowCount(); ++r) {
+            *listed << model->value(r, QStringLiteral("REG")).toString();
+            if (*listed->rbegin() == registration)
+                grid->selectRow(r);
+        }
+        click(d, "okPushButton");
+        return d.result();
+    });
+}
+
+} // namespace
+
+class TestWorkOrderWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newWorkOrderShowsOnlyTheHeaderPage();
+    void newWorkOrderIsSavedWithItsDefaults();
+    void editShowsEveryPageAndTheCustomer();
+    void choosingAnotherCustomerClearsTheVehicle();
+    void okIsRefused_data();
+    void okIsRefused();
+    void workedExampleThroughThePaymentPage();
+    void discountAmountShowsItsPercentage_data();
+    void discountAmountShowsItsPercentage();
+    void discountStillBeingTypedIsTakenOnOk_data();
+    void discountStillBeingTypedIsTakenOnOk();
+    void aPercentageThatIsNoNumberChangesNothing();
+    void paidBoxFormatsAndRefusals();
+    void deductionFromTheAccount_data();
+    void deductionFromTheAccount();
+    void deductionIsMadeOnceWhenOkIsRefusedTwice();
+    void linesDecideTheStatus_data();
+    void linesDecideTheStatus();
+    void viewOnlyShowsTheStoredTaxes_data();
+    void viewOnlyShowsTheStoredTaxes();
+    void miscChargesAddEditDelete_data();
+    void miscChargesAddEditDelete();
+    void miscChargeIsRefused_data();
+    void miscChargeIsRefused();
+    void negativeChargeLowersTheTaxedSubtotal();
+};
+
+void TestWorkOrderWindow::init()
+{
+    clock::setFixed(kNow);
+    gui::clearDialogHandlers();
+    gui::setRejectUnscriptedDialogs(true);
+}
+
+void TestWorkOrderWindow::cleanup()
+{
+    clock::setFixed({});
+    QCOMPARE(gui::unscriptedDialogs(), 0);
+    QCOMPARE(gui::pendingDialogHandlers(), 0);
+    gui::clearDialogHandlers();
+}
+
+void TestWorkOrderWindow::newWorkOrderShowsOnlyTheHeaderPage()
+{
+    Shop shop;
+    shop.addWorkOrder(41, QStringLiteral("OLD-41"));
+    create(shop, [&](Window& w) {
+        QVERIFY(w.isNewWorkOrder());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Work Order Details"));
+        auto* pages = child<QTabWidget>(w, "workOrderTabWidget");
+        QCOMPARE(pages->tabText(0), QStringLiteral("Customer and Item"));
+        for (int i = 0; i < pages->count(); ++i)
+            QCOMPARE(pages->isTabVisible(i), i == Window::CustomerPage);
+        QCOMPARE(child<QPushButton>(w, "okPushButton")->text(), QStringLiteral("Next"));
+        QVERIFY(!child<QPushButton>(w, "printPushButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "vehiclePushButton")->isEnabled());
+        QCOMPARE(child<QPushButton>(w, "vehiclePushButton")->text(), QStringLiteral("Boats"));
+        auto* status = child<QComboBox>(w, "statusComboBox");
+        QCOMPARE(status->currentText(), QStringLiteral("Open"));
+        QVERIFY(!status->isEnabled());
+        // The number after the highest key, with the outlet's prefix and width.
+        QCOMPARE(shown(w, "idLineEdit"), QStringLiteral("WO000042"));
+        QCOMPARE(child<QComboBox>(w, "paymentMethodComboBox")->currentText(), QStringLiteral("Cash"));
+        click(w, "cancelPushButton");
+    });
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from WORKORDERS")).toInt(), 1);
+    QVERIFY(!shop.s.inTransaction());
+}
+
+void TestWorkOrderWindow::newWorkOrderIsSavedWithItsDefaults()
+{
+    Shop shop;
+    shop.addWorkOrder(41, QStringLiteral("OLD-41"));
+    QStringList listed;
+    const int created = create(shop, [&](Window& w) {
+        pickCustomer(QStringLiteral("C-001"));
+        click(w, "customerPushButton");
+        QVERIFY(child<QPushButton>(w, "vehiclePushButton")->isEnabled());
+        pickVehicle(QStringLiteral("AB 12"), &listed);
+        click(w, "vehiclePushButton");
+        QCOMPARE(shown(w, "regLineEdit"), QStringLiteral("AB 12"));
+        QTest::keyClicks(child<QPlainTextEdit>(w, "problemTextEdit"), QStringLiteral("Squeaks when braking"));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(listed, (QStringList{"AB 11", "AB 12"})); // the customer's vehicles only
+    QCOMPARE(created, 42);
+    QVERIFY(shop.messages.shown().isEmpty());
+    const db::QueryResult r = shop.s.query(
+        QStringLiteral("select ID, CID, VID, STATUS, PRIORITY, THEDATE, THETIME, CREATEDUSER, PAYMENTMETHOD, "
+                       "DESCRIBEDPROBLEM, ACCDEDUCTED, SUBTOTAL, GRANDTOTAL, PAID, CUSTBALANCE, CHANGE, ACCDEDUCTION, "
+                       "ADDBALANCE from WORKORDERS where WORKID = 42"));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.value(0, QStringLiteral("ID")).toString(), QStringLiteral("WO000042"));
+    QCOMPARE(r.value(0, QStringLiteral("CID")).toInt(), 1);
+    QCOMPARE(r.value(0, QStringLiteral("VID")).toInt(), 12);
+    QCOMPARE(r.value(0, QStringLiteral("STATUS")).toInt(), int(workorders::kOpen));
+    QCOMPARE(r.value(0, QStringLiteral("PRIORITY")).toInt(), 1);
+    QCOMPARE(r.value(0, QStringLiteral("THEDATE")).toDate(), kNow.date());
+    QCOMPARE(r.value(0, QStringLiteral("THETIME")).toTime(), kNow.time());
+    QCOMPARE(r.value(0, QStringLiteral("CREATEDUSER")).toInt(), 3);
+    QCOMPARE(r.value(0, QStringLiteral("PAYMENTMETHOD")).toInt(), 1);
+    QCOMPARE(r.value(0, QStringLiteral("DESCRIBEDPROBLEM")).toString(), QStringLiteral("Squeaks when braking"));
+    QCOMPARE(r.value(0, QStringLiteral("ACCDEDUCTED")).toInt(), 0);
+    for (const char* column :
+         {"SUBTOTAL", "GRANDTOTAL", "PAID", "CUSTBALANCE", "CHANGE", "ACCDEDUCTION", "ADDBALANCE"}) {
+        QVERIFY2(!r.value(0, QLatin1String(column)).isNull(), column);
+        QCOMPARE(r.value(0, QLatin1String(column)).toDouble(), 0.0);
+    }
+}
+
+void TestWorkOrderWindow::editShowsEveryPageAndTheCustomer()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addLines(5);
+    int printed = 0;
+    script([&](Window& w) {
+        auto* pages = child<QTabWidget>(w, "workOrderTabWidget");
+        for (int i = 0; i < pages->count(); ++i)
+            QCOMPARE(pages->isTabVisible(i), i != Window::ToolsPage);
+        QCOMPARE(child<QPushButton>(w, "okPushButton")->text(), QStringLiteral("&Ok"));
+        QCOMPARE(shown(w, "idLineEdit"), QStringLiteral("WO-5"));
+        QCOMPARE(shown(w, "customerIdLineEdit"), QStringLiteral("C-001"));
+        QCOMPARE(shown(w, "companyLineEdit"), QStringLiteral("Acme"));
+        QCOMPARE(shown(w, "lastNameLineEdit"), QStringLiteral("Smith"));
+        QCOMPARE(shown(w, "telLineEdit"), QStringLiteral("0113 1"));
+        QVERIFY(child<QRadioButton>(w, "maleRadioButton")->isChecked());
+        QCOMPARE(shown(w, "yearLineEdit"), QStringLiteral("2015"));
+        QCOMPARE(shown(w, "lastServiceLineEdit"), QStringLiteral("2025-11-02"));
+        QCOMPARE(shown(w, "vinLineEdit"), QStringLiteral("VIN11"));
+        QCOMPARE(child<QLabel>(w, "tax1Label")->text(), QStringLiteral("VAT"));
+        QCOMPARE(child<QLabel>(w, "tax2Label")->text(), QStringLiteral("Levy"));
+        QVERIFY(child<QLineEdit>(w, "addBalanceLineEdit")->isHidden());
+        // The three pages list the work order's lines; the parts and labor buttons are there.
+        QCOMPARE(child<QTableView>(w, "partsTableView")->model()->rowCount(), 1);
+        QCOMPARE(child<QTableView>(w, "laborTableView")->model()->rowCount(), 1);
+        QCOMPARE(child<QTableView>(w, "miscTableView")->model()->rowCount(), 1);
+        auto* parts = child<QTableView>(w, "partsTableView")->model();
+        QCOMPARE(parts->headerData(2, Qt::Horizontal).toString(), QStringLiteral("UNIT PRICE"));
+        QCOMPARE(parts->data(parts->index(0, 4)).toString(), QStringLiteral("Inv. Added "));
+        for (const char* b : {"partsAddPushButton", "partsPlusPushButton", "laborDeletePushButton"})
+            QVERIFY(child<QPushButton>(w, b)->isEnabled());
+        w.setPrintCommand([&printed] { ++printed; });
+        click(w, "printPushButton");
+        click(w, "cancelPushButton");
+    });
+    QVERIFY(workorders::editWorkOrder(shop.state, 5, workOrderWindow(shop)));
+    QCOMPARE(printed, 1);
+}
+
+void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    QStringList listed;
+    edit(shop, 5, [&](Window& w) {
+        pickCustomer(QStringLiteral("C-002"));
+        click(w, "customerPushButton");
+        QCOMPARE(shown(w, "firstNameLineEdit"), QStringLiteral("Mary"));
+        QCOMPARE(shown(w, "companyLineEdit"), QString());
+        QVERIFY(child<QRadioButton>(w, "femaleRadioButton")->isChecked());
+        QCOMPARE(shown(w, "regLineEdit"), QString());
+        click(w, "okPushButton");
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(298)});
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        pickVehicle(QStringLiteral("MJ 13"), &listed);
+        click(w, "vehiclePushButton");
+        click(w, "okPushButton");
+    });
+    QCOMPARE(listed, QStringList{"MJ 13"});
+    QCOMPARE(shop.wo(5, "CID").toInt(), 2);
+    QCOMPARE(shop.wo(5, "VID").toInt(), 13);
+}
+
+void TestWorkOrderWindow::okIsRefused_data()
+{
+    QTest::addColumn<QString>("number"); // typed into "Work Order#"; empty: left as it is
+    QTest::addColumn<int>("cid");
+    QTest::addColumn<int>("vid");
+    QTest::addColumn<int>("message");
+    QTest::newRow("blank number") << "   " << 1 << 11 << 115;
+    QTest::newRow("no customer") << "" << 0 << 11 << 297;
+    QTest::newRow("no vehicle") << "" << 1 << 0 << 298;
+    QTest::newRow("blank number is said before the missing customer") << "  " << 0 << 0 << 115;
+    QTest::newRow("the customer before the vehicle") << "" << 0 << 0 << 297;
+    QTest::newRow("number of another work order") << " WO-6 " << 1 << 11 << 36;
+}
+
+void TestWorkOrderWindow::okIsRefused()
+{
+    QFETCH(QString, number);
+    QFETCH(int, cid);
+    QFETCH(int, vid);
+    QFETCH(int, message);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addWorkOrder(6, QStringLiteral("WO-6"));
+    shop.run("update WORKORDERS set CID = ?, VID = ? where WORKID = 5", {cid, vid});
+    edit(shop, 5, [&](Window& w) {
+        if (!number.isEmpty())
+            typeInto(box(w, "idLineEdit"), number);
+        click(w, "okPushButton");
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(w.isVisible());
+        click(w, "cancelPushButton");
+    });
+    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(message)});
+    QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
+    QCOMPARE(shop.wo(5, "ID").toString(), QStringLiteral("WO-5"));
+}
+
+void TestWorkOrderWindow::workedExampleThroughThePaymentPage()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addLines(5);
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(shown(w, "subTotalLineEdit"), format::money(100));
+        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("10"), false);
+        QCOMPARE(shown(w, "discountLineEdit"), format::money(10));
+        QCOMPARE(shown(w, "tax1LineEdit"), format::money(9));
+        QCOMPARE(shown(w, "tax2LineEdit"), format::money(4.5));
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(103.5));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(103.5));
+        typeInto(box(w, "paidLineEdit"), QStringLiteral("110"));
+        QCOMPARE(shown(w, "paidLineEdit"), format::money(110));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(-6.5));
+        QCOMPARE(shown(w, "changeLineEdit"), format::money(6.5));
+        child<QComboBox>(w, "paymentMethodComboBox")->setCurrentIndex(2);
+        typeInto(box(w, "paymentDetailsLineEdit"), QStringLiteral("CHQ 4471"));
+        click(w, "okPushButton");
+    });
+    const std::pair<const char*, double> expected[] = {
+        {"PARTSTOTAL", 60}, {"LABORTOTAL", 30},    {"SPECIAL", 10}, {"SUBTOTAL", 100},
+        {"DISCOUNT", 10},   {"TAX1", 9},           {"TAX2", 4.5},   {"GRANDTOTAL", 103.5},
+        {"PAID", 110},      {"CUSTBALANCE", -6.5}, {"CHANGE", 6.5},
+    };
+    for (const auto& [column, value] : expected)
+        QVERIFY2(qFuzzyCompare(shop.wo(5, column).toDouble(), value), column);
+    QCOMPARE(shop.wo(5, "PAYMENTMETHOD").toInt(), 3);
+    QCOMPARE(shop.wo(5, "PAYMENTDETAILS").toString(), QStringLiteral("CHQ 4471"));
+    QCOMPARE(shop.wo(5, "STATUS").toInt(), int(workorders::kInProgress));
+    QVERIFY(shop.messages.shown().isEmpty());
+}
+
+void TestWorkOrderWindow::discountAmountShowsItsPercentage_data()
+{
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<double>("discount");
+    QTest::newRow("a quarter of 100") << true << "25"
+                                      << "25" << 25.0;
+    QTest::newRow("a fraction") << true << "12.4"
+                                << "12.4" << 12.4;
+    QTest::newRow("nothing typed: no discount") << true << ""
+                                                << "0" << 0.0;
+    QTest::newRow("no subtotal: 0 per cent, no discount") << false << "15"
+                                                          << "0" << 0.0;
+}
+
+void TestWorkOrderWindow::discountAmountShowsItsPercentage()
+{
+    QFETCH(bool, lines);
+    QFETCH(QString, typed);
+    QFETCH(QString, percent);
+    QFETCH(double, discount);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 3);
+    if (lines)
+        shop.addLines(5);
+    edit(shop, 5, [&](Window& w) {
+        typeInto(box(w, "discountLineEdit"), typed);
+        QCOMPARE(shown(w, "discountPercentLineEdit"), percent);
+        QCOMPARE(shown(w, "discountLineEdit"), format::money(discount));
+        const double subtotal = lines ? 100 : 0;
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money((subtotal - discount) * 1.15));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "DISCOUNT").toDouble(), discount);
+}
+
+void TestWorkOrderWindow::discountStillBeingTypedIsTakenOnOk_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("discount");
+    QTest::newRow("an amount: taken with its taxes") << "25" << true << 25.0;
+    QTest::newRow("no number: refused, the window stays") << "2x5" << false << 3.0;
+}
+
+void TestWorkOrderWindow::discountStillBeingTypedIsTakenOnOk()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, discount);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 3);
+    shop.addLines(5);
+    edit(shop, 5, [&](Window& w) {
+        typeInto(box(w, "discountLineEdit"), typed, false);
+        click(w, "okPushButton");
+        QCOMPARE(w.result() == QDialog::Accepted, accepted);
+        if (!accepted)
+            click(w, "cancelPushButton");
+    });
+    QCOMPARE(shop.messages.texts(), accepted ? QStringList() : QStringList{kTypeANumber});
+    QCOMPARE(shop.wo(5, "DISCOUNT").toDouble(), discount);
+    if (accepted)
+        QVERIFY(qFuzzyCompare(shop.wo(5, "TAX1").toDouble(), 7.5));
+}
+
+void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 20);
+    shop.addLines(5);
+    shop.run("update WORKORDERS set SUBTOTAL = 100 where WORKID = 5");
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20"));
+        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("x"), false);
+        QCOMPARE(shown(w, "discountLineEdit"), format::money(20));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.messages.texts(), QStringList{kTypeANumber});
+    QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Plain));
+    QCOMPARE(shop.wo(5, "DISCOUNT").toDouble(), 20.0);
+}
+
+void TestWorkOrderWindow::paidBoxFormatsAndRefusals()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addLines(5); // grand total 115 at 10 and 5 per cent
+    shop.run("update WORKORDERS set PAID = 1234.5 where WORKID = 5");
+    edit(shop, 5, [&](Window& w) {
+        QLineEdit* paid = box(w, "paidLineEdit");
+        QCOMPARE(paid->text(), format::money(1234.5));
+        QVERIFY(paid->alignment() & Qt::AlignRight);
+        focus(paid, QEvent::FocusIn);
+        QCOMPARE(paid->text(), format::plainMoney(1234.5));
+        QVERIFY(paid->alignment() & Qt::AlignLeft);
+        paid->clear();
+        QTest::keyClicks(paid, QStringLiteral("12x"));
+        focus(paid, QEvent::FocusOut);
+        QCOMPARE(shop.messages.texts(), QStringList{kPaidRefusal});
+        QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
+        QCOMPARE(paid->text(), QStringLiteral("12x"));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(115 - 1234.5)); // the payment stays as it was
+        // OK takes the box while it is still being edited, and refuses what is no number.
+        click(w, "okPushButton");
+        QCOMPARE(shop.messages.texts(), (QStringList{kPaidRefusal, kPaidRefusal}));
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        paid->clear();
+        QTest::keyClicks(paid, QStringLiteral("15"));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "PAID").toDouble(), 15.0);
+    QCOMPARE(shop.wo(5, "CUSTBALANCE").toDouble(), 100.0);
+    QCOMPARE(shop.messages.shown().size(), 2);
+}
+
+void TestWorkOrderWindow::deductionFromTheAccount_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<double>("deduction"); // what the button takes
+    QTest::addColumn<bool>("disabledAtOnce");
+    QTest::addColumn<double>("balanceAfter");
+    QTest::newRow("50 on the account: all of it") << 50.0 << true << 50.0 << true << 0.0;
+    QTest::newRow("200 on the account: the grand total") << 200.0 << true << 103.5 << true << 96.5;
+    QTest::newRow("owing: nothing taken") << -30.0 << true << 0.0 << false << -30.0;
+    QTest::newRow("cancelled: the account keeps its money") << 50.0 << false << 50.0 << true << 50.0;
+}
+
+void TestWorkOrderWindow::deductionFromTheAccount()
+{
+    QFETCH(double, balance);
+    QFETCH(bool, accept);
+    QFETCH(double, deduction);
+    QFETCH(bool, disabledAtOnce);
+    QFETCH(double, balanceAfter);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 10); // grand total 103.5
+    shop.addLines(5);
+    shop.run("update CUSTOMERS set ACCBAL = ? where CID = 1", {balance});
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(shown(w, "accountBalanceLineEdit"), format::money(balance));
+        auto* deduct = child<QPushButton>(w, "deductPushButton");
+        QVERIFY(deduct->isEnabled());
+        click(w, "deductPushButton");
+        QCOMPARE(!deduct->isEnabled(), disabledAtOnce);
+        QCOMPARE(shown(w, "deductedLineEdit"), format::money(deduction));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(103.5 - deduction));
+        // The account itself is lowered only when the work order is accepted.
+        QCOMPARE(shop.accbal(), balance);
+        click(w, accept ? "okPushButton" : "cancelPushButton");
+    });
+    QCOMPARE(shop.accbal(), balanceAfter);
+    QCOMPARE(shop.wo(5, "ACCDEDUCTION").toDouble(), accept ? deduction : 0.0);
+    QCOMPARE(shop.wo(5, "ACCDEDUCTED").toInt(), accept ? 1 : 0);
+    // Used once, the button stays off whenever the work order is opened again.
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(child<QPushButton>(w, "deductPushButton")->isEnabled(), !accept);
+        click(w, "cancelPushButton");
+    });
+}
+
+void TestWorkOrderWindow::deductionIsMadeOnceWhenOkIsRefusedTwice()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 10);
+    shop.addWorkOrder(6, QStringLiteral("WO-6"));
+    shop.addLines(5);
+    shop.run("update CUSTOMERS set ACCBAL = 50 where CID = 1");
+    edit(shop, 5, [&](Window& w) {
+        click(w, "deductPushButton");
+        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-6"));
+        click(w, "okPushButton");
+        click(w, "okPushButton");
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-5B"));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(36), catalogue::text(36)}));
+    QCOMPARE(shop.accbal(), 0.0);
+    QCOMPARE(shop.wo(5, "ID").toString(), QStringLiteral("WO-5B"));
+    QCOMPARE(shop.wo(5, "CUSTBALANCE").toDouble(), 53.5);
+}
+
+void TestWorkOrderWindow::linesDecideTheStatus_data()
+{
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<bool>("partsWaiting");
+    QTest::addColumn<bool>("laborWaiting");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no lines: in progress") << false << false << false << int(workorders::kInProgress);
+    QTest::newRow("every line done") << true << false << false << int(workorders::kInProgress);
+    QTest::newRow("a part awaited") << true << true << false << int(workorders::kWaitingForParts);
+    QTest::newRow("labor awaited") << true << false << true << int(workorders::kWaitingForLabor);
+    QTest::newRow("both awaited: labor is said") << true << true << true << int(workorders::kWaitingForLabor);
+}
+
+void TestWorkOrderWindow::linesDecideTheStatus()
+{
+    QFETCH(bool, lines);
+    QFETCH(bool, partsWaiting);
+    QFETCH(bool, laborWaiting);
+    QFETCH(int, status);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kOpen);
+    if (lines)
+        shop.addLines(5, partsWaiting, laborWaiting);
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(child<QComboBox>(w, "statusComboBox")->currentText(), workorders::statusText(status));
+        // Showing the window only shows the status; it is stored on OK.
+        QCOMPARE(shop.row().value(QStringLiteral("STATUS")).toInt(), int(workorders::kOpen));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "STATUS").toInt(), status);
+}
+
+void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("completed") << int(workorders::kCompleted);
+    QTest::newRow("voided") << int(workorders::kVoided);
+    QTest::newRow("estimate") << int(workorders::kEstimate);
+}
+
+void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
+{
+    QFETCH(int, status);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), status, 10);
+    shop.addLines(5, true, false);
+    shop.run("update WORKORDERS set TAX1 = 9, TAX2 = 4.5, GRANDTOTAL = 103.5, PAID = 110, ADDBALANCE = 6.5 "
+             "where WORKID = 5");
+    // The rates changed since the work order was completed.
+    shop.state.options.tax1Rate = 20;
+    shop.state.options.tax2Rate = 17;
+    edit(shop, 5, [&](Window& w) {
+        QVERIFY(w.isViewOnly());
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(336)});
+        QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Information));
+        QVERIFY(child<QPushButton>(w, "okPushButton")->isHidden());
+        QVERIFY(!child<QWidget>(w, "headerWidget")->isEnabled());
+        auto* pages = child<QTabWidget>(w, "workOrderTabWidget");
+        for (int i = 0; i < pages->count(); ++i)
+            QVERIFY(!pages->widget(i)->isEnabled());
+        for (const char* b : {"customerPushButton", "vehiclePushButton", "miscAddPushButton", "partsEditPushButton",
+                              "deductPushButton"})
+            QVERIFY2(!child<QPushButton>(w, b)->isEnabled(), b);
+        QVERIFY(!child<QLineEdit>(w, "addBalanceLineEdit")->isHidden());
+        QCOMPARE(shown(w, "addBalanceLineEdit"), format::money(6.5));
+        QCOMPARE(shown(w, "tax1LineEdit"), format::money(9));
+        QCOMPARE(shown(w, "tax2LineEdit"), format::money(4.5));
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(103.5));
+        QCOMPARE(shown(w, "changeLineEdit"), format::money(6.5));
+        // The lines do not move a closed work order's status.
+        QCOMPARE(child<QComboBox>(w, "statusComboBox")->currentText(), workorders::statusList().at(status - 1));
+        click(w, "cancelPushButton");
+    });
+    QCOMPARE(shop.wo(5, "STATUS").toInt(), status);
+    QCOMPARE(shop.wo(5, "TAX1").toDouble(), 9.0);
+}
+
+void TestWorkOrderWindow::miscChargesAddEditDelete_data()
+{
+    QTest::addColumn<bool>("acceptWorkOrder");
+    QTest::newRow("the work order is accepted: the charges stay") << true;
+    QTest::newRow("the work order is cancelled: the charges are undone") << false;
+}
+
+void TestWorkOrderWindow::miscChargesAddEditDelete()
+{
+    QFETCH(bool, acceptWorkOrder);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kOpen);
+    shop.addWorkOrder(6, QStringLiteral("WO-6"));
+    shop.run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (70, 6, 'Other order', 99)");
+    const auto charge = [](const QString& description, const QString& cost) {
+        gui::pushDialogHandler([=](QDialog& d) {
+            if (d.objectName() != QLatin1String("miscChargeDialog") ||
+                d.windowTitle() != QLatin1String("Miscellaneous or Special costs"))
+                qFatal("expected the charge window, got %s", qPrintable(d.objectName()));
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description);
+            typeInto(child<QLineEdit>(d, "costLineEdit"), cost);
+            click(d, "okPushButton");
+            return d.result();
+        });
+    };
+    edit(shop, 5, [&](Window& w) {
+        auto* list = child<QTableView>(w, "miscTableView");
+        // Edit and delete on an empty list do nothing.
+        click(w, "miscEditPushButton");
+        click(w, "miscDeletePushButton");
+        QVERIFY(shop.messages.shown().isEmpty());
+
+        charge(QStringLiteral("Towing"), QStringLiteral("25"));
+        shop.messages.answer(true); // another one
+        charge(QStringLiteral("Disposal"), QStringLiteral("7.5"));
+        click(w, "miscAddPushButton"); // the second question is answered No
+        QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(103), catalogue::text(103)}));
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(32.5));
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(32.5 * 1.15));
+        // Adding writes the status the window shows.
+        QCOMPARE(shop.row().value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
+        QCOMPARE(shop.data.refs.current, shop.data.workOData);
+
+        list->selectRow(0);
+        charge(QStringLiteral("Towing far"), QStringLiteral("40"));
+        click(w, "miscEditPushButton");
+        QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(47.5));
+
+        shop.messages.clear();
+        list->selectRow(1);
+        click(w, "miscDeletePushButton"); // answered No
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(25)});
+        QCOMPARE(list->model()->rowCount(), 2);
+        shop.messages.answer(true);
+        click(w, "miscDeletePushButton");
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(40));
+        click(w, acceptWorkOrder ? "okPushButton" : "cancelPushButton");
+    });
+    const db::QueryResult charges =
+        shop.s.query(QStringLiteral("select MISID, DESCRIPTION, COST from VOZAVORAV where WORKID = 5"));
+    if (acceptWorkOrder) {
+        QCOMPARE(charges.size(), 1);
+        QCOMPARE(charges.value(0, QStringLiteral("DESCRIPTION")).toString(), QStringLiteral("Towing far"));
+        QCOMPARE(charges.value(0, QStringLiteral("COST")).toDouble(), 40.0);
+        QVERIFY(charges.value(0, QStringLiteral("MISID")).toInt() > 70); // drawn after the highest key
+        QCOMPARE(shop.wo(5, "SPECIAL").toDouble(), 40.0);
+    } else {
+        QCOMPARE(charges.size(), 0);
+        QCOMPARE(shop.wo(5, "SPECIAL").toDouble(), 0.0);
+        QCOMPARE(shop.wo(5, "STATUS").toInt(), int(workorders::kOpen));
+    }
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COST from VOZAVORAV where MISID = 70")).toDouble(), 99.0);
+}
+
+void TestWorkOrderWindow::miscChargeIsRefused_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no description") << ""
+                                    << "5" << catalogue::text(308);
+    QTest::newRow("blanks for a description") << "   "
+                                              << "5" << catalogue::text(308);
+    QTest::newRow("no cost") << "Towing"
+                             << "" << catalogue::text(308);
+    QTest::newRow("a cost of 0") << "Towing"
+                                 << "0.00" << catalogue::text(308);
+    QTest::newRow("a cost that is no number") << "Towing"
+                                              << "ten" << kTypeANumber;
+}
+
+void TestWorkOrderWindow::miscChargeIsRefused()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, cost);
+    QFETCH(QString, message);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    edit(shop, 5, [&](Window& w) {
+        gui::pushDialogHandler([&](QDialog& d) {
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description);
+            typeInto(child<QLineEdit>(d, "costLineEdit"), cost);
+            click(d, "okPushButton");
+            if (d.result() == QDialog::Accepted)
+                qFatal("the charge should have been refused");
+            click(d, "cancelPushButton");
+            return d.result();
+        });
+        click(w, "miscAddPushButton"); // cancelled: no question follows
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.messages.texts(), QStringList{message});
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from VOZAVORAV")).toInt(), 0);
+}
+
+void TestWorkOrderWindow::negativeChargeLowersTheTaxedSubtotal()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addLines(5);
+    edit(shop, 5, [&](Window& w) {
+        gui::pushDialogHandler([](QDialog& d) {
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Goodwill"));
+            typeInto(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("-15"));
+            click(d, "okPushButton");
+            return d.result();
+        });
+        click(w, "miscAddPushButton");
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "SPECIAL").toDouble(), -5.0);
+    QCOMPARE(shop.wo(5, "SUBTOTAL").toDouble(), 85.0);
+    QVERIFY(qFuzzyCompare(shop.wo(5, "TAX1").toDouble(), 8.5));
+    QVERIFY(qFuzzyCompare(shop.wo(5, "TAX2").toDouble(), 4.25));
+}
+
+QTEST_MAIN(TestWorkOrderWindow)
+#include "tst_workorderwindow.moc"

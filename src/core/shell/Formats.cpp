@@ -4,18 +4,26 @@
 
 namespace rz::format {
 
+namespace {
+// Amounts are stored unrounded; a fraction of a cent below zero would otherwise show as "-0.00".
+double shown(double value)
+{
+    return qAbs(value) < 0.005 ? 0.0 : value;
+}
+} // namespace
+
 QString money(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    return locale.toString(value, 'f', 2);
+    return locale.toString(shown(value), 'f', 2);
 }
 
 QString plainMoney(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+    return locale.toString(shown(value), 'f', 2);
 }
 
 QString general(double value)

@@ -24,6 +24,7 @@ private slots:
     void badValuesGiveClearErrors_data();
     void badValuesGiveClearErrors();
     void keyViolationIsRecognised();
+    void databaseRulesSpeakTheirOwnWords();
     void rowHeldElsewhereGivesConflictNotFreeze();
     void runningStatementCanBeCancelled();
     void missingFileIsNamed();
@@ -121,6 +122,25 @@ void TestDatabaseLayer::keyViolationIsRecognised()
         QVERIFY(e.hasCode(db::code::kUniqueKey));
         QVERIFY(e.engineMessage().indexOf(QLatin1String("UNIQUE KEY")) > 0);
         QCOMPARE(e.userMessage(), QStringLiteral("The data or key already exists in the database!"));
+    }
+}
+
+void TestDatabaseLayer::databaseRulesSpeakTheirOwnWords()
+{
+    test::TestDatabase db;
+    db.session().execute(QStringLiteral("create exception NO_SUNDAYS 'The shop is closed on Sundays.'"));
+    db.session().execute(QStringLiteral("create trigger NO_DEPT for DEPT before insert as begin exception NO_SUNDAYS; end"));
+    try {
+        db.session().execute(QStringLiteral("insert into DEPT (NAME) values ('x')"));
+        QFAIL("the trigger did not refuse the row");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.userMessage(), QStringLiteral("The shop is closed on Sundays."));
+    }
+    try {
+        db.session().execute(QStringLiteral("select NOPE from DEPT"));
+        QFAIL("an unknown column was accepted");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.userMessage().contains(QLatin1String("NOPE")), qPrintable(e.userMessage()));
     }
 }
 

@@ -99,21 +99,35 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
         return DbError(Kind::TooLong, QStringLiteral("A number is too large for its field."), text, codes);
     if (has(code::kNotNull) || text.contains(QLatin1String("value \"*** null ***\"")))
         return DbError(Kind::NotNull, QStringLiteral("A required value is missing."), text, codes);
+    // A business rule of the database (an exception raised by a trigger) carries its own words after the
+    // exception's number and name.
+    if (has(335544517)) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() >= 3) {
+            QString words = lines[2].trimmed();
+            if (words.startsWith(QLatin1Char('-')))
+                words.remove(0, 1);
+            if (!words.isEmpty() && !words.startsWith(QLatin1String("At ")))
+                return DbError(Kind::Other, words, text, codes);
+        }
+    }
     // The engine starts with generic lines ("Dynamic SQL Error", "SQL error code = -204"); the telling one
     // comes after them.
-    QString telling;
+    QStringList telling;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('-')))
             line.remove(0, 1);
         if (line.isEmpty() || line == QLatin1String("Dynamic SQL Error") || line.startsWith(QLatin1String("SQL error code")))
             continue;
-        telling = line;
-        break;
+        if (line.startsWith(QLatin1String("At ")) || telling.size() == 2)
+            break; // where in the statement it happened means nothing to the shop
+        telling << line;
     }
     if (telling.isEmpty())
-        telling = text.section(QLatin1Char('\n'), 0, 0);
-    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(telling), text, codes);
+        telling << text.section(QLatin1Char('\n'), 0, 0);
+    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(telling.join(QStringLiteral(": "))),
+                   text, codes);
 }
 
 } // namespace rz::db

@@ -151,7 +151,7 @@ void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::
         QElapsedTimer timer;
         timer.start();
         const search::Statement s = search::searchStatement(m, {fragment, {}, {}}, {column, 1, 2});
-        model.setQuery(s.sql, s.params);
+        model.setQueryResponsive(s.sql, s.params); // as the search window runs it
         const double ms = timer.nsecsElapsed() / 1e6;
         const auto steps = recorder.steps();
         r.measures[name].program << ms;

@@ -3,6 +3,9 @@
 
 #include "data/QueryModel.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 using namespace rz;
 
 class TestQueryModel : public QObject
@@ -15,6 +18,7 @@ private slots:
     void findRowFetchesUntilFound();
     void badStatementThrows();
     void visibleColumnsAndFormats();
+    void slowSearchGivesWayToTheNextKeystroke();
 };
 
 namespace {
@@ -115,6 +119,34 @@ void TestQueryModel::visibleColumnsAndFormats()
     QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("C1"));
     QCOMPARE(m.data(m.index(0, 0), Qt::EditRole).toDouble(), 1234.5);
     QCOMPARE(m.value(0, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Lee")); // hidden, still readable
+}
+
+void TestQueryModel::slowSearchGivesWayToTheNextKeystroke()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 150);
+    QueryModel m(db.session());
+    // A search that finds nothing only after a long scan, then the next keystroke while it runs.
+    const QString slow = QStringLiteral("select a.RDB$FIELD_NAME from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c "
+                                        "where a.RDB$FIELD_NAME || b.RDB$FIELD_NAME || c.RDB$FIELD_NAME = 'x'");
+    bool handledEvents = false;
+    QTimer::singleShot(200, [&] {
+        handledEvents = true; // the window keeps handling events while the slow search runs
+        m.setQueryResponsive(QStringLiteral("select CID from CUSTOMERS where CID > ? order by CID"), {10});
+    });
+    QElapsedTimer timer;
+    timer.start();
+    m.setQueryResponsive(slow);
+    QVERIFY(handledEvents);
+    QVERIFY2(timer.elapsed() < 10000, "the slow search was not cancelled");
+    QCOMPARE(m.rowCount(), QueryModel::kBatch); // the newest search's rows, a batch at a time
+    QCOMPARE(m.value(0, QStringLiteral("CID")).toInt(), 11);
+    while (m.canFetchMore())
+        m.fetchMore();
+    QCOMPARE(m.rowCount(), 140);
+
+    // Errors of a search reach the caller.
+    QVERIFY_THROWS_EXCEPTION(rz::Error, m.setQueryResponsive(QStringLiteral("select NOPE from CUSTOMERS")));
 }
 
 QTEST_GUILESS_MAIN(TestQueryModel)

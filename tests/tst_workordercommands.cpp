@@ -1,7 +1,7 @@
 // The work order commands of the main window, run through its buttons and menu on a started program: the new
 // work order in two steps, editing (view only once closed), finding, completing and voiding with their effect
 // on the customer's account, and a failing database that leaves the main window in working order.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "data/QueryModel.h"
 #include "data/RecordDataset.h"
@@ -34,20 +34,8 @@ namespace {
 const QDate kToday(2026, 3, 10);
 const QDate kEarlierService(2025, 11, 2);
 
-template <class W> W* child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in %s", name, qPrintable(parent.objectName()));
-    return w;
-}
-
-int click(QWidget& d, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
-    auto* dialog = qobject_cast<QDialog*>(&d);
-    return dialog ? dialog->result() : 0;
-}
+using test::child;
+using test::click;
 
 void expectDialog(QDialog& d, const char* name)
 {
@@ -491,7 +479,7 @@ void TestWorkOrderCommands::databaseErrorLeavesTheMainWindowUsable()
     // The failure is told (after the questions that led to it).
     QVERIFY(!shop.messages.shown().isEmpty());
     QVERIFY(shop.messages.shown().last().style != MessageFunnel::Question);
-    QVERIFY(shop.messages.shown().last().text.startsWith(QLatin1String("The database reported an error")));
+    QCOMPARE(shop.messages.shown().last().text, QStringLiteral("The disk said no")); // the database rule's own words
     // Everything of the command is undone.
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.wo(1, "STATUS").toInt(), int(workorders::kInProgress));

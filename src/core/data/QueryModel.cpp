@@ -1,9 +1,13 @@
 #include "QueryModel.h"
 
 #include "Error.h"
+#include "db/DbError.h"
 #include "shell/Session.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTime>
 
 namespace rz {
@@ -12,7 +16,14 @@ QueryModel::QueryModel(Session& session, QObject* parent) : QAbstractTableModel(
 
 QueryModel::~QueryModel()
 {
+    ++m_generation;
+    if (m_searchThread.joinable()) {
+        if (m_searching && m_searchConnection)
+            m_searchConnection->cancelOperation();
+        m_searchThread.join();
+    }
     closeCursor();
+    m_searchConnection.reset();
 }
 
 void QueryModel::closeCursor()
@@ -42,7 +53,7 @@ void QueryModel::setQuery(const QString& sql, const QVariantList& params)
             m_columns = r.columns;
             m_rows = r.rows;
         } else {
-            m_transaction.emplace(m_session.connection(), db::TransactionMode::ReadOnly);
+            m_transaction = std::make_unique<db::Transaction>(m_session.connection(), db::TransactionMode::ReadOnly);
             auto statement = m_session.connection().statement(sql);
             m_columns = statement->columnNames();
             m_cursor = statement->open(*m_transaction, params);
@@ -89,6 +100,99 @@ void QueryModel::setDisplayFormat(const QString& column, std::function<QString(c
 int QueryModel::sourceColumn(int viewColumn) const
 {
     return viewColumn >= 0 && viewColumn < m_map.size() ? m_map[viewColumn] : -1;
+}
+
+void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& params)
+{
+    const int generation = ++m_generation;
+    // One search at a time on the search connection: the one still running is cancelled and awaited (a
+    // cancelled search ends at once).
+    if (m_searchThread.joinable()) {
+        if (m_searching)
+            m_searchConnection->cancelOperation();
+        m_searchThread.join();
+    }
+    if (generation != m_generation)
+        return;
+    beginResetModel();
+    closeCursor();
+    m_rows.clear();
+    m_lastError.clear();
+    m_sql = sql;
+    m_params = params;
+    endResetModel();
+    if (!m_searchConnection)
+        m_searchConnection = db::Connection::attach({m_session.database(), qEnvironmentVariable("ROZIZODA_DB_PASSWORD")});
+
+    struct Outcome
+    {
+        QStringList columns;
+        QVector<db::Row> rows;
+        std::unique_ptr<db::Transaction> transaction;
+        db::Cursor cursor;
+        std::optional<rz::Error> error;
+        bool cancelled = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    db::Connection* connection = m_searchConnection.get();
+    m_searching = true;
+    m_searchThread = std::thread([=, this] {
+        // A cancel meant for an earlier search may still be pending on the connection: one retry.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                outcome->transaction = std::make_unique<db::Transaction>(*connection, db::TransactionMode::ReadOnly);
+                auto statement = connection->statement(sql);
+                outcome->columns = statement->columnNames();
+                outcome->cursor = statement->open(*outcome->transaction, params);
+                db::Row row;
+                outcome->rows.clear();
+                while (outcome->rows.size() < kBatch && outcome->cursor.fetch(row))
+                    outcome->rows.push_back(row);
+                outcome->cancelled = false;
+                break;
+            } catch (const db::DbError& e) {
+                outcome->cursor.close();
+                outcome->transaction.reset();
+                outcome->cancelled = e.kind() == db::DbError::Kind::Cancelled;
+                if (!outcome->cancelled) {
+                    outcome->error = e;
+                    break;
+                }
+                if (generation != m_generation)
+                    break; // cancelled for a newer search: nothing more to do
+            } catch (const rz::Error& e) {
+                outcome->error = e;
+                break;
+            }
+        }
+        m_searching = false;
+        QMetaObject::invokeMethod(qApp, [waiting] {
+            if (waiting)
+                waiting->quit();
+        }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (generation != m_generation)
+        return; // a newer search took over while this one ran
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+    if (outcome->error)
+        throw *outcome->error;
+    if (outcome->cancelled)
+        return;
+    beginResetModel();
+    m_columns = outcome->columns;
+    m_rows = outcome->rows;
+    if (outcome->cursor.isOpen()) {
+        m_transaction = std::move(outcome->transaction); // the cursor goes on reading a batch at a time
+        m_cursor = std::move(outcome->cursor);
+    } else {
+        outcome->transaction.reset();
+    }
+    remap();
+    endResetModel();
 }
 
 void QueryModel::refresh()

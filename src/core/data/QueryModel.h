@@ -8,7 +8,9 @@
 #include <functional>
 #include <QStringList>
 #include <memory>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace rz {
 
@@ -35,6 +37,12 @@ public:
 
     // Runs the statement and shows its first rows. Throws rz::Error when the statement fails.
     void setQuery(const QString& sql, const QVariantList& params = {});
+    // The same, for searches typed key by key: the statement runs off this thread on a connection of the
+    // model's own, reading committed rows, while this thread keeps handling events (the window never
+    // freezes on a slow search); a newer call cancels the search still running, and only the newest one's
+    // rows are shown. Returns when this call's rows are shown or a newer call took over.
+    void setQueryResponsive(const QString& sql, const QVariantList& params = {});
+
     // Runs the same statement again.
     void refresh();
     void clear();
@@ -81,7 +89,11 @@ private:
     QHash<QString, std::function<QString(const QVariant&)>> m_formats;
     void remap();
     QVector<db::Row> m_rows;
-    std::optional<db::Transaction> m_transaction;
+    std::unique_ptr<db::Transaction> m_transaction;
+    std::unique_ptr<db::Connection> m_searchConnection;
+    std::thread m_searchThread;
+    std::atomic<bool> m_searching{false};
+    std::atomic<int> m_generation{0};
     db::Cursor m_cursor;
     QString m_lastError;
     bool m_followsCommand = true;

@@ -162,7 +162,7 @@ void QuickSearchWindow::onTextChanged()
 void QuickSearchWindow::runStatement(const search::Statement& statement)
 {
     try {
-        m_model->setQuery(statement.sql, statement.params);
+        m_model->setQueryResponsive(statement.sql, statement.params);
     } catch (const rz::Error& e) {
         m_model->clear();
         m_shell.messages->plain(e.userMessage());

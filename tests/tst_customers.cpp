@@ -1,16 +1,12 @@
 // Customers and their vehicles without windows: the checks of the customer and vehicle windows, the proposed
 // customer number, and the customer commands' transactions with the windows stood in for by functions.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "access/Login.h"
 #include "customers/CustomerRecords.h"
 #include "customers/CustomerRules.h"
 #include "data/RecordDataset.h"
 #include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 
 using namespace rz;
 
@@ -31,27 +27,14 @@ bool storedAs(const QVariant& value, double expected)
     return !value.isNull() && value.toDouble() == expected;
 }
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
-
     Shop()
     {
-        installMessageFunnel(&messages);
-        state.session = &db.session();
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
         data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
-    ~Shop() { installMessageFunnel(nullptr); }
 
-    Session& session() { return db.session(); }
     void addCustomer(int cid, const QString& id)
     {
         session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Lee')"), {cid, id});

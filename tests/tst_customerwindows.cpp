@@ -1,6 +1,6 @@
 // The customer and vehicle windows driven as a user would: the Customers commands with their select dialogs,
 // the customer window with its vehicles page, the vehicle window, and what ends up in the database.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "access/Login.h"
 #include "customers/CustomerCommands.h"
@@ -11,10 +11,6 @@
 #include "shell/DialogRunner.h"
 #include "shell/Formats.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,29 +45,16 @@ bool storedAs(const QVariant& value, double expected)
     return !value.isNull() && value.toDouble() == expected;
 }
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
-
     explicit Shop(const QString& items = QStringLiteral("Vehicles"))
     {
-        installMessageFunnel(&messages);
-        state.session = &db.session();
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
         session().execute(QStringLiteral("update OPTIONS set THEBIZTYPE = ?, CUSTOMDAT1 = 'Insurer'"), {items});
         data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
         state.options = loadOptionCache(session());
     }
-    ~Shop() { installMessageFunnel(nullptr); }
 
-    Session& session() { return db.session(); }
     void addCustomer(int cid, const QString& id)
     {
         session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Lee')"), {cid, id});
@@ -92,19 +75,8 @@ struct Shop
     }
 };
 
-template <class W> W* child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in %s", name, qPrintable(d.objectName()));
-    return w;
-}
-
-int click(QDialog& d, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
-    return d.result();
-}
+using test::child;
+using test::click;
 
 void typeInto(QWidget& d, const char* box, const QString& text)
 {

@@ -1,16 +1,12 @@
 // Logging in: the check against WORKER, the upgrade of old digests, and the login window's loop at start-up
 // and at Log Off.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "access/Login.h"
 #include "access/LoginFlow.h"
 #include "access/Passwords.h"
 #include "data/RecordDataset.h"
 #include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,25 +15,9 @@ using namespace rz;
 
 namespace {
 
-// A shop on a fresh database with the main window's shell state around it.
-struct Shop
+// A shop on a fresh database with the main window's shell state around it; nobody logged in yet.
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
-
-    Shop()
-    {
-        installMessageFunnel(&messages);
-        state.session = &db.session();
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
-    }
-    ~Shop() { installMessageFunnel(nullptr); }
-
     // A worker with only the rights named; pass is stored as given.
     void addWorker(int wid, const QString& userName, const QString& pass, const QList<Right>& rights = {})
     {
@@ -59,18 +39,11 @@ struct Shop
     }
 };
 
+using test::click;
+
 QLineEdit* box(QDialog& d, const char* name)
 {
-    return d.findChild<QLineEdit*>(QLatin1String(name));
-}
-
-int click(QDialog& d, const char* button)
-{
-    QPushButton* b = d.findChild<QPushButton*>(QLatin1String(button));
-    if (!b)
-        qFatal("no button %s", button);
-    QTest::mouseClick(b, Qt::LeftButton);
-    return d.result();
+    return test::child<QLineEdit>(d, name);
 }
 
 // Stands in for the user at one showing of the login window: types over the boxes and presses a button.

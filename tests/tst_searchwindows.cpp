@@ -1,6 +1,6 @@
 // The quick search windows and the select dialogs driven through the real windows: what the boxes find, what
 // OK gives back, and how the pickers answer.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "Error.h"
 #include "data/QueryModel.h"
@@ -8,10 +8,6 @@
 #include "dialogs/QuickSearchWindow.h"
 #include "dialogs/SelectDialog.h"
 #include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,27 +22,13 @@ namespace {
 const QString kNothingSelected = QStringLiteral("No record has been selected!");
 const QString kNoSuchNumber = QStringLiteral("The ID/Ref field does not exist!");
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
-
     Shop()
     {
-        installMessageFunnel(&messages);
-        state.session = &db.session();
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
         state.options = loadOptionCache(db.session());
         seed();
     }
-    ~Shop() { installMessageFunnel(nullptr); }
-
-    void run(const char* sql, const QVariantList& values) { db.session().execute(QLatin1String(sql), values); }
 
     void seed()
     {
@@ -96,13 +78,9 @@ struct Shop
     }
 };
 
-template <class W> W* child(QWidget& parent, const QString& name)
-{
-    W* w = parent.findChild<W*>(name);
-    if (!w)
-        qFatal("no %s", qPrintable(name));
-    return w;
-}
+using test::child;
+using test::click;
+using test::retype;
 
 QLineEdit* searchBox(QDialog& d, int box)
 {
@@ -117,19 +95,6 @@ QComboBox* fieldList(QDialog& d, int box)
 QTableView* grid(QDialog& d)
 {
     return child<QTableView>(d, QStringLiteral("resultsTableView"));
-}
-
-int click(QDialog& d, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(d, QLatin1String(button)), Qt::LeftButton);
-    return d.result();
-}
-
-void retype(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
 }
 
 // The values of one grid column in the rows read so far, sorted (the searches promise no order).

@@ -1,6 +1,6 @@
 // The workers of the shop: the worker window's checks, and the list's New, Edit and Delete driven through the
 // real windows.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "access/Login.h"
 #include "access/Passwords.h"
@@ -8,10 +8,6 @@
 #include "access/Workers.h"
 #include "data/RecordDataset.h"
 #include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,25 +23,13 @@ const QString kBlankUser = QStringLiteral("The USERNAME field cannot be blank!")
 const QString kCodeTaken = QStringLiteral("The ID, CODE or REF you entered already exists!");
 const QString kMismatch = QStringLiteral("The passwords you typed do not match!");
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
-
     Shop()
     {
-        installMessageFunnel(&messages);
-        state.session = &db.session();
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
         data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
-    ~Shop() { installMessageFunnel(nullptr); }
 
     void addWorker(int wid, const QString& code, const QString& userName, const QString& pass = {})
     {
@@ -68,26 +52,12 @@ struct Shop
     }
 };
 
-template <class W> W* child(QDialog& d, const char* name)
-{
-    W* w = d.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
-
-int click(QDialog& d, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
-    return d.result();
-}
+using test::child;
+using test::click;
 
 void typeInto(QDialog& d, const char* box, const QString& text)
 {
-    QLineEdit* edit = child<QLineEdit>(d, box);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    test::retype(child<QLineEdit>(d, box), text);
 }
 
 // Selects the worker's row in the list's grid; false when the grid does not show it.

@@ -2,7 +2,7 @@
 // new and edit modes, the customer and vehicle choice, the checks on OK, the totals on the Payment page with
 // discount, payment and account deduction, view only with frozen taxes, the status the lines decide, and the
 // miscellaneous charges page.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "data/QueryModel.h"
 #include "data/RecordDataset.h"
@@ -10,10 +10,6 @@
 #include "shell/Clock.h"
 #include "shell/DialogRunner.h"
 #include "shell/Formats.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
 #include "workorders/WorkOrderRecords.h"
 #include "workorders/WorkOrderTotals.h"
 #include "workorders/WorkOrderWindow.h"
@@ -39,22 +35,12 @@ const QDateTime kNow(QDate(2026, 3, 10), QTime(9, 30, 15));
 const QString kPaidRefusal = QStringLiteral("Enter a valid number. Enter only figures and the decimal separator");
 const QString kTypeANumber = QStringLiteral("Type a valid number");
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
     Session& s = db.session();
-    ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
 
     Shop()
     {
-        installMessageFunnel(&messages);
-        state.session = &s;
-        state.data = &data;
-        state.helpers = &helpers;
-        state.messages = &messages;
         state.currentUser = 3;
         s.execute(QStringLiteral("update OPTIONS set TAX1VALUE = 10, TAX2VALUE = 5, TAX1NAME = 'VAT', "
                                  "TAX2NAME = 'Levy', PREWORDERS = 'WO', LENWORDERS = 6, THEBIZTYPE = 'Boats'"));
@@ -70,9 +56,6 @@ struct Shop
         run(vehicle, {13, 2, "MJ 13", "Ford", "Ka", 2011, "VIN13", QVariant()});
         data.openAll();
     }
-    ~Shop() { installMessageFunnel(nullptr); }
-
-    void run(const char* sql, const QVariantList& values = {}) { s.execute(QLatin1String(sql), values); }
 
     // A work order of customer 1 for vehicle 11; the totals are left for the window to work out.
     void addWorkOrder(int workid, const QString& id, int status = workorders::kOpen, double discount = 0)
@@ -105,22 +88,12 @@ struct Shop
     RecordDataset& row() { return *data.workOData; }
 };
 
-template <class W> W* child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in %s", name, qPrintable(parent.objectName()));
-    return w;
-}
+using test::child;
+using test::click;
 
 QLineEdit* box(QWidget& w, const char* name)
 {
     return child<QLineEdit>(w, name);
-}
-
-void click(QWidget& w, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
 }
 
 void focus(QWidget* w, QEvent::Type type)

@@ -1,0 +1,46 @@
+#include "TestShop.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace rz::test {
+
+TestShop::TestShop()
+{
+    installMessageFunnel(&messages);
+    state.session = &db.session();
+    state.data = &data;
+    state.helpers = &helpers;
+    state.messages = &messages;
+}
+
+TestShop::~TestShop()
+{
+    installMessageFunnel(nullptr);
+}
+
+void TestShop::run(const char* sql, const QVariantList& values)
+{
+    db.session().execute(QLatin1String(sql), values);
+}
+
+void missingChild(const QObject& parent, const QString& name, const char* type)
+{
+    qFatal("no %s %s in %s", type, qPrintable(name), qPrintable(parent.objectName()));
+}
+
+int click(QWidget& window, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+    auto* dialog = qobject_cast<QDialog*>(&window);
+    return dialog ? dialog->result() : 0;
+}
+
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace rz::test

@@ -145,8 +145,9 @@ void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::
                    const QString& fragment, int runs)
 {
     const search::Member m = search::member(kind, w.companion()->getQuery());
+    QueryModel model(*w.session()); // one model for all keystrokes, as in the search window
+    model.setQueryResponsive(search::openingStatement(m).sql);
     for (int i = 0; i < runs; ++i) {
-        QueryModel model(*w.session());
         bench::Recorder recorder;
         QElapsedTimer timer;
         timer.start();
@@ -163,10 +164,13 @@ void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::
 void measureCompleteAndVoid(Results& r, gui::MainWindow& w, int runs)
 {
     Session& s = *w.session();
+    // The newest work orders still open; each is put "In Progress" (untimed) so that it can be completed.
     const db::QueryResult candidates = s.query(
-        QStringLiteral("select first %1 WORKID from WORKORDERS where STATUS = 2 order by WORKID desc").arg(runs));
+        QStringLiteral("select first %1 WORKID from WORKORDERS where STATUS in (1, 2, 3, 5) order by WORKID desc")
+            .arg(runs));
     for (const db::Row& row : candidates.rows) {
         const int workid = row[0].toInt();
+        s.execute(QStringLiteral("update WORKORDERS set STATUS = 2 where WORKID = ?"), {workid});
         for (const bool completing : {true, false}) {
             ScriptedMessages answers;
             for (int i = 0; i < 3; ++i)

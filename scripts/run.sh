@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: starting under a virtual X server (xvfb-run)." >&2
-    exec xvfb-run -a ./build/src/app/rozizoda "$@"
+    exec xvfb-run -a ./build/bin/rozizoda "$@"
 fi
-exec ./build/src/app/rozizoda "$@"
+exec ./build/bin/rozizoda "$@"

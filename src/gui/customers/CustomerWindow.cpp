@@ -1,5 +1,6 @@
 #include "CustomerWindow.h"
 
+#include "shell/OkCancelButtons.h"
 #include "CustomerVehiclesPage.h"
 #include "Error.h"
 #include "customers/CustomerRules.h"
@@ -99,18 +100,7 @@ CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* pa
     m_pages->addTab(notes, catalogue::text(106));
     m_pages->setCurrentIndex(0);
 
-    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    okButton->setObjectName(QStringLiteral("okPushButton"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &CustomerWindow::onOk);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

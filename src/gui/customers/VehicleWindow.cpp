@@ -1,5 +1,6 @@
 #include "VehicleWindow.h"
 
+#include "shell/OkCancelButtons.h"
 #include "Error.h"
 #include "customers/CustomerRules.h"
 #include "data/RecordDataset.h"
@@ -87,18 +88,7 @@ VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
     pages->addTab(memo, catalogue::text(106));
     pages->setCurrentIndex(0);
 
-    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    okButton->setObjectName(QStringLiteral("okPushButton"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &VehicleWindow::onOk);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);

@@ -1,5 +1,6 @@
 #include "QuickSearchWindow.h"
 
+#include "shell/OkCancelButtons.h"
 #include "Error.h"
 #include "Pickers.h"
 #include "data/QueryModel.h"
@@ -98,18 +99,7 @@ void QuickSearchWindow::buildForm()
         boxes->addWidget(box);
     }
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("okPushButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QuickSearchWindow::onOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("resultsTableView"));

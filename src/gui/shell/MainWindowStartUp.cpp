@@ -214,8 +214,8 @@ void MainWindow::runStartUpSequence()
     if (businessQuestionNeeded(*m_session, m_shell.dataDatabaseChosen))
         BusinessTypeWindow::ask(*m_session, this);
 
-    // 9-12. Rights, the parts generator, the user panel and the information page.
-    m_shell.rights = loadRights(*m_session, m_shell.currentUser);
+    // 9-12. The rights came with the login; the workers list is put on the worker now that it is open. Then
+    // the parts generator, the user panel and the information page.
     m_data->workersData->locateKey(m_shell.currentUser);
     numbering::synchronizeKey(*m_session, QStringLiteral("PID"), QStringLiteral("PARTS"));
     m_panels[1]->setText(QStringLiteral("User: ") + m_shell.userName);

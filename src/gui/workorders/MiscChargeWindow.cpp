@@ -1,5 +1,6 @@
 #include "MiscChargeWindow.h"
 
+#include "shell/OkCancelButtons.h"
 #include "Error.h"
 #include "data/RecordDataset.h"
 #include "shell/Catalogue.h"
@@ -43,18 +44,7 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
     form->addRow(QStringLiteral("Cost"), m_cost);
     form->addRow(QStringLiteral("Notes"), m_notes);
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("okPushButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &MiscChargeWindow::onOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

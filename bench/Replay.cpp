@@ -1,7 +1,7 @@
 #include "Replay.h"
 
-#include "db/Connection.h"
-#include "db/Statement.h"
+#include "core/db/Connection.h"
+#include "core/db/Statement.h"
 
 #include <QElapsedTimer>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Statement.h"
+#include "core/db/Statement.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +29,10 @@ public:
     Recorder() { db::setStatementObserver(this); }
     ~Recorder() override { db::setStatementObserver(nullptr); }
 
-    void executed(const QString& sql, const QVariantList& params) override { m_steps.push_back({false, sql, params, 0}); }
+    void executed(const QString& sql, const QVariantList& params) override
+    {
+        m_steps.push_back({false, sql, params, 0});
+    }
     int opened(const QString& sql, const QVariantList& params) override
     {
         m_steps.push_back({true, sql, params, 0});

@@ -7,16 +7,17 @@
 // in as Admin on the demonstration database.
 #include "Replay.h"
 
-#include "data/DatabaseSetup.h"
-#include "data/QueryModel.h"
-#include "db/EmbeddedEngine.h"
-#include "dialogs/QuickSearch.h"
-#include "shell/DialogRunner.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageFunnel.h"
-#include "shell/Session.h"
-#include "shell/CompanionLibrary.h"
-#include "workorders/Completion.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/QueryModel.h"
+#include "core/data/Session.h"
+#include "core/db/EmbeddedEngine.h"
+#include "core/demo/DemoDatabase.h"
+#include "core/dialogs/QuickSearch.h"
+#include "core/workorders/Completion.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTextStream>
 #include <QTest>
+#include <QTextStream>
 #include <algorithm>
 #include <map>
 #include <optional>

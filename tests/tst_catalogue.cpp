@@ -1,6 +1,6 @@
 // The numbered texts: fixed numbers, spaces kept, statement fragments that join cleanly.
-#include "shell/Catalogue.h"
-#include "shell/RecordHelpers.h"
+#include "core/base/Catalogue.h"
+#include "core/data/RecordHelpers.h"
 
 #include <QTest>
 
@@ -34,10 +34,14 @@ void TestCatalogue::entries_data()
     QTest::newRow("271") << 271 << " p.qty <= p.reorder and p.onorder = 0  order by v.name";
     QTest::newRow("306") << 306 << "Vuvida Darezur";
     QTest::newRow("332") << 332 << "Update customers set accbal = accbal - ";
-    QTest::newRow("334 quotes") << 334 << "The status of the workorder must be 'In Progress'! If the workorder is waiting for parts or labor complete it first";
+    QTest::newRow("334 quotes") << 334
+                                << "The status of the workorder must be 'In Progress'! If the workorder is waiting for "
+                                   "parts or labor complete it first";
     QTest::newRow("389") << 389 << "DATA.FDB";
     QTest::newRow("429 empty") << 429 << "";
-    QTest::newRow("439 last") << 439 << "select id, firstname, lastname, companyname, address1, address2, city, state, zip, email, worktel from customers where cid =";
+    QTest::newRow("439 last") << 439
+                              << "select id, firstname, lastname, companyname, address1, address2, city, state, zip, "
+                                 "email, worktel from customers where cid =";
 }
 
 void TestCatalogue::entries()

@@ -2,10 +2,10 @@
 // name when it is called, failures inside shown and survived, the work order list read from the database.
 #include "TestDatabase.h"
 
-#include "shell/CompanionFunnel.h"
-#include "shell/CompanionLibrary.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
+#include "core/base/MessageFunnel.h"
+#include "gui/shell/CompanionFunnel.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -2,12 +2,12 @@
 // bookkeeping, the vehicle's service date and the stock, all or nothing.
 #include "TestDatabase.h"
 
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/MessageFunnel.h"
-#include "workorders/Account.h"
-#include "workorders/Completion.h"
-#include "workorders/WorkOrderTotals.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/MessageFunnel.h"
+#include "core/workorders/Account.h"
+#include "core/workorders/Completion.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
 
@@ -30,7 +30,8 @@ struct Shop
          QVariant lastService = kEarlierService)
     {
         s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (1, 'C1', ?)"), {accbal});
-        s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, LASTSERVICE) values (1, 1, 'R1', ?)"), {lastService});
+        s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, LASTSERVICE) values (1, 1, 'R1', ?)"),
+                  {lastService});
         s.execute(QStringLiteral("insert into PARTS (PID, ID, QTY, LEADTIME) values (1, 'P1', 10, 0)"));
         Totals t;
         t.paid = paid;
@@ -90,8 +91,8 @@ void TestCompletion::complete_data()
     QTest::newRow("change credited") << 103.5 << 110.0 << 0.0 << true << catalogue::text(335) << 106.5 << 6.5;
     QTest::newRow("change paid out in cash") << 103.5 << 110.0 << 0.0 << false << catalogue::text(335) << 100.0 << 0.0;
     QTest::newRow("balance debited") << 103.5 << 83.5 << 0.0 << true << catalogue::text(337) << 80.0 << -20.0;
-    QTest::newRow("balance left on the work order") << 103.5 << 83.5 << 0.0 << false << catalogue::text(337) << 100.0
-                                                    << 0.0;
+    QTest::newRow("balance left on the work order")
+        << 103.5 << 83.5 << 0.0 << false << catalogue::text(337) << 100.0 << 0.0;
     // The deduction of 50 came off the account when the work order was accepted (100 -> 50).
     QTest::newRow("deduction of 50, rest paid") << 103.5 << 53.5 << 50.0 << true << QString() << 50.0 << -50.0;
 }

@@ -2,11 +2,12 @@
 // customer number, and the customer commands' transactions with the windows stood in for by functions.
 #include "TestShop.h"
 
-#include "access/Login.h"
-#include "customers/CustomerRecords.h"
-#include "customers/CustomerRules.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
+#include "core/access/Login.h"
+#include "core/base/Catalogue.h"
+#include "core/base/NumberInput.h"
+#include "core/customers/CustomerRecords.h"
+#include "core/customers/CustomerRules.h"
+#include "core/data/RecordDataset.h"
 
 using namespace rz;
 
@@ -271,8 +272,8 @@ void TestCustomers::numberBoxes()
     QFETCH(bool, integer);
     QFETCH(bool, accepted);
     QFETCH(QVariant, value);
-    const std::optional<QVariant> got = customers::numberFromText(typed, integer);
-    const QString warning = customers::numberRefusal(QStringLiteral("Odometer/Mileage"), typed, integer);
+    const std::optional<QVariant> got = numberFromText(typed, integer);
+    const QString warning = numberRefusal(QStringLiteral("Odometer/Mileage"), typed, integer);
     QCOMPARE(got.has_value(), accepted);
     if (accepted) {
         QCOMPARE(got->isValid(), value.isValid());

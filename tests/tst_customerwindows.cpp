@@ -2,15 +2,15 @@
 // the customer window with its vehicles page, the vehicle window, and what ends up in the database.
 #include "TestShop.h"
 
-#include "access/Login.h"
-#include "customers/CustomerCommands.h"
-#include "customers/RecordBinder.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/DialogRunner.h"
-#include "shell/Formats.h"
-#include "shell/MainWindow.h"
+#include "core/access/Login.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Formats.h"
+#include "core/data/RecordDataset.h"
+#include "gui/customers/CustomerCommands.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/widgets/RecordBinder.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // and cancelling a running statement.
 #include "TestDatabase.h"
 
-#include "db/DbError.h"
-#include "db/Statement.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -83,10 +83,9 @@ void TestDatabaseLayer::badValuesGiveClearErrors_data()
         << "insert into PARTSSTATUS (PSID, STATUSNAME) values (9, ?)" << QVariantList{QString(31, QChar(0x00E9))}
         << int(Kind::TooLong) << "at most 30 characters";
     QTest::newRow("letters for a number") << "insert into CUSTOMERS (CID, ID, GENDER) values (1, 'C1', ?)"
-                                          << QVariantList{QStringLiteral("abc")} << int(Kind::Conversion)
-                                          << "number";
-    QTest::newRow("required value missing") << "insert into CUSTOMERS (CID, ID) values (1, ?)" << QVariantList{QVariant()}
-                                            << int(Kind::NotNull) << "required";
+                                          << QVariantList{QStringLiteral("abc")} << int(Kind::Conversion) << "number";
+    QTest::newRow("required value missing") << "insert into CUSTOMERS (CID, ID) values (1, ?)"
+                                            << QVariantList{QVariant()} << int(Kind::NotNull) << "required";
 }
 
 void TestDatabaseLayer::badValuesGiveClearErrors()
@@ -129,7 +128,8 @@ void TestDatabaseLayer::databaseRulesSpeakTheirOwnWords()
 {
     test::TestDatabase db;
     db.session().execute(QStringLiteral("create exception NO_SUNDAYS 'The shop is closed on Sundays.'"));
-    db.session().execute(QStringLiteral("create trigger NO_DEPT for DEPT before insert as begin exception NO_SUNDAYS; end"));
+    db.session().execute(
+        QStringLiteral("create trigger NO_DEPT for DEPT before insert as begin exception NO_SUNDAYS; end"));
     try {
         db.session().execute(QStringLiteral("insert into DEPT (NAME) values ('x')"));
         QFAIL("the trigger did not refuse the row");
@@ -178,8 +178,8 @@ void TestDatabaseLayer::runningStatementCanBeCancelled()
     });
     try {
         // Counts a cross product of the system tables with itself: seconds of work, no rows returned.
-        db.session().scalar(QStringLiteral(
-            "select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
+        db.session().scalar(
+            QStringLiteral("select count(*) from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"));
         canceller.join();
         QFAIL("the statement ran to its end");
     } catch (const db::DbError& e) {

@@ -2,8 +2,8 @@
 // that the work order, completion and numbering code apply to real data.
 #include "TestDatabase.h"
 
-#include "data/DemoGenerator.h"
-#include "data/Numbering.h"
+#include "core/data/Numbering.h"
+#include "core/demo/DemoGenerator.h"
 
 #include <QCryptographicHash>
 #include <QHash>

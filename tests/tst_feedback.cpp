@@ -1,10 +1,10 @@
 // The feedback form: what is checked, the exact text that travels, and a real post received by a small web
 // server of the test's own.
-#include "maintenance/Feedback.h"
-#include "maintenance/FeedbackWindow.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
+#include "core/base/Catalogue.h"
+#include "core/base/MessageFunnel.h"
+#include "core/maintenance/Feedback.h"
+#include "gui/maintenance/FeedbackWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 // business the shop is.
 #include "TestDatabase.h"
 
-#include "maintenance/BusinessTypeWindow.h"
-#include "maintenance/DatabaseChoiceWindow.h"
-#include "maintenance/FirstRun.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
+#include "core/base/MessageFunnel.h"
+#include "core/maintenance/FirstRun.h"
+#include "gui/maintenance/BusinessTypeWindow.h"
+#include "gui/maintenance/DatabaseChoiceWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // Money and numbers as the windows show them.
-#include "shell/Formats.h"
+#include "core/base/Formats.h"
 
 #include <QLocale>
 #include <QTest>
@@ -21,10 +21,14 @@ void TestFormats::money_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("thousands") << 1234567.891 << "1,234,567.89" << "1234567.89";
-    QTest::newRow("negative") << -18.22 << "-18.22" << "-18.22";
-    QTest::newRow("a fraction of a cent below zero") << -0.0004 << "0.00" << "0.00";
-    QTest::newRow("half a cent rounds") << 0.005 << "0.01" << "0.01";
+    QTest::newRow("thousands") << 1234567.891 << "1,234,567.89"
+                               << "1234567.89";
+    QTest::newRow("negative") << -18.22 << "-18.22"
+                              << "-18.22";
+    QTest::newRow("a fraction of a cent below zero") << -0.0004 << "0.00"
+                                                     << "0.00";
+    QTest::newRow("half a cent rounds") << 0.005 << "0.01"
+                                        << "0.01";
 }
 
 void TestFormats::money()

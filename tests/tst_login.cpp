@@ -2,11 +2,11 @@
 // and at Log Off.
 #include "TestShop.h"
 
-#include "access/Login.h"
-#include "access/LoginFlow.h"
-#include "access/Passwords.h"
-#include "data/RecordDataset.h"
-#include "shell/DialogRunner.h"
+#include "core/access/Login.h"
+#include "core/access/Passwords.h"
+#include "core/data/RecordDataset.h"
+#include "gui/access/LoginFlow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,14 +2,14 @@
 // menus and buttons and the rights that guard them; closing through the feedback window.
 #include "TestDatabase.h"
 
-#include "access/Rights.h"
-#include "data/QueryModel.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageFunnel.h"
-#include "shell/OkBox.h"
-#include "shell/Session.h"
+#include "core/base/Catalogue.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/QueryModel.h"
+#include "core/data/Session.h"
+#include "core/shell/Rights.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/OkBox.h"
 
 #include <QAction>
 #include <QLabel>
@@ -197,7 +197,8 @@ void TestMainWindow::startUpOpensTheChosenDatabase()
     w.runStartUpSequence();
     QCOMPARE(w.state(), MainWindow::State::Running);
     QCOMPARE(asked, questions);
-    QCOMPARE(QFileInfo(w.session()->database()).fileName(), demo ? QStringLiteral("DEMO.FDB") : QStringLiteral("DATA.FDB"));
+    QCOMPARE(QFileInfo(w.session()->database()).fileName(),
+             demo ? QStringLiteral("DEMO.FDB") : QStringLiteral("DATA.FDB"));
     QCOMPARE(w.shell().currentUser, 1);
     QCOMPARE(w.userPanelText(), QStringLiteral("User: Admin"));
     QVERIFY(w.shell().rights.has(Right::Backup));
@@ -206,7 +207,8 @@ void TestMainWindow::startUpOpensTheChosenDatabase()
     QVERIFY(m_messages.shown().isEmpty());
     if (questions) {
         // The answer is stored; the captions keep the business type loaded before the question.
-        QCOMPARE(w.session()->scalar(QStringLiteral("select THEBIZTYPE from OPTIONS")).toString(), QStringLiteral("Boats"));
+        QCOMPARE(w.session()->scalar(QStringLiteral("select THEBIZTYPE from OPTIONS")).toString(),
+                 QStringLiteral("Boats"));
         QCOMPARE(w.session()->scalar(QStringLiteral("select count(*) from FIRSTRUN")).toInt(), 1);
         QCOMPARE(w.action(QStringLiteral("searchByAction"))->text(), QStringLiteral("Search by Vehicles..."));
     }
@@ -323,19 +325,22 @@ void TestMainWindow::menusAreAsTheShopKnowsThem_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items"); // "-" for a separator
-    QTest::newRow("File") << "&File"
-                          << QStringList{"&Backup...", "Restore...", "-", "&Users...", "&Options...", "Log Off...", "-",
-                                         "&Exit"};
+    QTest::newRow("File") << "&File" << QStringList{"&Backup...",  "Restore...", "-", "&Users...",
+                                                    "&Options...", "Log Off...", "-", "&Exit"};
     QTest::newRow("Customers") << "&Customers"
                                << QStringList{"&New Customers...", "&Edit Customer...", "&Search by Vehicles...",
                                               "&Delete customer..."};
-    QTest::newRow("Inventory") << "&Inventory"
-                               << QStringList{"&New Part...", "&Edit Part...", "&Delete Part...", "-",
-                                              "&Purchase Order...", "Suggested &List...", "-", "&Labor Groups ...",
-                                              "&Work Types..."};
-    QTest::newRow("Setup") << "&Setup"
-                           << QStringList{"&Vendors", "&Technician", "&Locations...", "&Manufacturers...",
-                                          "&Departments...", "&Parts Categories..."};
+    QTest::newRow("Inventory") << "&Inventory" << QStringList{"&New Part...",
+                                                              "&Edit Part...",
+                                                              "&Delete Part...",
+                                                              "-",
+                                                              "&Purchase Order...",
+                                                              "Suggested &List...",
+                                                              "-",
+                                                              "&Labor Groups ...",
+                                                              "&Work Types..."};
+    QTest::newRow("Setup") << "&Setup" << QStringList{"&Vendors",          "&Technician",     "&Locations...",
+                                                      "&Manufacturers...", "&Departments...", "&Parts Categories..."};
     QTest::newRow("Work Orders") << "&Work Orders"
                                  << QStringList{"&View Work Order...", "Void &Work Order...", "&Modify Work Order..."};
     QTest::newRow("Help") << "&Help" << QStringList{"&Contents...", "-", "&Blog...", "Forum...", "-", "&About..."};
@@ -374,7 +379,8 @@ void TestMainWindow::workOrderGridShowsTheList()
     {
         auto s = folder.open(folder.dataFile());
         s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
-        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C000001', 'Ann', 'Lee')"));
+        s->execute(
+            QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C000001', 'Ann', 'Lee')"));
         s->execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, MAKE) values (1, 1, 'AB 1', 'Opel')"));
         for (int i = 1; i <= 3; ++i)
             s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, CUSTBALANCE) "
@@ -433,7 +439,8 @@ void TestMainWindow::logOffLogsInAnotherWorker()
     {
         auto s = folder.open(folder.dataFile());
         s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
-        s->execute(QStringLiteral("insert into WORKER (WID, USERNAME, PASS, CODE, BACKUP) values (2, 'clerk', '', '2', 0)"));
+        s->execute(
+            QStringLiteral("insert into WORKER (WID, USERNAME, PASS, CODE, BACKUP) values (2, 'clerk', '', '2', 0)"));
     }
     chooseDatabase(false);
     gui::pushDialogHandler([](QDialog& d) {

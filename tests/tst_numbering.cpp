@@ -1,7 +1,7 @@
 // Keys drawn from the generators and the display numbers proposed for new records.
 #include "TestDatabase.h"
 
-#include "data/Numbering.h"
+#include "core/data/Numbering.h"
 
 using namespace rz;
 
@@ -57,9 +57,15 @@ void TestNumbering::specialGeneratorBases_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("generator");
-    QTest::newRow("vehicles") << "VEHICLES" << "VID" << "GEN_VEHICLE_ID";
-    QTest::newRow("miscellaneous charges") << "VOZAVORAV" << "MISID" << "GEN_USEDMISC_ID";
-    QTest::newRow("work orders") << "WORKORDERS" << "WORKID" << "GEN_WORKORDERS_ID";
+    QTest::newRow("vehicles") << "VEHICLES"
+                              << "VID"
+                              << "GEN_VEHICLE_ID";
+    QTest::newRow("miscellaneous charges") << "VOZAVORAV"
+                                           << "MISID"
+                                           << "GEN_USEDMISC_ID";
+    QTest::newRow("work orders") << "WORKORDERS"
+                                 << "WORKID"
+                                 << "GEN_WORKORDERS_ID";
 }
 
 void TestNumbering::specialGeneratorBases()
@@ -80,15 +86,24 @@ void TestNumbering::displayNumberFormat_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("width 6") << "C" << 6 << "42" << "C000042";
-    QTest::newRow("width 0 counts as 8") << "C" << 0 << "42" << "C00000042";
-    QTest::newRow("width 3 counts as 8") << "WO" << 3 << "42" << "WO00000042";
-    QTest::newRow("negative width counts as 8") << "" << -1 << "7" << "00000007";
-    QTest::newRow("width 4 stays 4") << "P" << 4 << "42" << "P0042";
-    QTest::newRow("exact width") << "P" << 4 << "1234" << "P1234";
-    QTest::newRow("longer than the width keeps its digits") << "P" << 4 << "123456" << "P123456";
-    QTest::newRow("ten-character prefix copied unchanged") << "ABCDEFGHIJ" << 5 << "1" << "ABCDEFGHIJ00001";
-    QTest::newRow("no prefix") << "" << 6 << "1" << "000001";
+    QTest::newRow("width 6") << "C" << 6 << "42"
+                             << "C000042";
+    QTest::newRow("width 0 counts as 8") << "C" << 0 << "42"
+                                         << "C00000042";
+    QTest::newRow("width 3 counts as 8") << "WO" << 3 << "42"
+                                         << "WO00000042";
+    QTest::newRow("negative width counts as 8") << "" << -1 << "7"
+                                                << "00000007";
+    QTest::newRow("width 4 stays 4") << "P" << 4 << "42"
+                                     << "P0042";
+    QTest::newRow("exact width") << "P" << 4 << "1234"
+                                 << "P1234";
+    QTest::newRow("longer than the width keeps its digits") << "P" << 4 << "123456"
+                                                            << "P123456";
+    QTest::newRow("ten-character prefix copied unchanged") << "ABCDEFGHIJ" << 5 << "1"
+                                                           << "ABCDEFGHIJ00001";
+    QTest::newRow("no prefix") << "" << 6 << "1"
+                               << "000001";
 }
 
 void TestNumbering::displayNumberFormat()
@@ -105,12 +120,18 @@ void TestNumbering::displayNumberFromOptions_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("prefixColumn");
     QTest::addColumn<QString>("widthColumn");
-    QTest::newRow("customers") << 1 << "PRECUSTOMERS" << "LENCUSTOMERS";
-    QTest::newRow("vendors") << 2 << "PREVENDORS" << "LENVENDORS";
-    QTest::newRow("technicians") << 3 << "PRETECHNICIANS" << "LENTECHNICIANS";
-    QTest::newRow("parts") << 4 << "PREPARTS" << "LENPARTS";
-    QTest::newRow("purchase orders") << 5 << "PREPORDERS" << "LENPORDERS";
-    QTest::newRow("work orders") << 6 << "PREWORDERS" << "LENWORDERS";
+    QTest::newRow("customers") << 1 << "PRECUSTOMERS"
+                               << "LENCUSTOMERS";
+    QTest::newRow("vendors") << 2 << "PREVENDORS"
+                             << "LENVENDORS";
+    QTest::newRow("technicians") << 3 << "PRETECHNICIANS"
+                                 << "LENTECHNICIANS";
+    QTest::newRow("parts") << 4 << "PREPARTS"
+                           << "LENPARTS";
+    QTest::newRow("purchase orders") << 5 << "PREPORDERS"
+                                     << "LENPORDERS";
+    QTest::newRow("work orders") << 6 << "PREWORDERS"
+                                 << "LENWORDERS";
 }
 
 void TestNumbering::displayNumberFromOptions()
@@ -121,9 +142,10 @@ void TestNumbering::displayNumberFromOptions()
     test::TestDatabase db;
     Session& s = db.session();
     // Every kind gets its own prefix and width, so a kind that reads another kind's columns shows.
-    s.execute(QStringLiteral("update OPTIONS set PRECUSTOMERS = 'a', LENCUSTOMERS = 4, PREVENDORS = 'b', LENVENDORS = 5, "
-                             "PRETECHNICIANS = 'c', LENTECHNICIANS = 6, PREPARTS = 'd', LENPARTS = 7, "
-                             "PREPORDERS = 'e', LENPORDERS = 9, PREWORDERS = 'f', LENWORDERS = 10"));
+    s.execute(
+        QStringLiteral("update OPTIONS set PRECUSTOMERS = 'a', LENCUSTOMERS = 4, PREVENDORS = 'b', LENVENDORS = 5, "
+                       "PRETECHNICIANS = 'c', LENTECHNICIANS = 6, PREPARTS = 'd', LENPARTS = 7, "
+                       "PREPORDERS = 'e', LENPORDERS = 9, PREWORDERS = 'f', LENWORDERS = 10"));
     const db::QueryResult o = s.query(QStringLiteral("select %1, %2 from OPTIONS").arg(prefixColumn, widthColumn));
     const QString expected =
         o.rows[0][0].toString() + QString(o.rows[0][1].toInt() - 2, QLatin1Char('0')) + QStringLiteral("42");

@@ -1,7 +1,7 @@
 // Passwords: the old 16-digit digest that existing shops still hold, and the Argon2id hashes written now.
 #include "TestDatabase.h"
 
-#include "access/Passwords.h"
+#include "core/access/Passwords.h"
 
 #include <sodium.h>
 

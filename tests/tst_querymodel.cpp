@@ -1,7 +1,7 @@
 // The grid model: rows a batch at a time outside a command, the command's own rows inside one.
 #include "TestDatabase.h"
 
-#include "data/QueryModel.h"
+#include "core/data/QueryModel.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -108,10 +108,12 @@ void TestQueryModel::badStatementThrows()
 void TestQueryModel::visibleColumnsAndFormats()
 {
     test::TestDatabase db;
-    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, ACCBAL) values (1, 'C1', 'Lee', 1234.5)"));
+    db.session().execute(
+        QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, ACCBAL) values (1, 'C1', 'Lee', 1234.5)"));
     QueryModel m(db.session());
     m.setVisibleColumns({QStringLiteral("accbal"), QStringLiteral("ID")});
-    m.setDisplayFormat(QStringLiteral("ACCBAL"), [](const QVariant& v) { return QStringLiteral("$%1").arg(v.toDouble()); });
+    m.setDisplayFormat(QStringLiteral("ACCBAL"),
+                       [](const QVariant& v) { return QStringLiteral("$%1").arg(v.toDouble()); });
     m.setQuery(QStringLiteral("select CID, ID, LASTNAME, ACCBAL from CUSTOMERS"));
     QCOMPARE(m.columnCount(), 2);
     QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ACCBAL"));

@@ -1,8 +1,8 @@
 // The statements of the quick search windows: which clauses the three boxes add, what stays bound.
 #include "TestDatabase.h"
 
-#include "dialogs/QuickSearch.h"
-#include "shell/CompanionLibrary.h"
+#include "core/dialogs/QuickSearch.h"
+#include "gui/shell/CompanionLibrary.h"
 
 using namespace rz;
 using search::Kind;
@@ -44,9 +44,8 @@ void TestQuickSearch::clauses_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
     const QList<int> firstThree{0, 1, 2};
-    QTest::newRow("all empty: default condition")
-        << int(Kind::Customers) << QStringList{"", "  ", ""} << firstThree << "Select * from customers where  cid>0"
-        << QVariantList{};
+    QTest::newRow("all empty: default condition") << int(Kind::Customers) << QStringList{"", "  ", ""} << firstThree
+                                                  << "Select * from customers where  cid>0" << QVariantList{};
     QTest::newRow("third box only, trimmed and upper-cased")
         << int(Kind::Customers) << QStringList{"", "", " smi "} << firstThree
         << "Select * from customers where " + like("FIRSTNAME") << QVariantList{"%SMI%"};
@@ -57,10 +56,9 @@ void TestQuickSearch::clauses_data()
         << int(Kind::Customers) << QStringList{"o'b", "", "smi"} << firstThree
         << "Select * from customers where " + like("ID") + " and " + like("FIRSTNAME")
         << QVariantList{"%O'B%", "%SMI%"};
-    QTest::newRow("chosen columns")
-        << int(Kind::Customers) << QStringList{"x", "y", ""} << QList<int>{3, 7, 0}
-        << "Select * from customers where " + like("LASTNAME") + " and " + like("CITY")
-        << QVariantList{"%X%", "%Y%"};
+    QTest::newRow("chosen columns") << int(Kind::Customers) << QStringList{"x", "y", ""} << QList<int>{3, 7, 0}
+                                    << "Select * from customers where " + like("LASTNAME") + " and " + like("CITY")
+                                    << QVariantList{"%X%", "%Y%"};
     QTest::newRow("parts use qualified names")
         << int(Kind::Parts) << QStringList{"p1", "", "bosch"} << QList<int>{0, 1, 3}
         << search::member(Kind::Parts).baseStatement + like("p.id") + " and " + like("m.name")
@@ -70,9 +68,9 @@ void TestQuickSearch::clauses_data()
         << "select * from customers join vehicles on customers.cid = vehicles.cid where  customers.cid>0  order by "
            "customers.id "
         << QVariantList{};
-    QTest::newRow("technicians default")
-        << int(Kind::Technicians) << QStringList{"", "", ""} << firstThree
-        << "select * from tech left join dept  on dept.did=tech.did where  Tid>0" << QVariantList{};
+    QTest::newRow("technicians default") << int(Kind::Technicians) << QStringList{"", "", ""} << firstThree
+                                         << "select * from tech left join dept  on dept.did=tech.did where  Tid>0"
+                                         << QVariantList{};
 }
 
 void TestQuickSearch::clauses()
@@ -106,7 +104,8 @@ void TestQuickSearch::restrictedVehicleSearch()
     const search::Statement s = search::searchStatement(m, {reg, {}, {}}, {4, 5, 6}, 42);
     QCOMPARE(s.sql, sql);
     QCOMPARE(s.params.last().toInt(), 42);
-    QCOMPARE(search::openingStatement(m, 42).sql, base(m) + QStringLiteral(" customers.cid = ? order by customers.id "));
+    QCOMPARE(search::openingStatement(m, 42).sql,
+             base(m) + QStringLiteral(" customers.cid = ? order by customers.id "));
 }
 
 void TestQuickSearch::workOrderSearchKeepsLiterals()
@@ -134,13 +133,14 @@ void TestQuickSearch::workOrderSearchByCustomerFindsTheSameRows_data()
     QTest::addColumn<QList<int>>("columns");
     QTest::addColumn<bool>("customersLead");
     QTest::addColumn<QStringList>("numbers");
-    QTest::newRow("last name") << QStringList{"lee", "", ""} << QList<int>{4, 1, 2} << true << QStringList{"WO1", "WO3"};
-    QTest::newRow("customer number and first name") << QStringList{"c1", "ann", ""} << QList<int>{2, 3, 0} << true
-                                                    << QStringList{"WO1", "WO3"};
-    QTest::newRow("work order number: the work orders lead") << QStringList{"wo", "", ""} << QList<int>{0, 1, 2} << false
-                                                             << QStringList{"WO1", "WO2", "WO3", "WO4"};
-    QTest::newRow("mixed: the work orders lead") << QStringList{"lee", "", "wo3"} << QList<int>{4, 1, 0} << false
-                                                 << QStringList{"WO3"};
+    QTest::newRow("last name") << QStringList{"lee", "", ""} << QList<int>{4, 1, 2} << true
+                               << QStringList{"WO1", "WO3"};
+    QTest::newRow("customer number and first name")
+        << QStringList{"c1", "ann", ""} << QList<int>{2, 3, 0} << true << QStringList{"WO1", "WO3"};
+    QTest::newRow("work order number: the work orders lead")
+        << QStringList{"wo", "", ""} << QList<int>{0, 1, 2} << false << QStringList{"WO1", "WO2", "WO3", "WO4"};
+    QTest::newRow("mixed: the work orders lead")
+        << QStringList{"lee", "", "wo3"} << QList<int>{4, 1, 0} << false << QStringList{"WO3"};
     QTest::newRow("status") << QStringList{"progress", "", ""} << QList<int>{1, 0, 2} << false
                             << QStringList{"WO1", "WO2", "WO4"};
 }
@@ -163,7 +163,8 @@ void TestQuickSearch::workOrderSearchByCustomerFindsTheSameRows()
     gui::CompanionLibrary companion;
     QVERIFY(companion.load());
     const search::Member m = search::member(Kind::WorkOrders, companion.getQuery());
-    const search::Statement st = search::searchStatement(m, {texts[0], texts[1], texts[2]}, {columns[0], columns[1], columns[2]});
+    const search::Statement st =
+        search::searchStatement(m, {texts[0], texts[1], texts[2]}, {columns[0], columns[1], columns[2]});
     QCOMPARE(st.sql.contains(QLatin1String("FROM CUSTOMERS C JOIN WORKORDERS WO")), customersLead);
     const db::QueryResult r = s.query(QStringLiteral("select ID from (%1) order by ID").arg(st.sql), st.params);
     QStringList got;

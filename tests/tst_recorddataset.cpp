@@ -1,8 +1,8 @@
 // The working copy of a table: one row at a time, navigation in row order, posting only what changed.
 #include "TestDatabase.h"
 
-#include "data/RecordDataset.h"
-#include "shell/SharedDatasets.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
 
 #include <QSignalSpy>
 
@@ -171,7 +171,8 @@ void TestRecordDataset::descendingKeyOrder()
 {
     test::TestDatabase db;
     for (int k : {3, 1, 2})
-        db.session().execute(QStringLiteral("insert into WORKORDERS (WORKID, ID) values (?, ?)"), {k, QString::number(k)});
+        db.session().execute(QStringLiteral("insert into WORKORDERS (WORKID, ID) values (?, ?)"),
+                             {k, QString::number(k)});
     SharedDatasets shared(db.session());
     RecordDataset* wo = shared.workOData;
     wo->open();
@@ -205,8 +206,9 @@ void TestRecordDataset::filterAndLocate()
 {
     test::TestDatabase db;
     for (int k = 1; k <= 6; ++k)
-        db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, CITY) values (?, ?, ?)"),
-                             {k, QStringLiteral("C%1").arg(k), k % 2 ? QStringLiteral("Oslo") : QStringLiteral("Rome")});
+        db.session().execute(
+            QStringLiteral("insert into CUSTOMERS (CID, ID, CITY) values (?, ?, ?)"),
+            {k, QStringLiteral("C%1").arg(k), k % 2 ? QStringLiteral("Oslo") : QStringLiteral("Rome")});
     RecordDataset d(db.session(), QStringLiteral("CUSTOMERS"));
     d.open();
     QVERIFY(d.locate(QStringLiteral("ID"), QStringLiteral("C4")));
@@ -231,7 +233,8 @@ void TestRecordDataset::masterDetailFollowsCustomer()
     s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (2, 'C2')"));
     s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (3, 'C3')"));
     for (auto [vid, cid] : {std::pair{10, 1}, {11, 2}, {12, 1}})
-        s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (?, ?, ?)"), {vid, cid, QString::number(vid)});
+        s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (?, ?, ?)"),
+                  {vid, cid, QString::number(vid)});
     SharedDatasets shared(s);
     shared.openAll();
     QCOMPARE(shared.customerData->key().toInt(), 1);
@@ -244,7 +247,7 @@ void TestRecordDataset::masterDetailFollowsCustomer()
     QCOMPARE(shared.vehicleData->key().toInt(), 11);
     QVERIFY(!shared.vehicleData->next());
     QVERIFY(shared.customerData->next());
-    QVERIFY(shared.vehicleData->isEmpty()); // a customer without vehicles
+    QVERIFY(shared.vehicleData->isEmpty());           // a customer without vehicles
     QCOMPARE(shared.vehicle2Data->key().toInt(), 10); // all vehicles
 
     // A vehicle added while a customer is current belongs to that customer.

@@ -2,9 +2,9 @@
 // message funnel.
 #include "TestDatabase.h"
 
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
+#include "core/base/Catalogue.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordHelpers.h"
 
 using namespace rz;
 
@@ -31,11 +31,16 @@ void TestRecordHelpers::quoteForStatement_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one apostrophe doubled") << "O'Brien" << "O''Brien";
-    QTest::newRow("two apostrophes") << "'a'" << "''a''";
-    QTest::newRow("no apostrophe") << "Smith" << "Smith";
-    QTest::newRow("spaces only unchanged") << "   " << "   ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one apostrophe doubled") << "O'Brien"
+                                            << "O''Brien";
+    QTest::newRow("two apostrophes") << "'a'"
+                                     << "''a''";
+    QTest::newRow("no apostrophe") << "Smith"
+                                   << "Smith";
+    QTest::newRow("spaces only unchanged") << "   "
+                                           << "   ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestRecordHelpers::quoteForStatement()
@@ -77,8 +82,8 @@ void TestRecordHelpers::catalogueStatementsBindValues()
     QFETCH(QString, expected);
     QCOMPARE(catalogueStatement(entry, identifiers), expected);
     // A table or column name is never taken from typed text.
-    QVERIFY_THROWS_EXCEPTION(rz::Error, catalogueStatement(entry, {QStringLiteral("x; drop table y"), QStringLiteral("a"),
-                                                                   QStringLiteral("b")}));
+    QVERIFY_THROWS_EXCEPTION(rz::Error, catalogueStatement(entry, {QStringLiteral("x; drop table y"),
+                                                                   QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 void TestRecordHelpers::lookUpInteger_data()
@@ -100,7 +105,8 @@ void TestRecordHelpers::lookUpInteger()
     db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (8, ?)"), {QStringLiteral("O'Neil's")});
     ScriptedMessages box;
     RecordHelpers h(db.session(), box);
-    QCOMPARE(h.lookUpInteger(QStringLiteral("ID"), QStringLiteral("customers"), value, QStringLiteral("cid")), expected);
+    QCOMPARE(h.lookUpInteger(QStringLiteral("ID"), QStringLiteral("customers"), value, QStringLiteral("cid")),
+             expected);
     QVERIFY(box.shown().isEmpty());
 }
 

@@ -1,8 +1,9 @@
 // A new database: every table and column as declared, the initial rows, the generators and the key triggers.
 #include "TestDatabase.h"
 
-#include "data/DatabaseSetup.h"
-#include "data/Schema.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Schema.h"
+#include "core/demo/DemoDatabase.h"
 
 #include <QFileInfo>
 
@@ -33,13 +34,18 @@ void TestSchema::checkReportsDifferences_data()
 {
     QTest::addColumn<QString>("ddl");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("missing column") << "alter table VEHICLES drop DAT5" << "column VEHICLES.DAT5 is missing";
+    QTest::newRow("missing column") << "alter table VEHICLES drop DAT5"
+                                    << "column VEHICLES.DAT5 is missing";
     QTest::newRow("narrower column") << "alter table CUSTOMERS alter column ZIP type varchar(120)"
                                      << "column CUSTOMERS.ZIP is VARCHAR(120), expected VARCHAR(100)";
-    QTest::newRow("extra table") << "create table STRAY (A integer)" << "table STRAY is not expected";
-    QTest::newRow("missing generator") << "drop sequence GEN_TECH_ID" << "generator GEN_TECH_ID is missing";
-    QTest::newRow("missing key trigger") << "drop trigger BI_DEPT" << "table DEPT has no trigger that fills its key";
-    QTest::newRow("missing index") << "drop index IX_VEHICLES_REG" << "index IX_VEHICLES_REG on VEHICLES (REG) is missing";
+    QTest::newRow("extra table") << "create table STRAY (A integer)"
+                                 << "table STRAY is not expected";
+    QTest::newRow("missing generator") << "drop sequence GEN_TECH_ID"
+                                       << "generator GEN_TECH_ID is missing";
+    QTest::newRow("missing key trigger") << "drop trigger BI_DEPT"
+                                         << "table DEPT has no trigger that fills its key";
+    QTest::newRow("missing index") << "drop index IX_VEHICLES_REG"
+                                   << "index IX_VEHICLES_REG on VEHICLES (REG) is missing";
 }
 
 void TestSchema::checkReportsDifferences()
@@ -60,7 +66,8 @@ void TestSchema::declarationHasTheExpectedShape()
     const schema::Table* options = schema::table(QStringLiteral("OPTIONS"));
     QVERIFY(options);
     QCOMPARE(options->columns.front().name, "COMPANYNAME");
-    QCOMPARE(options->columnIndex(QStringLiteral("PRECUSTOMERS")) + 1, options->columnIndex(QStringLiteral("LENCUSTOMERS")));
+    QCOMPARE(options->columnIndex(QStringLiteral("PRECUSTOMERS")) + 1,
+             options->columnIndex(QStringLiteral("LENCUSTOMERS")));
     QCOMPARE(options->columnIndex(QStringLiteral("TAX2VALUE")) + 1, options->columnIndex(QStringLiteral("TAX1VALUE")));
     QCOMPARE(QLatin1String(options->columns.back().name), QLatin1String("CUSTOMDAT5"));
     QCOMPARE(schema::table(QStringLiteral("VEHICLES"))->generatorName(), QStringLiteral("GEN_VEHICLE_ID"));
@@ -94,8 +101,8 @@ void TestSchema::initialContent()
     QVERIFY(admin.value(0, "PASS").toString().isEmpty());
     int rights = 0;
     for (const char* r : {"VIEWREPORTS", "VOIDWORKORDER", "MODIFYCUSTOMERS", "CREATEPORDER", "RECEIVEPORDER",
-                          "OPENWORKOREDER", "COMPLETEWORKOREDER", "TECHNICIANS", "VENDORS", "LABORGROUPS",
-                          "WORKTYPES", "MODIFYUSERS", "VIEWSUGGESTED", "MODIFYPARTS", "MODIFYOPTIONS", "BACKUP"})
+                          "OPENWORKOREDER", "COMPLETEWORKOREDER", "TECHNICIANS", "VENDORS", "LABORGROUPS", "WORKTYPES",
+                          "MODIFYUSERS", "VIEWSUGGESTED", "MODIFYPARTS", "MODIFYOPTIONS", "BACKUP"})
         rights += admin.value(0, QLatin1String(r)).toInt() == 1;
     QCOMPARE(rights, 16);
     QCOMPARE(s.scalar(QStringLiteral("select count(*) from FIRSTRUN")).toInt(), 0);
@@ -107,14 +114,20 @@ void TestSchema::databaseFillsKeys_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("insert");
-    QTest::newRow("DEPT") << "DEPT" << "insert into DEPT (NAME) values ('Body shop') returning DID";
-    QTest::newRow("LOCATIONS") << "LOCATIONS" << "insert into LOCATIONS (NAME) values ('Shelf A') returning LOCID";
-    QTest::newRow("MANUFACTURERS") << "MANUFACTURERS" << "insert into MANUFACTURERS (NAME) values ('Bosch') returning MID";
-    QTest::newRow("LABORTYPES") << "LABORTYPES" << "insert into LABORTYPES (TYPENAME) values ('Engine') returning LTID";
-    QTest::newRow("LABORCATS") << "LABORCATS" << "insert into LABORCATS (NAME) values ('Oil change') returning LID";
+    QTest::newRow("DEPT") << "DEPT"
+                          << "insert into DEPT (NAME) values ('Body shop') returning DID";
+    QTest::newRow("LOCATIONS") << "LOCATIONS"
+                               << "insert into LOCATIONS (NAME) values ('Shelf A') returning LOCID";
+    QTest::newRow("MANUFACTURERS") << "MANUFACTURERS"
+                                   << "insert into MANUFACTURERS (NAME) values ('Bosch') returning MID";
+    QTest::newRow("LABORTYPES") << "LABORTYPES"
+                                << "insert into LABORTYPES (TYPENAME) values ('Engine') returning LTID";
+    QTest::newRow("LABORCATS") << "LABORCATS"
+                               << "insert into LABORCATS (NAME) values ('Oil change') returning LID";
     QTest::newRow("RECEIVEDORDERS") << "RECEIVEDORDERS"
                                     << "insert into RECEIVEDORDERS (OID, ODID, PID) values (1, 1, 1) returning ROID";
-    QTest::newRow("PORDERLOG") << "PORDERLOG" << "insert into PORDERLOG (OID, ACTION) values (1, 5) returning POLID";
+    QTest::newRow("PORDERLOG") << "PORDERLOG"
+                               << "insert into PORDERLOG (OID, ACTION) values (1, 5) returning POLID";
 }
 
 void TestSchema::databaseFillsKeys()

@@ -2,12 +2,12 @@
 // OK gives back, and how the pickers answer.
 #include "TestShop.h"
 
-#include "Error.h"
-#include "data/QueryModel.h"
-#include "dialogs/Pickers.h"
-#include "dialogs/QuickSearchWindow.h"
-#include "dialogs/SelectDialog.h"
-#include "shell/DialogRunner.h"
+#include "core/base/Error.h"
+#include "core/data/QueryModel.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/dialogs/QuickSearchWindow.h"
+#include "gui/dialogs/SelectDialog.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QComboBox>
 #include <QLineEdit>

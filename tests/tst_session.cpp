@@ -111,8 +111,10 @@ void TestSession::failedAutoCommitStatementLeavesNothing()
     test::TestDatabase db;
     Session& s = db.session();
     // One statement inserting two rows, the second failing: neither stays.
-    QVERIFY_THROWS_EXCEPTION(rz::Error, s.execute(QStringLiteral(
-        "insert into DEPT (DID, NAME) select 7, 'x' from RDB$DATABASE union all select 7, 'y' from RDB$DATABASE")));
+    QVERIFY_THROWS_EXCEPTION(
+        rz::Error,
+        s.execute(QStringLiteral(
+            "insert into DEPT (DID, NAME) select 7, 'x' from RDB$DATABASE union all select 7, 'y' from RDB$DATABASE")));
     QVERIFY(!s.inTransaction());
     QCOMPARE(depts(s), 0);
 }

@@ -2,12 +2,12 @@
 // real windows.
 #include "TestShop.h"
 
-#include "access/Login.h"
-#include "access/Passwords.h"
-#include "access/WorkerListWindow.h"
-#include "access/Workers.h"
-#include "data/RecordDataset.h"
-#include "shell/DialogRunner.h"
+#include "core/access/Login.h"
+#include "core/access/Passwords.h"
+#include "core/access/Workers.h"
+#include "core/data/RecordDataset.h"
+#include "gui/access/WorkerListWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,17 +3,17 @@
 // on the customer's account, and a failing database that leaves the main window in working order.
 #include "TestShop.h"
 
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/DialogRunner.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageFunnel.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
-#include "workorders/WorkOrderTotals.h"
-#include "workorders/WorkOrderWindow.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/Session.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/workorders/WorkOrderTotals.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/workorders/WorkOrderWindow.h"
 
 #include <QAction>
 #include <QComboBox>

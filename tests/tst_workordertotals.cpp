@@ -2,8 +2,8 @@
 // status derived from the lines.
 #include "TestDatabase.h"
 
-#include "workorders/LineRules.h"
-#include "workorders/WorkOrderTotals.h"
+#include "core/workorders/LineRules.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 using namespace rz;
 using namespace rz::workorders;
@@ -37,14 +37,14 @@ void TestWorkOrderTotals::totals_data()
     QTest::addColumn<double>("balance");
     QTest::addColumn<double>("change");
     // Taxes 10 % and 5 % throughout.
-    QTest::newRow("worked example, paid in full plus change") << 60.0 << 30.0 << 10.0 << 10.0 << 110.0 << 0.0 << 103.5
-                                                              << -6.5 << 6.5;
+    QTest::newRow("worked example, paid in full plus change")
+        << 60.0 << 30.0 << 10.0 << 10.0 << 110.0 << 0.0 << 103.5 << -6.5 << 6.5;
     QTest::newRow("nothing paid") << 60.0 << 30.0 << 10.0 << 10.0 << 0.0 << 0.0 << 103.5 << 103.5 << 0.0;
-    QTest::newRow("deduction of 50 then paid 20") << 60.0 << 30.0 << 10.0 << 10.0 << 20.0 << 50.0 << 103.5 << 33.5
-                                                  << 0.0;
+    QTest::newRow("deduction of 50 then paid 20")
+        << 60.0 << 30.0 << 10.0 << 10.0 << 20.0 << 50.0 << 103.5 << 33.5 << 0.0;
     QTest::newRow("deduction covers it all") << 60.0 << 30.0 << 10.0 << 10.0 << 0.0 << 103.5 << 103.5 << 0.0 << 0.0;
-    QTest::newRow("negative miscellaneous charge (a credit)") << 50.0 << 0.0 << -20.0 << 0.0 << 0.0 << 0.0 << 34.5
-                                                              << 34.5 << 0.0;
+    QTest::newRow("negative miscellaneous charge (a credit)")
+        << 50.0 << 0.0 << -20.0 << 0.0 << 0.0 << 0.0 << 34.5 << 34.5 << 0.0;
     QTest::newRow("zero subtotal, money paid") << 0.0 << 0.0 << 0.0 << 0.0 << 5.0 << 0.0 << 0.0 << -5.0 << 5.0;
 }
 
@@ -158,9 +158,12 @@ void TestWorkOrderTotals::lineSumsFromTheDatabase()
 {
     test::TestDatabase db;
     Session& s = db.session();
-    s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (1, 7, 1, 2, 40, 1)"));
-    s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (2, 7, 1, 1, 20, 2)"));
-    s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (3, 8, 1, 1, 99, 2)"));
+    s.execute(
+        QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (1, 7, 1, 2, 40, 1)"));
+    s.execute(
+        QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (2, 7, 1, 1, 20, 2)"));
+    s.execute(
+        QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (3, 8, 1, 1, 99, 2)"));
     s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, TOTALCOST, STATUS) values (1, 7, 30, 1)"));
     s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (1, 7, 10)"));
     s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (2, 7, -2.5)"));

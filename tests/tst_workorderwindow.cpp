@@ -4,15 +4,15 @@
 // miscellaneous charges page.
 #include "TestShop.h"
 
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/DialogRunner.h"
-#include "shell/Formats.h"
-#include "workorders/WorkOrderRecords.h"
-#include "workorders/WorkOrderTotals.h"
-#include "workorders/WorkOrderWindow.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Formats.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/workorders/WorkOrderRecords.h"
+#include "core/workorders/WorkOrderTotals.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/workorders/WorkOrderWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

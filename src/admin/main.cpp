@@ -1,11 +1,12 @@
 // rozizoda-admin: creates data folders, builds demonstration databases and checks database files.
 // It links the core alone: everything it does, the program's windows can do through the same code.
-#include "Error.h"
-#include "data/DataFolder.h"
-#include "data/DatabaseSetup.h"
-#include "db/Connection.h"
-#include "db/EmbeddedEngine.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Session.h"
+#include "core/db/Connection.h"
+#include "core/db/EmbeddedEngine.h"
+#include "core/demo/DemoDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The program's entry: the application, the main window, the splash, the message loop.
-#include "shell/Catalogue.h"
-#include "shell/MainWindow.h"
+#include "core/base/Catalogue.h"
+#include "gui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

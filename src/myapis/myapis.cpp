@@ -1,4 +1,4 @@
-#include "myapis.h"
+#include "myapis/myapis.h"
 
 #include <QApplication>
 #include <QDesktopServices>

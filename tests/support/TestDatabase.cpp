@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DataFolder.h"
-#include "data/DatabaseSetup.h"
-#include "db/EmbeddedEngine.h"
+#include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/db/EmbeddedEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

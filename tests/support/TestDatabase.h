@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/DbError.h"
-#include "shell/Session.h"
+#include "core/data/Session.h"
+#include "core/db/DbError.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,11 +53,12 @@ void prepareEngine();
 } // namespace rz::test
 
 // Runs a statement and fails the test with the engine's message when it throws.
-#define QVERIFY_DB(expr)                                                                                              \
-    do {                                                                                                              \
-        try {                                                                                                         \
-            expr;                                                                                                     \
-        } catch (const rz::Error& e) {                                                                                \
-            QFAIL(qPrintable(QStringLiteral("%1 failed: %2").arg(QStringLiteral(#expr), QString::fromUtf8(e.what())))); \
-        }                                                                                                             \
+#define QVERIFY_DB(expr)                                                                                               \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            expr;                                                                                                      \
+        } catch (const rz::Error& e) {                                                                                 \
+            QFAIL(                                                                                                     \
+                qPrintable(QStringLiteral("%1 failed: %2").arg(QStringLiteral(#expr), QString::fromUtf8(e.what()))));  \
+        }                                                                                                              \
     } while (false)

@@ -2,10 +2,10 @@
 
 #include "TestDatabase.h"
 
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordHelpers.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "Passwords.h"
+#include "core/access/Passwords.h"
 
-#include "Error.h"
+#include "core/base/Error.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

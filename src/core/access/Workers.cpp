@@ -1,16 +1,16 @@
-#include "Workers.h"
+#include "core/access/Workers.h"
 
-#include "Error.h"
-#include "Passwords.h"
-#include "Rights.h"
-#include "data/Numbering.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/access/Passwords.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/Numbering.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Session.h"
+#include "core/shell/Rights.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 namespace rz::workers {
 

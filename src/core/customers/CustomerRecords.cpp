@@ -1,14 +1,14 @@
-#include "CustomerRecords.h"
+#include "core/customers/CustomerRecords.h"
 
-#include "CustomerRules.h"
-#include "Error.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/customers/CustomerRules.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Session.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 namespace rz::customers {
 

@@ -1,13 +1,14 @@
-#include "CustomerRules.h"
+#include "core/customers/CustomerRules.h"
+#include "core/base/NumberInput.h"
 
-#include "data/Numbering.h"
-#include "data/RecordDataset.h"
-#include "data/Schema.h"
-#include "shell/Catalogue.h"
-#include "shell/Formats.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Formats.h"
+#include "core/data/Numbering.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Schema.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -110,46 +111,6 @@ QStringList storedVehicleValues(RecordHelpers& helpers, const QString& column)
             stored << value;
     }
     return stored;
-}
-
-std::optional<QVariant> numberFromText(const QString& text, bool integer)
-{
-    // Only plain digits: the C conversions would also take "1e5", "inf" or "0x1F", which nobody types on purpose.
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant();
-    bool ok = false;
-    if (integer) {
-        if (!whole.match(t).hasMatch())
-            return std::nullopt;
-        const int v = QLocale::c().toInt(t, &ok);
-        return ok ? std::optional<QVariant>(v) : std::nullopt;
-    }
-    if (!decimal.match(t).hasMatch())
-        return std::nullopt;
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<QVariant>(v) : std::nullopt;
-}
-
-QString numberRefusal(const QString& caption, const QString& text, bool integer)
-{
-    if (numberFromText(text, integer))
-        return {};
-    return integer ? QStringLiteral("\"%1\" takes a whole number: please type digits only.").arg(caption.trimmed())
-                   : QStringLiteral("\"%1\" takes a number: please type digits only, with a full stop before any "
-                                    "decimals.")
-                         .arg(caption.trimmed());
-}
-
-QString numberText(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return format::general(value.toDouble());
-    return value.toString();
 }
 
 } // namespace rz::customers

@@ -51,16 +51,5 @@ void settleVehicle(Session& session, RecordDataset& vehicles);
 // the order the database gives them; an empty value is no suggestion and is left out.
 QStringList storedVehicleValues(RecordHelpers& helpers, const QString& column);
 
-// What a number box holds: null for an empty box, the number for digits with an optional sign and a full
-// stop before decimals, nothing when the text is not such a number.
-std::optional<QVariant> numberFromText(const QString& text, bool integer);
-
-// The warning for a number box whose text is not a number, naming the box by its caption; empty when the
-// text is a number or empty.
-QString numberRefusal(const QString& caption, const QString& text, bool integer);
-
-// How the windows show a stored number: as typed back, with a full stop and no trailing zeros.
-QString numberText(const QVariant& value);
-
 } // namespace customers
 } // namespace rz

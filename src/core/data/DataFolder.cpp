@@ -1,6 +1,6 @@
-#include "DataFolder.h"
+#include "core/data/DataFolder.h"
 
-#include "shell/Catalogue.h"
+#include "core/base/Catalogue.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,10 +1,10 @@
-#include "DatabaseSetup.h"
+#include "core/data/DatabaseSetup.h"
 
-#include "DataFolder.h"
-#include "Error.h"
-#include "Schema.h"
-#include "db/Connection.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/DataFolder.h"
+#include "core/data/Schema.h"
+#include "core/data/Session.h"
+#include "core/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +16,10 @@ namespace rz::setup {
 namespace {
 
 // The rights columns of WORKER, in table order.
-const char* const kRights[] = {"VIEWREPORTS",   "VOIDWORKORDER", "MODIFYCUSTOMERS", "CREATEPORDER",
+const char* const kRights[] = {"VIEWREPORTS",   "VOIDWORKORDER",  "MODIFYCUSTOMERS",    "CREATEPORDER",
                                "RECEIVEPORDER", "OPENWORKOREDER", "COMPLETEWORKOREDER", "TECHNICIANS",
-                               "VENDORS",       "LABORGROUPS",   "WORKTYPES",       "MODIFYUSERS",
-                               "VIEWSUGGESTED", "MODIFYPARTS",   "MODIFYOPTIONS",   "BACKUP"};
+                               "VENDORS",       "LABORGROUPS",    "WORKTYPES",          "MODIFYUSERS",
+                               "VIEWSUGGESTED", "MODIFYPARTS",    "MODIFYOPTIONS",      "BACKUP"};
 
 void createSchema(db::Connection& c)
 {
@@ -28,8 +28,7 @@ void createSchema(db::Connection& c)
     const QStringList statements = schema::creationStatements();
     QStringList first, second;
     for (const QString& s : statements)
-        (s.startsWith(QLatin1String("CREATE TABLE")) || s.startsWith(QLatin1String("CREATE SEQUENCE")) ? first
-                                                                                                        : second)
+        (s.startsWith(QLatin1String("CREATE TABLE")) || s.startsWith(QLatin1String("CREATE SEQUENCE")) ? first : second)
             << s;
     for (const QStringList* batch : {&first, &second}) {
         db::Transaction t(c, db::TransactionMode::ReadWrite);
@@ -82,21 +81,46 @@ void writeInitialContent(Session& s)
                   "PARTSMARKUP, WHOLESMARKUP, DEFAULTLABOR, DEFAULTWLABOR, THEBIZTYPE, CUSTOMDAT1, CUSTOMDAT2, "
                   "CUSTOMDAT3, CUSTOMDAT4, CUSTOMDAT5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("My Repair Shop"), QStringLiteral("C"), 6, QStringLiteral("V"), 6, QStringLiteral("P"),
-               6, QStringLiteral("T"), 6, QStringLiteral("PO"), 6, QStringLiteral("WO"), 6,
-               QStringLiteral("Tax 1"), QStringLiteral("Tax 2"), 0.0, 0.0, 1, 1, 1, 0.0, 0.0, 0.0, 0.0, 0.0,
-               QStringLiteral("Vehicles"), QStringLiteral("Custom Data 1"), QStringLiteral("Custom Data 2"),
-               QStringLiteral("Custom Data 3"), QStringLiteral("Custom Data 4"), QStringLiteral("Custom Data 5")});
+              {QStringLiteral("My Repair Shop"),
+               QStringLiteral("C"),
+               6,
+               QStringLiteral("V"),
+               6,
+               QStringLiteral("P"),
+               6,
+               QStringLiteral("T"),
+               6,
+               QStringLiteral("PO"),
+               6,
+               QStringLiteral("WO"),
+               6,
+               QStringLiteral("Tax 1"),
+               QStringLiteral("Tax 2"),
+               0.0,
+               0.0,
+               1,
+               1,
+               1,
+               0.0,
+               0.0,
+               0.0,
+               0.0,
+               0.0,
+               QStringLiteral("Vehicles"),
+               QStringLiteral("Custom Data 1"),
+               QStringLiteral("Custom Data 2"),
+               QStringLiteral("Custom Data 3"),
+               QStringLiteral("Custom Data 4"),
+               QStringLiteral("Custom Data 5")});
     const char* const conditions[] = {"New", "Used", "O E M", "Rebuilt"};
     for (int i = 0; i < 4; ++i)
         s.execute(QStringLiteral("insert into PARTSSTATUS (PSID, STATUSNAME) values (?, ?)"),
                   {i + 1, QString::fromLatin1(conditions[i])});
     s.execute(QStringLiteral("set generator GEN_PARTSSTATUS_ID to 4"));
 
-    QStringList cols{QStringLiteral("WID"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
-                     QStringLiteral("USERNAME"), QStringLiteral("PASS"), QStringLiteral("CODE")};
-    QVariantList values{1, QStringLiteral("Admin"), QString(), QStringLiteral("Admin"), QString(),
-                        QStringLiteral("1")};
+    QStringList cols{QStringLiteral("WID"),      QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
+                     QStringLiteral("USERNAME"), QStringLiteral("PASS"),      QStringLiteral("CODE")};
+    QVariantList values{1, QStringLiteral("Admin"), QString(), QStringLiteral("Admin"), QString(), QStringLiteral("1")};
     for (const char* r : kRights) {
         cols << QLatin1String(r);
         values << 1;
@@ -120,44 +144,6 @@ std::unique_ptr<Session> createDatabase(const QString& path, bool forcedWrites)
     auto session = std::make_unique<Session>(std::move(connection));
     writeInitialContent(*session);
     return session;
-}
-
-void createDemoDatabase(const QString& path, const DemoSize& demo, const std::function<void(qint64, qint64)>& progress)
-{
-    const QString partial = path + QStringLiteral(".new");
-    QFile::remove(partial);
-    {
-        // Filled without forced writes (several times faster); a failed run's file is thrown away.
-        auto session = createDatabase(partial, false);
-        generateDemoData(*session, demo, progress);
-    }
-    db::Connection::setForcedWrites({partial, {}}, true);
-    // The finished file replaces the old one only once it is complete, so a failed run leaves the old demo.
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partial);
-        throw rz::Error(QStringLiteral("The file \"%1\" cannot be replaced: is the program using it?").arg(path));
-    }
-    if (!QFile::rename(partial, path))
-        throw rz::Error(QStringLiteral("The file \"%1\" cannot be written.").arg(path));
-}
-
-QStringList initDataFolder(const QString& folder, const DemoSize& demo,
-                           const std::function<void(qint64, qint64)>& progress)
-{
-    if (!QDir().mkpath(folder))
-        throw rz::Error(QStringLiteral("The data folder \"%1\" cannot be created.").arg(folder));
-    QStringList created;
-    const QString data = datafolder::dataDatabase(folder);
-    if (!QFileInfo::exists(data)) {
-        createDatabase(data);
-        created << data;
-    }
-    const QString demoFile = datafolder::demoDatabase(folder);
-    if (!QFileInfo::exists(demoFile)) {
-        createDemoDatabase(demoFile, demo, progress);
-        created << demoFile;
-    }
-    return created;
 }
 
 QStringList checkSchema(Session& s)
@@ -206,10 +192,10 @@ QStringList checkSchema(Session& s)
         if (!expectedTables.contains(it.key()))
             diffs << QStringLiteral("table %1 is not expected").arg(it.key());
 
-    const db::QueryResult pks = s.query(QStringLiteral(
-        "select trim(rc.RDB$RELATION_NAME), trim(seg.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS rc "
-        "join RDB$INDEX_SEGMENTS seg on seg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-        "where rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+    const db::QueryResult pks = s.query(
+        QStringLiteral("select trim(rc.RDB$RELATION_NAME), trim(seg.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS rc "
+                       "join RDB$INDEX_SEGMENTS seg on seg.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                       "where rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
     QHash<QString, QString> pk;
     for (const db::Row& r : pks.rows)
         pk[r[0].toString()] = r[1].toString();

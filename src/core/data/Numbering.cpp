@@ -1,10 +1,10 @@
-#include "Numbering.h"
+#include "core/data/Numbering.h"
 
-#include "Error.h"
-#include "Schema.h"
-#include "shell/Catalogue.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Schema.h"
+#include "core/data/Session.h"
 
 #include <QRegularExpression>
 
@@ -27,8 +27,8 @@ struct KindColumns
 };
 
 constexpr KindColumns kKinds[] = {
-    {"PRECUSTOMERS", "LENCUSTOMERS"},     {"PREVENDORS", "LENVENDORS"}, {"PRETECHNICIANS", "LENTECHNICIANS"},
-    {"PREPARTS", "LENPARTS"},             {"PREPORDERS", "LENPORDERS"}, {"PREWORDERS", "LENWORDERS"},
+    {"PRECUSTOMERS", "LENCUSTOMERS"}, {"PREVENDORS", "LENVENDORS"}, {"PRETECHNICIANS", "LENTECHNICIANS"},
+    {"PREPARTS", "LENPARTS"},         {"PREPORDERS", "LENPORDERS"}, {"PREWORDERS", "LENWORDERS"},
 };
 
 } // namespace
@@ -71,8 +71,8 @@ QString displayNumber(Session& session, int kind, const QString& number)
     if (kind < 1 || kind > 6)
         return formatDisplayNumber(QString(), 10, number);
     const KindColumns& k = kKinds[kind - 1];
-    const db::QueryResult r =
-        session.query(QStringLiteral("select %1, %2 from OPTIONS").arg(QLatin1String(k.prefix), QLatin1String(k.width)));
+    const db::QueryResult r = session.query(
+        QStringLiteral("select %1, %2 from OPTIONS").arg(QLatin1String(k.prefix), QLatin1String(k.width)));
     const QString prefix = r.isEmpty() ? QString() : r.rows[0][0].toString();
     const int width = r.isEmpty() ? 0 : r.rows[0][1].toInt();
     return formatDisplayNumber(prefix, width, number);

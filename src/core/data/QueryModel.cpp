@@ -1,8 +1,8 @@
-#include "QueryModel.h"
+#include "core/data/QueryModel.h"
 
-#include "Error.h"
-#include "db/DbError.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/Session.h"
+#include "core/db/DbError.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -122,7 +122,8 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
     m_params = params;
     endResetModel();
     if (!m_searchConnection)
-        m_searchConnection = db::Connection::attach({m_session.database(), qEnvironmentVariable("ROZIZODA_DB_PASSWORD")});
+        m_searchConnection =
+            db::Connection::attach({m_session.database(), qEnvironmentVariable("ROZIZODA_DB_PASSWORD")});
 
     struct Outcome
     {
@@ -168,10 +169,13 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
             }
         }
         m_searching = false;
-        QMetaObject::invokeMethod(qApp, [waiting] {
-            if (waiting)
-                waiting->quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [waiting] {
+                if (waiting)
+                    waiting->quit();
+            },
+            Qt::QueuedConnection);
     });
     loop.exec();
     if (generation != m_generation)

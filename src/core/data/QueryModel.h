@@ -1,14 +1,14 @@
 #pragma once
 
-#include "db/Connection.h"
-#include "db/Statement.h"
+#include "core/db/Connection.h"
+#include "core/db/Statement.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <functional>
 #include <QStringList>
-#include <memory>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 

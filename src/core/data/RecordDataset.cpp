@@ -1,7 +1,7 @@
-#include "RecordDataset.h"
+#include "core/data/RecordDataset.h"
 
-#include "Error.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/Session.h"
 
 namespace rz {
 
@@ -105,10 +105,10 @@ bool RecordDataset::readOne(const QString& extraCondition, const QVariantList& e
         where = where.isEmpty() ? extraCondition : where + QStringLiteral(" and ") + extraCondition;
         params << extraParams;
     }
-    const QString sql = QStringLiteral("select first 1 %1 from %2%3%4")
-                            .arg(selectList(), QLatin1String(m_table->name),
-                                 where.isEmpty() ? QString() : QStringLiteral(" where ") + where,
-                                 orderClause(reversed));
+    const QString sql =
+        QStringLiteral("select first 1 %1 from %2%3%4")
+            .arg(selectList(), QLatin1String(m_table->name),
+                 where.isEmpty() ? QString() : QStringLiteral(" where ") + where, orderClause(reversed));
     const db::QueryResult r = m_session.query(sql, params);
     if (r.isEmpty())
         return false;
@@ -286,8 +286,9 @@ void RecordDataset::append()
     for (size_t i = 0; i < m_table->columns.size(); ++i) {
         const schema::Column& c = m_table->columns[i];
         if (c.defaultSql)
-            m_row[static_cast<int>(i)] = c.type == schema::ColumnType::Double ? QVariant(QString::fromLatin1(c.defaultSql).toDouble())
-                                                                              : QVariant(QString::fromLatin1(c.defaultSql).toInt());
+            m_row[static_cast<int>(i)] = c.type == schema::ColumnType::Double
+                                             ? QVariant(QString::fromLatin1(c.defaultSql).toDouble())
+                                             : QVariant(QString::fromLatin1(c.defaultSql).toInt());
     }
     // A detail row belongs to the master's current row from the start.
     if (m_master && !m_master->isEmpty()) {
@@ -393,9 +394,10 @@ void RecordDataset::remove()
     if (!m_hasRow)
         return;
     if (!m_table->keyColumn)
-        throw rz::Error(QStringLiteral("Records of %1 cannot be deleted one by one.").arg(QLatin1String(m_table->name)));
-    m_session.execute(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(m_table->name),
-                                                                       QLatin1String(m_table->keyColumn)),
+        throw rz::Error(
+            QStringLiteral("Records of %1 cannot be deleted one by one.").arg(QLatin1String(m_table->name)));
+    m_session.execute(QStringLiteral("delete from %1 where %2 = ?")
+                          .arg(QLatin1String(m_table->name), QLatin1String(m_table->keyColumn)),
                       {key()});
     if (!next() && !prior())
         setCurrent({}, false);

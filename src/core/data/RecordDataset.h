@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Schema.h"
-#include "db/QueryResult.h"
+#include "core/data/Schema.h"
+#include "core/db/QueryResult.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "core/data/Schema.h"
 
 namespace rz::schema {
 
@@ -157,8 +157,10 @@ QStringList creationStatements()
             defs << d;
         }
         if (t.keyColumn)
-            defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(QLatin1String(t.name), QLatin1String(t.keyColumn));
-        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(QLatin1String(t.name), defs.join(QStringLiteral(",\n  ")));
+            defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
+                        .arg(QLatin1String(t.name), QLatin1String(t.keyColumn));
+        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+                   .arg(QLatin1String(t.name), defs.join(QStringLiteral(",\n  ")));
         if (t.generatorBase)
             out << QStringLiteral("CREATE SEQUENCE %1").arg(t.generatorName());
     }

@@ -12,7 +12,7 @@ struct Column
 {
     const char* name;
     ColumnType type;
-    int length = 0;           // characters, for Varchar
+    int length = 0; // characters, for Varchar
     bool notNull = false;
     const char* defaultSql = nullptr; // default value as SQL, or null
 
@@ -27,7 +27,7 @@ struct Table
     bool keyFromDatabase;      // a trigger fills the key when a row arrives without one
     std::span<const Column> columns;
 
-    QString generatorName() const; // "GEN_" + base + "_ID" in capitals; empty when none
+    QString generatorName() const;                   // "GEN_" + base + "_ID" in capitals; empty when none
     const Column* column(const QString& name) const; // by name, ignoring case
     int columnIndex(const QString& name) const;
     bool hasKey() const { return keyColumn != nullptr; }

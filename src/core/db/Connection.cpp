@@ -1,8 +1,8 @@
-#include "Connection.h"
+#include "core/db/Connection.h"
 
-#include "DbError.h"
-#include "FbApi.h"
-#include "Statement.h"
+#include "core/db/DbError.h"
+#include "core/db/FbApi.h"
+#include "core/db/Statement.h"
 
 #include <QRegularExpression>
 
@@ -49,8 +49,7 @@ std::unique_ptr<Connection> Connection::attach(const ConnectionTarget& target)
         IXpbBuilder* dpb = connectionBlock(st, target, false);
         IAttachment* a = nullptr;
         try {
-            a = fb::provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st),
-                                               dpb->getBuffer(&st));
+            a = fb::provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();
             throw;
@@ -68,8 +67,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target, b
         IXpbBuilder* dpb = connectionBlock(st, target, true, forcedWrites);
         IAttachment* a = nullptr;
         try {
-            a = fb::provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st),
-                                               dpb->getBuffer(&st));
+            a = fb::provider()->createDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();
             throw;

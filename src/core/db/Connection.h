@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QueryResult.h"
-#include "Transaction.h"
+#include "core/db/QueryResult.h"
+#include "core/db/Transaction.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DbError.h"
+#include "core/db/DbError.h"
 
-#include "FbApi.h"
+#include "core/db/FbApi.h"
 
 #include <QRegularExpression>
 
@@ -65,8 +65,8 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
                        QStringLiteral("The connection to the database was lost. The last change was not saved; "
                                       "please check the server or the network and start the program again."),
                        text, codes);
-    if (text.contains(QLatin1String("incompatible with current")) ||
-        text.contains(QLatin1String("lock manager")) || text.contains(QLatin1String("already opened")))
+    if (text.contains(QLatin1String("incompatible with current")) || text.contains(QLatin1String("lock manager")) ||
+        text.contains(QLatin1String("already opened")))
         return DbError(Kind::InUse,
                        QStringLiteral("The database is in use by another program. Close the other program and "
                                       "try again."),
@@ -84,11 +84,12 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
     if (has(code::kStringTruncation) || text.contains(QLatin1String("string right truncation"))) {
         static const QRegularExpression lenRe(QStringLiteral("expected length (\\d+)"));
         const auto m = lenRe.match(text);
-        return DbError(Kind::TooLong,
-                       m.hasMatch() ? QStringLiteral("A text is too long for its field: at most %1 characters fit.")
-                                          .arg(m.captured(1))
-                                    : QStringLiteral("A text is too long for its field."),
-                       text, codes);
+        return DbError(
+            Kind::TooLong,
+            m.hasMatch()
+                ? QStringLiteral("A text is too long for its field: at most %1 characters fit.").arg(m.captured(1))
+                : QStringLiteral("A text is too long for its field."),
+            text, codes);
     }
     if (has(code::kConversion))
         return DbError(Kind::Conversion,
@@ -118,7 +119,8 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('-')))
             line.remove(0, 1);
-        if (line.isEmpty() || line == QLatin1String("Dynamic SQL Error") || line.startsWith(QLatin1String("SQL error code")))
+        if (line.isEmpty() || line == QLatin1String("Dynamic SQL Error") ||
+            line.startsWith(QLatin1String("SQL error code")))
             continue;
         if (line.startsWith(QLatin1String("At ")) || telling.size() == 2)
             break; // where in the statement it happened means nothing to the shop
@@ -126,8 +128,9 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
     }
     if (telling.isEmpty())
         telling << text.section(QLatin1Char('\n'), 0, 0);
-    return DbError(Kind::Other, QStringLiteral("The database reported an error: %1").arg(telling.join(QStringLiteral(": "))),
-                   text, codes);
+    return DbError(Kind::Other,
+                   QStringLiteral("The database reported an error: %1").arg(telling.join(QStringLiteral(": "))), text,
+                   codes);
 }
 
 } // namespace rz::db

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include "core/base/Error.h"
 
 #include <QList>
 
@@ -12,15 +12,15 @@ namespace rz::db {
 
 // Engine error codes that the program reacts to (first code of the status vector unless said otherwise).
 namespace code {
-constexpr qint64 kArithmetic = 335544321;     // arithmetic exception, numeric overflow or string truncation
-constexpr qint64 kConversion = 335544334;     // conversion error from string
-constexpr qint64 kDeadlock = 335544336;       // deadlock / update conflict
-constexpr qint64 kIoError = 335544344;        // I/O error: missing or unreadable file
-constexpr qint64 kLockConflict = 335544345;   // lock conflict on no wait transaction
-constexpr qint64 kUnavailable = 335544375;    // unavailable database
-constexpr qint64 kLockTimeout = 335544510;    // lock time-out on wait transaction
-constexpr qint64 kUniqueKey = 335544665;      // violation of PRIMARY or UNIQUE KEY constraint
-constexpr qint64 kNotNull = 335544347;        // validation error: value not allowed (null in a not null column)
+constexpr qint64 kArithmetic = 335544321;   // arithmetic exception, numeric overflow or string truncation
+constexpr qint64 kConversion = 335544334;   // conversion error from string
+constexpr qint64 kDeadlock = 335544336;     // deadlock / update conflict
+constexpr qint64 kIoError = 335544344;      // I/O error: missing or unreadable file
+constexpr qint64 kLockConflict = 335544345; // lock conflict on no wait transaction
+constexpr qint64 kUnavailable = 335544375;  // unavailable database
+constexpr qint64 kLockTimeout = 335544510;  // lock time-out on wait transaction
+constexpr qint64 kUniqueKey = 335544665;    // violation of PRIMARY or UNIQUE KEY constraint
+constexpr qint64 kNotNull = 335544347;      // validation error: value not allowed (null in a not null column)
 constexpr qint64 kNullNotAllowed = 335544347;
 constexpr qint64 kCancelled = 335544794;      // operation was cancelled
 constexpr qint64 kNetRead = 335544726;        // error reading data from the connection
@@ -30,9 +30,9 @@ constexpr qint64 kConnectionLost = 335544741; // connection lost to database
 constexpr qint64 kShutdown = 335544856;       // connection shutdown
 constexpr qint64 kAttShutdown = 335545106;    // attachment shutdown
 constexpr qint64 kStringTruncation = 335544914;
-constexpr qint64 kNoDatabase = 335544734;     // database file not found (server side message)
-constexpr qint64 kNoPermission = 335544352;   // no permission
-constexpr qint64 kLoginFailed = 335544472;    // user name and password are not defined
+constexpr qint64 kNoDatabase = 335544734;   // database file not found (server side message)
+constexpr qint64 kNoPermission = 335544352; // no permission
+constexpr qint64 kLoginFailed = 335544472;  // user name and password are not defined
 } // namespace code
 
 class DbError : public rz::Error

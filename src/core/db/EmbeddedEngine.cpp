@@ -1,4 +1,4 @@
-#include "EmbeddedEngine.h"
+#include "core/db/EmbeddedEngine.h"
 
 #include <QDir>
 #include <QFile>

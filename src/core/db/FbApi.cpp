@@ -1,6 +1,6 @@
-#include "FbApi.h"
+#include "core/db/FbApi.h"
 
-#include "DbError.h"
+#include "core/db/DbError.h"
 
 namespace rz::db::fb {
 

@@ -23,7 +23,8 @@ Firebird::IProvider* provider();
 template <class F> auto guarded(F&& f)
 {
     Firebird::ThrowStatusWrapper status(master()->getStatus());
-    struct Disposer {
+    struct Disposer
+    {
         Firebird::ThrowStatusWrapper& s;
         ~Disposer() { s.dispose(); }
     } disposer{status};

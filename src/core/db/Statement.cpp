@@ -1,9 +1,9 @@
-#include "Statement.h"
+#include "core/db/Statement.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "FbApi.h"
-#include "Transaction.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/FbApi.h"
+#include "core/db/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -212,10 +212,10 @@ Statement::Statement(Connection& connection, const QString& sql) : m_connection(
             for (int n = 1; m_columnNames.contains(unique, Qt::CaseInsensitive); ++n)
                 unique = QStringLiteral("%1_%2").arg(name).arg(n);
             m_columnNames << unique;
-            m_out.push_back(OutField{m_outMeta->getType(&st, i) & ~1u, static_cast<unsigned>(m_outMeta->getSubType(&st, i)),
-                                     m_outMeta->getLength(&st, i), m_outMeta->getOffset(&st, i),
-                                     m_outMeta->getNullOffset(&st, i), m_outMeta->getCharSet(&st, i),
-                                     m_outMeta->getScale(&st, i)});
+            m_out.push_back(OutField{m_outMeta->getType(&st, i) & ~1u,
+                                     static_cast<unsigned>(m_outMeta->getSubType(&st, i)), m_outMeta->getLength(&st, i),
+                                     m_outMeta->getOffset(&st, i), m_outMeta->getNullOffset(&st, i),
+                                     m_outMeta->getCharSet(&st, i), m_outMeta->getScale(&st, i)});
         }
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueryResult.h"
+#include "core/db/QueryResult.h"
 
 #include <QByteArray>
 #include <QString>

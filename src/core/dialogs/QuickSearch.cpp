@@ -1,8 +1,8 @@
-#include "QuickSearch.h"
+#include "core/dialogs/QuickSearch.h"
 
-#include "Error.h"
-#include "shell/Catalogue.h"
-#include "shell/RecordHelpers.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/data/RecordHelpers.h"
 
 namespace rz::search {
 
@@ -41,40 +41,75 @@ Member member(Kind kind, const QString& workOrderListQuery)
 {
     switch (kind) {
     case Kind::Customers:
-        return {kind, catalogue::text(94), catalogue::text(97), QStringLiteral(" cid>0"), QStringLiteral(" cid>0"), {},
-                QStringLiteral("cid"), -1,
+        return {kind,
+                catalogue::text(94),
+                catalogue::text(97),
+                QStringLiteral(" cid>0"),
+                QStringLiteral(" cid>0"),
+                {},
+                QStringLiteral("cid"),
+                -1,
                 {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
                  col("", "EMAIL"), col("WORK  TEL", "WORKTEL"), col("ADDRESS", "ADDRESS1"), col("", "CITY"),
                  col("", "ZIP")}};
     case Kind::Parts:
         // The joined tables' NAME columns arrive in join order: vendor, manufacturer, location, category.
-        return {kind, catalogue::text(184), catalogue::text(185), QStringLiteral(" pid>0"), QStringLiteral(" pid>0"),
-                {}, QStringLiteral("pid"), 0,
+        return {kind,
+                catalogue::text(184),
+                catalogue::text(185),
+                QStringLiteral(" pid>0"),
+                QStringLiteral(" pid>0"),
+                {},
+                QStringLiteral("pid"),
+                0,
                 {col("", "ID", "p.id"), col("PART  NAME", "DESCRIPTION"), col("VENDOR NAME", "NAME", "v.name"),
                  col("MANUFACTURER", "NAME_1", "m.name"), col("LOCATION", "NAME_2", "l.name"),
                  col("CATEGORY", "NAME_3", "pc.name"), col("STATUS", "STATUSNAME"), col("QUANTITY", "QTY"),
                  col("SELLING PRICE", "SELL"), col(" MARKUP (%)", "markup")}};
     case Kind::Technicians:
-        return {kind, catalogue::text(94), catalogue::text(158), QStringLiteral(" Tid>0"), QStringLiteral(" TID>0"),
-                {}, QStringLiteral("TID"), -1,
-                {col("", "ID"), col("", "FIRSTNAME"), col("", "LASTNAME"), col("DEPARTMENT", "NAME"),
-                 col("", "TITLE"), col("ADDRESS 1", "ADDRESS1"), col("ADDRESS 2", "ADDRESS2"), col("", "CITY"),
-                 col("", "STATE"), col("", "ZIP"), col("", "TEL")}};
+        return {kind,
+                catalogue::text(94),
+                catalogue::text(158),
+                QStringLiteral(" Tid>0"),
+                QStringLiteral(" TID>0"),
+                {},
+                QStringLiteral("TID"),
+                -1,
+                {col("", "ID"), col("", "FIRSTNAME"), col("", "LASTNAME"), col("DEPARTMENT", "NAME"), col("", "TITLE"),
+                 col("ADDRESS 1", "ADDRESS1"), col("ADDRESS 2", "ADDRESS2"), col("", "CITY"), col("", "STATE"),
+                 col("", "ZIP"), col("", "TEL")}};
     case Kind::Vendors:
-        return {kind, catalogue::text(94), catalogue::text(144), QStringLiteral(" Venid>0"),
-                QStringLiteral(" venid>0"), {}, QStringLiteral("venid"), 0,
+        return {kind,
+                catalogue::text(94),
+                catalogue::text(144),
+                QStringLiteral(" Venid>0"),
+                QStringLiteral(" venid>0"),
+                {},
+                QStringLiteral("venid"),
+                0,
                 {col("", "ID"), col("VENDOR  NAME", "NAME"), col("CONTACT NAME", "CONTACTNAME"),
                  col("Customer #", "ACCNUM"), col("ADDRESS 1", "ADDRESS1"), col("ADDRESS 2", "ADDRESS2"),
                  col("", "CITY"), col("", "STATE"), col("", "ZIP"), col("", "TEL1"), col("", "EMAIL")}};
     case Kind::Vehicles:
-        return {kind, catalogue::text(94), catalogue::text(99), catalogue::text(101), catalogue::text(101),
-                catalogue::text(100), QStringLiteral("VID"), -1,
+        return {kind,
+                catalogue::text(94),
+                catalogue::text(99),
+                catalogue::text(101),
+                catalogue::text(101),
+                catalogue::text(100),
+                QStringLiteral("VID"),
+                -1,
                 {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
-                 col("REG. NUM.", "REG"), col("", "MAKE"), col("", "MODEL"), col("", "COLOR"),
-                 col("YEAR", "TYEAR")}};
+                 col("REG. NUM.", "REG"), col("", "MAKE"), col("", "MODEL"), col("", "COLOR"), col("YEAR", "TYEAR")}};
     case Kind::WorkOrders:
-        return {kind, catalogue::text(342), upperOutsideLiterals(workOrderListQuery) + QStringLiteral(" where "),
-                QStringLiteral("workid >0"), QStringLiteral("workid >0"), {}, {}, 0,
+        return {kind,
+                catalogue::text(342),
+                upperOutsideLiterals(workOrderListQuery) + QStringLiteral(" where "),
+                QStringLiteral("workid >0"),
+                QStringLiteral("workid >0"),
+                {},
+                {},
+                0,
                 {col("WORK ORDER#", "ID", "wo.id"), col("STATUS", "wonamex", "ws.wonamex"),
                  col("CUSTOMER#", "ID2", "c.id"), col("", "FIRSTNAME", "c.firstname"),
                  col("", "LASTNAME", "c.lastname"), col("COMPANY", "COMPANYNAME"), col("BALANCE", "CUSTBALANCE"),

@@ -56,8 +56,8 @@ Statement openingStatement(const Member& m, int customerRestriction = -1);
 
 // The statement for the three search texts and the column chosen for each (an index into m.columns).
 // Each non-blank text adds " upper (<field>) like cast(? as varchar(4001))" bound to "%" + the text in upper
-// case + "%", joined with " and "; with no clause the default condition stands. The vehicle search restricted to a customer
-// (customerRestriction >= 0) always keeps to that customer. Throws rz::Error for a text longer than 3999
+// case + "%", joined with " and "; with no clause the default condition stands. The vehicle search restricted to a
+// customer (customerRestriction >= 0) always keeps to that customer. Throws rz::Error for a text longer than 3999
 // characters after doubling its quotes.
 Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
                           int customerRestriction = -1);

@@ -1,4 +1,4 @@
-#include "Feedback.h"
+#include "core/maintenance/Feedback.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

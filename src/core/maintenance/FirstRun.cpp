@@ -1,6 +1,6 @@
-#include "FirstRun.h"
+#include "core/maintenance/FirstRun.h"
 
-#include "shell/Session.h"
+#include "core/data/Session.h"
 
 namespace rz {
 

@@ -1,6 +1,6 @@
-#include "SharedDatasets.h"
+#include "core/shell/SharedDatasets.h"
 
-#include "data/RecordDataset.h"
+#include "core/data/RecordDataset.h"
 
 namespace rz {
 
@@ -64,15 +64,28 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     workOData->setOrder(QStringLiteral("WORKID"), true);
 
     addLookups(workOData, "CID", "CUSTOMERS", "CID",
-               {{"Firstname", "FIRSTNAME"}, {"Lastname", "LASTNAME"}, {"cusID", "ID"}, {"thecompany", "COMPANYNAME"},
-                {"cusaddress1", "ADDRESS1"}, {"cusaddress2", "ADDRESS2"}, {"cuscity", "CITY"}, {"CusState", "STATE"},
-                {"CusZip", "ZIP"}, {"CusTel", "WORKTEL"}, {"CusSex", "GENDER"}, {"Accbal", "ACCBAL"}});
+               {{"Firstname", "FIRSTNAME"},
+                {"Lastname", "LASTNAME"},
+                {"cusID", "ID"},
+                {"thecompany", "COMPANYNAME"},
+                {"cusaddress1", "ADDRESS1"},
+                {"cusaddress2", "ADDRESS2"},
+                {"cuscity", "CITY"},
+                {"CusState", "STATE"},
+                {"CusZip", "ZIP"},
+                {"CusTel", "WORKTEL"},
+                {"CusSex", "GENDER"},
+                {"Accbal", "ACCBAL"}});
     addLookups(workOData, "VID", "VEHICLES", "VID",
-               {{"ITEMNUM", "REG"}, {"iTEMMAKE", "MAKE"}, {"ITEMMODEL", "MODEL"}, {"ItemLast", "LASTSERVICE"},
-                {"ItemYear", "TYEAR"}, {"ItemVin", "VIN"}});
-    addLookups(usedLaborData, "TECHID", "TECH", "TID",
-               {{"Techfirstname", "FIRSTNAME"}, {"techlastname", "LASTNAME"}, {"techtitle", "TITLE"},
-                {"thetechid", "ID"}});
+               {{"ITEMNUM", "REG"},
+                {"iTEMMAKE", "MAKE"},
+                {"ITEMMODEL", "MODEL"},
+                {"ItemLast", "LASTSERVICE"},
+                {"ItemYear", "TYEAR"},
+                {"ItemVin", "VIN"}});
+    addLookups(
+        usedLaborData, "TECHID", "TECH", "TID",
+        {{"Techfirstname", "FIRSTNAME"}, {"techlastname", "LASTNAME"}, {"techtitle", "TITLE"}, {"thetechid", "ID"}});
     addLookups(usedLaborData, "WORKTYPE", "LABORCATS", "LID",
                {{"description", "NAME"}, {"therate", "RATE"}, {"thehours", "HOURS"}});
     addLookups(partsData, "LOCID", "LOCATIONS", "LOCID", {{"thelocation", "NAME"}});
@@ -82,16 +95,30 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     addLookups(techData, "DID", "DEPT", "DID", {{"Department", "NAME"}});
     addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
     addLookups(ordersData, "VENID", "VENDORS", "VENID",
-               {{"Vendors", "NAME"}, {"contact", "CONTACTNAME"}, {"accnum", "ACCNUM"}, {"VenEmail", "EMAIL"},
-                {"VenTel", "TEL1"}, {"VenTax", "TAXID"}, {"venaddr1", "ADDRESS1"}, {"VenAddr2", "ADDRESS2"},
-                {"VenCity", "CITY"}, {"VenState", "STATE"}, {"VenZip", "ZIP"}});
+               {{"Vendors", "NAME"},
+                {"contact", "CONTACTNAME"},
+                {"accnum", "ACCNUM"},
+                {"VenEmail", "EMAIL"},
+                {"VenTel", "TEL1"},
+                {"VenTax", "TAXID"},
+                {"venaddr1", "ADDRESS1"},
+                {"VenAddr2", "ADDRESS2"},
+                {"VenCity", "CITY"},
+                {"VenState", "STATE"},
+                {"VenZip", "ZIP"}});
     addLookups(ordersData, "TECHID", "TECH", "TID", {{"technicianFirst", "FIRSTNAME"}, {"technicianLast", "LASTNAME"}});
     addLookups(ordersData, "USERID", "WORKER", "WID", {{"Users", "USERNAME"}});
     addLookups(orderDData, "OID", "ORDERS", "OID", {{"PurchaseID", "ID"}});
     addLookups(orderDData, "PID", "PARTS", "PID",
-               {{"Partname", "DESCRIPTION"}, {"partid", "ID"}, {"partonhand", "QTY"}, {"Partonorder", "ONORDER"},
-                {"partbackorder", "BACKORDER"}, {"partmin", "MINIMUM"}, {"partmax", "MAXIMUM"},
-                {"partcostp", "COST"}, {"partsellp", "SELL"}});
+               {{"Partname", "DESCRIPTION"},
+                {"partid", "ID"},
+                {"partonhand", "QTY"},
+                {"Partonorder", "ONORDER"},
+                {"partbackorder", "BACKORDER"},
+                {"partmin", "MINIMUM"},
+                {"partmax", "MAXIMUM"},
+                {"partcostp", "COST"},
+                {"partsellp", "SELL"}});
     // The part's category and vendor names come through the part.
     orderDData->addLookup({QStringLiteral("partcategory"), QStringLiteral("PID"),
                            QStringLiteral("select pc.NAME from PARTS p join PARTSCATS pc on pc.PCID = p.CATID "
@@ -102,8 +129,8 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     addLookups(orderDData, "ISNEW", "PARTSSTATUS", "PSID", {{"status", "STATUSNAME"}});
     // The order's number under both names that the purchasing windows use; a column of the items table
     // named ID does not exist, so the lookup field keeps the name.
-    orderDData->addLookup({QStringLiteral("ID"), QStringLiteral("OID"),
-                           QStringLiteral("select ID from ORDERS where OID = ?")});
+    orderDData->addLookup(
+        {QStringLiteral("ID"), QStringLiteral("OID"), QStringLiteral("select ID from ORDERS where OID = ?")});
 }
 
 void SharedDatasets::openAll()

@@ -1,7 +1,7 @@
-#include "ShellState.h"
+#include "core/shell/ShellState.h"
 
-#include "Catalogue.h"
-#include "Session.h"
+#include "core/base/Catalogue.h"
+#include "core/data/Session.h"
 
 namespace rz {
 

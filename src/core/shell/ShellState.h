@@ -1,6 +1,6 @@
 #pragma once
 
-#include "access/Rights.h"
+#include "core/shell/Rights.h"
 
 #include <QString>
 
@@ -31,8 +31,8 @@ struct ShellState
     RecordHelpers* helpers = nullptr;
     MessageFunnel* messages = nullptr;
 
-    int currentUser = 0;      // WID of the worker who logged in
-    QString userName;         // as typed at the last successful login, trimmed
+    int currentUser = 0; // WID of the worker who logged in
+    QString userName;    // as typed at the last successful login, trimmed
     AccessRights rights;
     OptionCache options;
     bool dataDatabaseChosen = true;

@@ -1,6 +1,6 @@
-#include "Account.h"
+#include "core/workorders/Account.h"
 
-#include "shell/Session.h"
+#include "core/data/Session.h"
 
 namespace rz::workorders {
 

@@ -1,12 +1,12 @@
-#include "Completion.h"
+#include "core/workorders/Completion.h"
 
-#include "Account.h"
-#include "Stock.h"
-#include "WorkOrderTotals.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/MessageFunnel.h"
-#include "shell/Session.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/Session.h"
+#include "core/workorders/Account.h"
+#include "core/workorders/Stock.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 #include <QDate>
 

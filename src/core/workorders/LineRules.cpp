@@ -1,7 +1,7 @@
-#include "LineRules.h"
+#include "core/workorders/LineRules.h"
 
-#include "WorkOrderTotals.h"
-#include "shell/Session.h"
+#include "core/data/Session.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 namespace rz::workorders {
 

@@ -1,15 +1,15 @@
-#include "MiscCharges.h"
+#include "core/workorders/MiscCharges.h"
 
-#include "Error.h"
-#include "data/Numbering.h"
-#include "data/RecordDataset.h"
-#include "data/Schema.h"
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/Numbering.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Schema.h"
+#include "core/data/Session.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 namespace rz::workorders {
 

@@ -1,7 +1,7 @@
-#include "Stock.h"
+#include "core/workorders/Stock.h"
 
-#include "Error.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/Session.h"
 
 namespace rz::workorders {
 

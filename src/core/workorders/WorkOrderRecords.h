@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineRules.h"
+#include "core/workorders/LineRules.h"
 
 #include <QString>
 #include <functional>

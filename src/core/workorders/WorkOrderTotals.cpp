@@ -1,6 +1,6 @@
-#include "WorkOrderTotals.h"
+#include "core/workorders/WorkOrderTotals.h"
 
-#include "shell/Formats.h"
+#include "core/base/Formats.h"
 
 namespace rz::workorders {
 

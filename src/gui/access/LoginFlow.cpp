@@ -1,14 +1,14 @@
-#include "LoginFlow.h"
+#include "gui/access/LoginFlow.h"
 
-#include "Error.h"
-#include "LoginWindow.h"
-#include "access/Login.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/access/Login.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordHelpers.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "gui/access/LoginWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 namespace rz::gui {
 

@@ -1,6 +1,6 @@
-#include "LoginWindow.h"
+#include "gui/access/LoginWindow.h"
 
-#include "access/Login.h"
+#include "core/access/Login.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

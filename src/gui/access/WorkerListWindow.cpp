@@ -1,14 +1,14 @@
-#include "WorkerListWindow.h"
+#include "gui/access/WorkerListWindow.h"
 
-#include "WorkerWindow.h"
-#include "access/Workers.h"
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/access/Workers.h"
+#include "core/base/Catalogue.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "gui/access/WorkerWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
-#include "WorkerWindow.h"
+#include "gui/access/WorkerWindow.h"
 
-#include "Error.h"
-#include "access/Workers.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/access/Workers.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
-#include "CustomerCommands.h"
+#include "gui/customers/CustomerCommands.h"
 
-#include "CustomerWindow.h"
-#include "customers/CustomerRecords.h"
-#include "dialogs/Pickers.h"
-#include "shell/DialogRunner.h"
-#include "shell/MainWindow.h"
+#include "core/customers/CustomerRecords.h"
+#include "gui/customers/CustomerWindow.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
 
 namespace rz::gui {
 

@@ -1,16 +1,17 @@
-#include "CustomerVehiclesPage.h"
+#include "gui/customers/CustomerVehiclesPage.h"
 
-#include "Error.h"
-#include "VehicleWindow.h"
-#include "customers/CustomerRecords.h"
-#include "customers/CustomerRules.h"
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/base/NumberInput.h"
+#include "core/customers/CustomerRecords.h"
+#include "core/customers/CustomerRules.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "gui/customers/VehicleWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,7 +67,7 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
     layout->addLayout(buttons);
 
     for (const char* number : {"TYEAR", "TSIZE"})
-        m_model->setDisplayFormat(QLatin1String(number), [](const QVariant& v) { return customers::numberText(v); });
+        m_model->setDisplayFormat(QLatin1String(number), [](const QVariant& v) { return numberText(v); });
     m_model->setQuery(QStringLiteral("select VID, REG, TYEAR, MAKE, MODEL, COLOR, TSIZE from VEHICLES where CID = ? "
                                      "order by VID"),
                       {m_state.data->customerData->value(QStringLiteral("CID"))});

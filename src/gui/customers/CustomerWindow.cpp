@@ -1,15 +1,15 @@
-#include "CustomerWindow.h"
+#include "gui/customers/CustomerWindow.h"
 
-#include "shell/OkCancelButtons.h"
-#include "CustomerVehiclesPage.h"
-#include "Error.h"
-#include "customers/CustomerRules.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/customers/CustomerRules.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "gui/customers/CustomerVehiclesPage.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

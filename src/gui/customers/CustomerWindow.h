@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBinder.h"
+#include "gui/widgets/RecordBinder.h"
 
 #include <QDialog>
 

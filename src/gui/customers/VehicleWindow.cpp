@@ -1,16 +1,16 @@
-#include "VehicleWindow.h"
+#include "gui/customers/VehicleWindow.h"
 
-#include "shell/OkCancelButtons.h"
-#include "Error.h"
-#include "customers/CustomerRules.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/customers/CustomerRules.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Session.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

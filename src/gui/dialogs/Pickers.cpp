@@ -1,10 +1,10 @@
-#include "Pickers.h"
+#include "gui/dialogs/Pickers.h"
 
-#include "QuickSearchWindow.h"
-#include "SelectDialog.h"
-#include "shell/CompanionLibrary.h"
-#include "shell/DialogRunner.h"
-#include "shell/ShellState.h"
+#include "core/shell/ShellState.h"
+#include "gui/dialogs/QuickSearchWindow.h"
+#include "gui/dialogs/SelectDialog.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
 
 namespace rz::gui {
 

@@ -1,13 +1,13 @@
-#include "QuickSearchWindow.h"
+#include "gui/dialogs/QuickSearchWindow.h"
 
-#include "shell/OkCancelButtons.h"
-#include "Error.h"
-#include "Pickers.h"
-#include "data/QueryModel.h"
-#include "shell/Catalogue.h"
-#include "shell/Formats.h"
-#include "shell/MessageFunnel.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/Formats.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/QueryModel.h"
+#include "core/shell/ShellState.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
-#include "SelectDialog.h"
+#include "gui/dialogs/SelectDialog.h"
 
-#include "Error.h"
-#include "QuickSearchWindow.h"
-#include "db/DbError.h"
-#include "shell/Catalogue.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
-#include "shell/RecordHelpers.h"
-#include "shell/ShellState.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordHelpers.h"
+#include "core/db/DbError.h"
+#include "core/shell/ShellState.h"
+#include "gui/dialogs/QuickSearchWindow.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

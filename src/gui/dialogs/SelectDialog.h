@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/QuickSearch.h"
+#include "core/dialogs/QuickSearch.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "BusinessTypeWindow.h"
+#include "gui/maintenance/BusinessTypeWindow.h"
 
-#include "Error.h"
-#include "maintenance/FirstRun.h"
-#include "shell/DialogRunner.h"
-#include "shell/MessageFunnel.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/maintenance/FirstRun.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "DatabaseChoiceWindow.h"
+#include "gui/maintenance/DatabaseChoiceWindow.h"
 
-#include "shell/DialogRunner.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

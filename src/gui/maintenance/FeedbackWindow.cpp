@@ -1,7 +1,7 @@
-#include "FeedbackWindow.h"
+#include "gui/maintenance/FeedbackWindow.h"
 
-#include "shell/Catalogue.h"
-#include "shell/MessageFunnel.h"
+#include "core/base/Catalogue.h"
+#include "core/base/MessageFunnel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

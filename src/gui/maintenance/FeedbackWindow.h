@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/Feedback.h"
+#include "core/maintenance/Feedback.h"
 
 #include <QDialog>
 #include <QUrl>

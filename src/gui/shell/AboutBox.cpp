@@ -1,7 +1,7 @@
-#include "AboutBox.h"
+#include "gui/shell/AboutBox.h"
 
-#include "CompanionLibrary.h"
-#include "shell/Catalogue.h"
+#include "core/base/Catalogue.h"
+#include "gui/shell/CompanionLibrary.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

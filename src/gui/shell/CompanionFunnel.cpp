@@ -1,7 +1,7 @@
-#include "CompanionFunnel.h"
+#include "gui/shell/CompanionFunnel.h"
 
-#include "CompanionLibrary.h"
-#include "DialogRunner.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

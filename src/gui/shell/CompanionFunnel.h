@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MessageFunnel.h"
+#include "core/base/MessageFunnel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "CompanionLibrary.h"
+#include "gui/shell/CompanionLibrary.h"
 
-#include "shell/MessageFunnel.h"
+#include "core/base/MessageFunnel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DialogRunner.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QList>
 

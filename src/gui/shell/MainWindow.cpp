@@ -1,23 +1,23 @@
-#include "MainWindow.h"
+#include "gui/shell/MainWindow.h"
 
-#include "AboutBox.h"
-#include "access/WorkerListWindow.h"
-#include "customers/CustomerCommands.h"
-#include "workorders/WorkOrderCommands.h"
-#include "Error.h"
-#include "CompanionFunnel.h"
-#include "CompanionLibrary.h"
-#include "DialogRunner.h"
-#include "OkBox.h"
-#include "ProgressWindow.h"
-#include "YesNoBox.h"
-#include "data/QueryModel.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/Formats.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/Formats.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Session.h"
+#include "core/shell/SharedDatasets.h"
+#include "gui/access/WorkerListWindow.h"
+#include "gui/customers/CustomerCommands.h"
+#include "gui/shell/AboutBox.h"
+#include "gui/shell/CompanionFunnel.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/OkBox.h"
+#include "gui/shell/ProgressWindow.h"
+#include "gui/shell/YesNoBox.h"
+#include "gui/workorders/WorkOrderCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,8 +148,8 @@ void MainWindow::buildMenus()
     addCommand(file, {"exitAction", "&Exit", QKeySequence(QStringLiteral("Ctrl+Q")), std::nullopt});
 
     QMenu* customers = menuOf(QStringLiteral("&Customers"));
-    addCommand(customers, {"newCustomersAction", "&New Customers...", QKeySequence(QStringLiteral("Ctrl+N")),
-                           R::ModifyCustomers});
+    addCommand(customers,
+               {"newCustomersAction", "&New Customers...", QKeySequence(QStringLiteral("Ctrl+N")), R::ModifyCustomers});
     addCommand(customers, {"editCustomerAction", "&Edit Customer...", {}, R::ModifyCustomers});
     m_searchByAction = addCommand(customers, {"searchByAction", "&Search by Vehicles...", {}, R::ModifyCustomers});
     addCommand(customers, {"deleteCustomerAction", "&Delete customer...", {}, R::ModifyCustomers});
@@ -217,9 +217,8 @@ QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)
     }
     const std::optional<Right> right = command.right;
     const QString name = a->objectName();
-    connect(a, &QAction::triggered, this, [this, right, name] {
-        runGuarded(right, [this, name] { runCommand(name); });
-    });
+    connect(a, &QAction::triggered, this,
+            [this, right, name] { runGuarded(right, [this, name] { runCommand(name); }); });
     if (command.separatorAfter)
         menu->addSeparator();
     return a;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellState.h"
+#include "core/shell/ShellState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -40,10 +40,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     enum class State {
-        Created,  // the start-up sequence has not run
-        Ended,    // the application ends: library missing, connection failed, login quit, data failed to load
-        Idle,     // connected, but the settings value is not 1: nothing loaded, every guarded command refused
-        Running,  // logged in, datasets open
+        Created, // the start-up sequence has not run
+        Ended,   // the application ends: library missing, connection failed, login quit, data failed to load
+        Idle,    // connected, but the settings value is not 1: nothing loaded, every guarded command refused
+        Running, // logged in, datasets open
     };
 
     // messages: the funnel every window uses; the companion library's box when null.

@@ -1,31 +1,32 @@
 // The main window's start-up sequence, log off, closing, the status bar and the Main page.
-#include "MainWindow.h"
+#include "gui/shell/MainWindow.h"
 
-#include "AboutBox.h"
-#include "Error.h"
-#include "CompanionFunnel.h"
-#include "CompanionLibrary.h"
-#include "DialogRunner.h"
-#include "OkBox.h"
-#include "access/LoginFlow.h"
-#include "access/WorkerListWindow.h"
-#include "data/DataFolder.h"
-#include "dialogs/Pickers.h"
-#include "data/DatabaseSetup.h"
-#include "data/Numbering.h"
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "db/EmbeddedEngine.h"
-#include "maintenance/BusinessTypeWindow.h"
-#include "maintenance/DatabaseChoiceWindow.h"
-#include "maintenance/FeedbackWindow.h"
-#include "maintenance/FirstRun.h"
-#include "shell/Catalogue.h"
-#include "shell/Clock.h"
-#include "shell/Formats.h"
-#include "shell/RecordHelpers.h"
-#include "shell/Session.h"
-#include "shell/SharedDatasets.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/Formats.h"
+#include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Numbering.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Session.h"
+#include "core/db/EmbeddedEngine.h"
+#include "core/demo/DemoDatabase.h"
+#include "core/maintenance/FirstRun.h"
+#include "core/shell/SharedDatasets.h"
+#include "gui/access/LoginFlow.h"
+#include "gui/access/WorkerListWindow.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/maintenance/BusinessTypeWindow.h"
+#include "gui/maintenance/DatabaseChoiceWindow.h"
+#include "gui/maintenance/FeedbackWindow.h"
+#include "gui/shell/AboutBox.h"
+#include "gui/shell/CompanionFunnel.h"
+#include "gui/shell/CompanionLibrary.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/OkBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -114,14 +115,15 @@ void MainWindow::endApplication()
 {
     m_state = State::Ended;
     if (m_quitOnEnd)
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::connectTo(const QString& database)
 {
     try {
-        m_session = std::make_unique<Session>(
-            db::Connection::attach({database, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+        m_session =
+            std::make_unique<Session>(db::Connection::attach({database, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
     } catch (const rz::Error& e) {
         m_shell.messages->plain(e.userMessage());
         return false;
@@ -228,12 +230,11 @@ void MainWindow::openAllDatasets()
 {
     m_data->openAll();
     if (m_workOrders->sql().isEmpty()) {
-        m_workOrders->setVisibleColumns({QStringLiteral("wonamex"), QStringLiteral("ID"), QStringLiteral("ID2"),
-                                         QStringLiteral("COMPANYNAME"), QStringLiteral("FIRSTNAME"),
-                                         QStringLiteral("LASTNAME"), QStringLiteral("CUSTBALANCE"),
-                                         QStringLiteral("THEDATE"), QStringLiteral("REG"), QStringLiteral("MAKE"),
-                                         QStringLiteral("MODEL"), QStringLiteral("TYEAR"), QStringLiteral("VIN"),
-                                         QStringLiteral("DATECOMP")});
+        m_workOrders->setVisibleColumns(
+            {QStringLiteral("wonamex"), QStringLiteral("ID"), QStringLiteral("ID2"), QStringLiteral("COMPANYNAME"),
+             QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"), QStringLiteral("CUSTBALANCE"),
+             QStringLiteral("THEDATE"), QStringLiteral("REG"), QStringLiteral("MAKE"), QStringLiteral("MODEL"),
+             QStringLiteral("TYEAR"), QStringLiteral("VIN"), QStringLiteral("DATECOMP")});
         m_workOrders->setHeaders({QStringLiteral("STATUS"), QStringLiteral("WO#"), QStringLiteral("CUSTOMER#"),
                                   QStringLiteral("COMPANY"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
                                   QStringLiteral("BALANCE"), QStringLiteral("ISSUED"), QStringLiteral("REG#"),

@@ -1,7 +1,7 @@
-#include "OkBox.h"
+#include "gui/shell/OkBox.h"
 
-#include "DialogRunner.h"
-#include "shell/Catalogue.h"
+#include "core/base/Catalogue.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "ProgressWindow.h"
+#include "gui/shell/ProgressWindow.h"
 
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "YesNoBox.h"
+#include "gui/shell/YesNoBox.h"
 
-#include "DialogRunner.h"
-#include "shell/Catalogue.h"
+#include "core/base/Catalogue.h"
+#include "gui/shell/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

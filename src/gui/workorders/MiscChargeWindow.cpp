@@ -1,15 +1,15 @@
-#include "MiscChargeWindow.h"
+#include "gui/workorders/MiscChargeWindow.h"
 
-#include "shell/OkCancelButtons.h"
-#include "Error.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Formats.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "shell/ShellState.h"
-#include "workorders/MiscCharges.h"
-#include "workorders/WorkOrderRecords.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/Formats.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+#include "core/workorders/MiscCharges.h"
+#include "core/workorders/WorkOrderRecords.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

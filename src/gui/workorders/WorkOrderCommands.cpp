@@ -1,16 +1,16 @@
-#include "WorkOrderCommands.h"
+#include "gui/workorders/WorkOrderCommands.h"
 
-#include "Error.h"
-#include "WorkOrderWindow.h"
-#include "data/QueryModel.h"
-#include "data/RecordDataset.h"
-#include "dialogs/Pickers.h"
-#include "shell/DialogRunner.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageFunnel.h"
-#include "shell/SharedDatasets.h"
-#include "workorders/Completion.h"
-#include "workorders/WorkOrderRecords.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/workorders/Completion.h"
+#include "core/workorders/WorkOrderRecords.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/workorders/WorkOrderWindow.h"
 
 #include <QScrollBar>
 #include <QTableView>

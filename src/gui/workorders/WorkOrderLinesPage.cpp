@@ -1,7 +1,7 @@
-#include "WorkOrderLinesPage.h"
+#include "gui/workorders/WorkOrderLinesPage.h"
 
-#include "data/QueryModel.h"
-#include "shell/Catalogue.h"
+#include "core/base/Catalogue.h"
+#include "core/data/QueryModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

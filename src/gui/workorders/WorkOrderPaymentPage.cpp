@@ -1,13 +1,13 @@
-#include "WorkOrderPaymentPage.h"
+#include "gui/workorders/WorkOrderPaymentPage.h"
 
-#include "Error.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Formats.h"
-#include "shell/MessageFunnel.h"
-#include "shell/ShellState.h"
-#include "workorders/WorkOrderRecords.h"
-#include "workorders/WorkOrderTotals.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/Formats.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordDataset.h"
+#include "core/shell/ShellState.h"
+#include "core/workorders/WorkOrderRecords.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WorkOrderLinesPage.h"
-#include "workorders/LineRules.h"
+#include "core/workorders/LineRules.h"
+#include "gui/workorders/WorkOrderLinesPage.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "core/base/Error.h"
 
 namespace rz {
 

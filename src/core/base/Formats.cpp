@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "core/base/Formats.h"
 
 #include <QLocale>
 

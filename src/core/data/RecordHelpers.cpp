@@ -1,10 +1,10 @@
-#include "RecordHelpers.h"
+#include "core/data/RecordHelpers.h"
 
-#include "Catalogue.h"
-#include "Error.h"
-#include "MessageFunnel.h"
-#include "Session.h"
-#include "db/DbError.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/Session.h"
+#include "core/db/DbError.h"
 
 #include <QRegularExpression>
 

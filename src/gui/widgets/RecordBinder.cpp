@@ -1,9 +1,9 @@
-#include "RecordBinder.h"
+#include "gui/widgets/RecordBinder.h"
 
-#include "customers/CustomerRules.h"
-#include "data/RecordDataset.h"
-#include "shell/Catalogue.h"
-#include "shell/Formats.h"
+#include "core/base/Catalogue.h"
+#include "core/base/Formats.h"
+#include "core/base/NumberInput.h"
+#include "core/data/RecordDataset.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -172,7 +172,7 @@ QVariant RecordBinder::columnValue(const Binding& b) const
     case FieldKind::List: {
         bool integer = false;
         if (isNumberColumn(b.column, &integer))
-            return customers::numberFromText(state.toString(), integer).value_or(QVariant());
+            return numberFromText(state.toString(), integer).value_or(QVariant());
         return state;
     }
     case FieldKind::Check:
@@ -188,10 +188,10 @@ void RecordBinder::load()
         const QVariant v = m_row.value(b.column);
         switch (b.kind) {
         case FieldKind::Text:
-            static_cast<QLineEdit*>(b.control)->setText(customers::numberText(v));
+            static_cast<QLineEdit*>(b.control)->setText(numberText(v));
             break;
         case FieldKind::List:
-            static_cast<QComboBox*>(b.control)->setCurrentText(customers::numberText(v));
+            static_cast<QComboBox*>(b.control)->setCurrentText(numberText(v));
             break;
         case FieldKind::Money:
             static_cast<QLineEdit*>(b.control)->setText(format::money(v.toDouble()));
@@ -219,7 +219,7 @@ QString RecordBinder::numberRefusal() const
         bool integer = false;
         if ((b.kind != FieldKind::Text && b.kind != FieldKind::List) || !isNumberColumn(b.column, &integer))
             continue;
-        const QString refused = customers::numberRefusal(b.caption, controlState(b).toString(), integer);
+        const QString refused = rz::numberRefusal(b.caption, controlState(b).toString(), integer);
         if (!refused.isEmpty()) {
             b.control->setFocus();
             return refused;

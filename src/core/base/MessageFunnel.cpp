@@ -1,4 +1,4 @@
-#include "MessageFunnel.h"
+#include "core/base/MessageFunnel.h"
 
 #include <cstdio>
 

@@ -1,12 +1,12 @@
 // The demonstration database: a repair shop with fifteen years of history, built the way the program itself
 // would have built it day after day, so that every total, account balance and service date agrees with the
 // rules the windows apply.
-#include "DemoGenerator.h"
+#include "core/demo/DemoGenerator.h"
 
-#include "Error.h"
-#include "Schema.h"
-#include "data/Numbering.h"
-#include "shell/Session.h"
+#include "core/base/Error.h"
+#include "core/data/Numbering.h"
+#include "core/data/Schema.h"
+#include "core/data/Session.h"
 
 #include <QTime>
 #include <algorithm>

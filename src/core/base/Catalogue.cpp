@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "core/base/Catalogue.h"
 
 #include <QString>
 
@@ -194,7 +194,10 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 182 */ "Parts",
     /* 183 */ "pid",
     /* 184 */ "Select Parts",
-    /* 185 */ "select * from parts p left join vendors v on  p.venid = v.venid left join manufacturers m on m.mid = p.manid left join locations l on l.locid = p.locid left join partscats pc on pc.pcid = p.catid  left join partsstatus ps on  p.isnew = ps.psid where ",
+    /* 185 */
+    "select * from parts p left join vendors v on  p.venid = v.venid left join manufacturers m on m.mid = p.manid left "
+    "join locations l on l.locid = p.locid left join partscats pc on pc.pcid = p.catid  left join partsstatus ps on  "
+    "p.isnew = ps.psid where ",
     /* 186 */ "Are you sure you want to delete the selected record?",
     /* 187 */ "Purchase Orders",
     /* 188 */ "Order Details",
@@ -220,7 +223,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 208 */ "Tax 2(%)",
     /* 209 */ "Purchase Order Item",
     /* 210 */ "Select Part",
-    /* 211 */ "Deleting this purchase order would delete all the order details. Are you sure you want to delete the selected record?",
+    /* 211 */
+    "Deleting this purchase order would delete all the order details. Are you sure you want to delete the selected "
+    "record?",
     /* 212 */ "Receive",
     /* 213 */ "UnReceive",
     /* 214 */ "Now",
@@ -245,7 +250,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 233 */ "Un-Receive",
     /* 234 */ "The part description field cannot be blank!",
     /* 235 */ "Select * from parts where pid = ",
-    /* 236 */ "The vendor on the purchase order is not the same as the vendor on the record of the part selected. Do you still want to continue?",
+    /* 236 */
+    "The vendor on the purchase order is not the same as the vendor on the record of the part selected. Do you still "
+    "want to continue?",
     /* 237 */ "Ordertime",
     /* 238 */ "Entered",
     /* 239 */ "Ordered",
@@ -264,8 +271,10 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 252 */ " where odid = ",
     /* 253 */ "Vendor's Invoice",
     /* 254 */ "The purchase order has been processed. You have to create a new purchase order",
-    /* 255 */ "Are you sure you want to void this received purchase order? This would reverse it back to ordered status",
-    /* 256 */ "Are you sure you want to void the selected purchase order? This would reverse the changes made to the system",
+    /* 255 */
+    "Are you sure you want to void this received purchase order? This would reverse it back to ordered status",
+    /* 256 */
+    "Are you sure you want to void the selected purchase order? This would reverse the changes made to the system",
     /* 257 */ "This purchase order has already been voided",
     /* 258 */ "update receivedorders set voided =1 where odid =",
     /* 259 */ "select cost from parts where pid =",
@@ -343,7 +352,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 331 */ "Deduct From Customer's Account",
     /* 332 */ "Update customers set accbal = accbal - ",
     /* 333 */ "Complete Workorder",
-    /* 334 */ "The status of the workorder must be 'In Progress'! If the workorder is waiting for parts or labor complete it first",
+    /* 334 */
+    "The status of the workorder must be 'In Progress'! If the workorder is waiting for parts or labor complete it "
+    "first",
     /* 335 */ "Change has to be paid out. Would you like to credit the customer's account?",
     /* 336 */ "This workorder has been either completed or voided. You can view but not edit the workorder!",
     /* 337 */ "There is an outstanding balance for this workorder. Debit the customer's account?",
@@ -373,7 +384,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 361 */ "Select sum(Addbalance) as a1 from workorders where status=6 and addbalance <0 and ",
     /* 362 */ "Select sum(Addbalance) as a1 from workorders where status=6 and addbalance >0 and ",
     /* 363 */ "Select sum(%s) as a1 from workorders where status = 6 and %s",
-    /* 364 */ "Select sum(partstotal) as a1, sum(labortotal) as a2, sum(special) as a3, sum(discount) as a4, sum(tax1) as a5, sum(tax2) as a6, sum(change) as a7  from workorders where status = 6 and ",
+    /* 364 */
+    "Select sum(partstotal) as a1, sum(labortotal) as a2, sum(special) as a3, sum(discount) as a4, sum(tax1) as a5, "
+    "sum(tax2) as a6, sum(change) as a7  from workorders where status = 6 and ",
     /* 365 */ "Datecomp",
     /* 366 */ "PartsTotal",
     /* 367 */ "LaborTotal",
@@ -381,7 +394,8 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 369 */ "revtotal",
     /* 370 */ "totalexpenditure",
     /* 371 */ "NetRevenue",
-    /* 372 */ "select paymentmethod as a2, sum(paid) as a1 from workorders where status = 6 and %s group by a2 order by a2",
+    /* 372 */
+    "select paymentmethod as a2, sum(paid) as a1 from workorders where status = 6 and %s group by a2 order by a2",
     /* 373 */ "Cash",
     /* 374 */ "Cards",
     /* 375 */ "Checks",
@@ -394,10 +408,17 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 382 */ "InventoryReport",
     /* 383 */ "VendorsReport",
     /* 384 */ "TechReport",
-    /* 385 */ "Select u.techid, sum(u.hours) as a1, sum(u.totalcost) as a2,  tk.id,tk.firstname, tk.lastname, tk.title, d.name from   usedlabor u left join tech tk on tk.tid=u.techid  left join dept d on d.did = tk.did  left join workorders w on u.workid = w.workid   where w.status = 6 and %s group by  u.techid, d.name, tk.id, tk.firstname, tk.lastname,  tk.title order by tk.firstname, tk.lastname",
+    /* 385 */
+    "Select u.techid, sum(u.hours) as a1, sum(u.totalcost) as a2,  tk.id,tk.firstname, tk.lastname, tk.title, d.name "
+    "from   usedlabor u left join tech tk on tk.tid=u.techid  left join dept d on d.did = tk.did  left join workorders "
+    "w on u.workid = w.workid   where w.status = 6 and %s group by  u.techid, d.name, tk.id, tk.firstname, "
+    "tk.lastname,  tk.title order by tk.firstname, tk.lastname",
     /* 386 */ "TechPerformance",
     /* 387 */ "InvPerformance",
-    /* 388 */ "Select u.pid, sum(u.qty) as a1, sum(u.totalcost) as a2, p.id, p.description,  c.name from usedparts u left join parts p on u.pid = p.pid left join  partscats c on c.pcid = p.catid left join workorders w on  w.workid = u.workid where w.status=6 and %s group by u.pid,  p.id, p.description, c.name order by p.description ",
+    /* 388 */
+    "Select u.pid, sum(u.qty) as a1, sum(u.totalcost) as a2, p.id, p.description,  c.name from usedparts u left join "
+    "parts p on u.pid = p.pid left join  partscats c on c.pcid = p.catid left join workorders w on  w.workid = "
+    "u.workid where w.status=6 and %s group by u.pid,  p.id, p.description, c.name order by p.description ",
     /* 389 */ "DATA.FDB",
     /* 390 */ "DEMO.FDB",
     /* 391 */ "This function is not available in this version of the software.",
@@ -406,7 +427,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 394 */ "worker",
     /* 395 */ "totalcollections",
     /* 396 */ "Netpayable",
-    /* 397 */ "select sum(change) as a1 from workorders where status = 6 and paymentmethod=1 and change>0 and addbalance=0 and %s ",
+    /* 397 */
+    "select sum(change) as a1 from workorders where status = 6 and paymentmethod=1 and change>0 and addbalance=0 and "
+    "%s ",
     /* 398 */ "Quantity received ordered is more than quantity ordered. Quantity ordered would be applied!",
     /* 399 */ "",
     /* 400 */ "",
@@ -448,7 +471,9 @@ constexpr const char* kEntries[kCount + 1] = {
     /* 436 */ "",
     /* 437 */ "Are you sure you want to complete the workorder?",
     /* 438 */ "Balance Credited/Debited",
-    /* 439 */ "select id, firstname, lastname, companyname, address1, address2, city, state, zip, email, worktel from customers where cid =",
+    /* 439 */
+    "select id, firstname, lastname, companyname, address1, address2, city, state, zip, email, worktel from customers "
+    "where cid =",
 };
 
 } // namespace

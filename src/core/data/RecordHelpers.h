@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/QueryResult.h"
+#include "core/db/QueryResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,8 +42,7 @@ public:
     bool findKey(const QString& column, const QString& table, const QString& value, const QString& resultColumn,
                  int* key = nullptr);
     // The integer resultColumn of the first row with column = value; 0 when no row matches.
-    int lookUpInteger(const QString& column, const QString& table, const QString& value,
-                      const QString& resultColumn);
+    int lookUpInteger(const QString& column, const QString& table, const QString& value, const QString& resultColumn);
     // Asks, then deletes the rows with column = value and says so. A blank value does nothing.
     void deleteWhere(const QString& column, const QString& table, const QString& value);
 

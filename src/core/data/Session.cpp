@@ -1,6 +1,6 @@
-#include "Session.h"
+#include "core/data/Session.h"
 
-#include "db/DbError.h"
+#include "core/db/DbError.h"
 
 namespace rz {
 

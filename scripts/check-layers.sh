@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header from a layer above its own. The core is built in layers, each
+# folder using only the folders on its line; the windows may use the whole core, and the shared widgets use
+# nothing of the windows but themselves.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+declare -A allowed=(
+    [core/base]="core/base"
+    [core/db]="core/base core/db"
+    [core/data]="core/base core/db core/data"
+    [core/shell]="core/base core/db core/data core/shell"
+    [core/access]="core/base core/db core/data core/shell core/access"
+    [core/customers]="core/base core/db core/data core/shell core/customers"
+    [core/inventory]="core/base core/db core/data core/shell core/inventory"
+    [core/workorders]="core/base core/db core/data core/shell core/customers core/inventory core/workorders"
+    [core/purchasing]="core/base core/db core/data core/shell core/inventory core/purchasing"
+    [core/reports]="core/base core/db core/data core/shell core/workorders core/reports"
+    [core/dialogs]="core/base core/db core/data core/shell core/dialogs"
+    [core/maintenance]="core/base core/db core/data core/shell core/maintenance"
+    [core/demo]="core/base core/db core/data core/shell core/access core/customers core/inventory core/workorders core/purchasing core/demo"
+    [gui/widgets]="core/base core/db core/data core/shell gui/widgets"
+    [myapis]="myapis"
+)
+
+status=0
+while IFS= read -r file; do
+    folder=$(dirname "$file")
+    case "$folder" in
+        core/*|myapis|gui/widgets) ;;
+        gui/*) folder=gui ;;
+        *) continue ;;
+    esac
+    if [[ "$folder" == gui ]]; then
+        layers="core gui"
+    elif [[ -n "${allowed[$folder]+x}" ]]; then
+        layers=${allowed[$folder]}
+    else
+        echo "$file: the folder $folder has no line in the layer table of scripts/check-layers.sh"
+        status=1
+        continue
+    fi
+    while IFS= read -r include; do
+        ok=0
+        for layer in $layers; do
+            [[ "$include" == "$layer"/* ]] && ok=1
+        done
+        if [[ $ok == 0 ]]; then
+            echo "$file includes \"$include\": $folder may use only: $layers"
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find core gui myapis -name '*.h' -o -name '*.cpp' | sort)
+
+if [[ $status == 0 ]]; then echo "Layers: every include is from the file's own layer or one below it."; fi
+exit $status

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+namespace rz {
+
+// An amount of money in whole cents. Every amount the program computes is one of these, rounded to the cent
+// when it is computed, so the figure shown, stored, summed and compared is one and the same. The money
+// columns stay DOUBLE PRECISION: a stored value is taken to the nearest cent when it is read, which also
+// settles the unrounded values that older databases hold.
+class Money
+{
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 cents) { return Money(cents); }
+    // The nearest cent, halves away from zero (2.675 is 2.68 although the double is a hair below). Throws
+    // rz::Error for a value that is not finite or too large to be an amount.
+    static Money fromDouble(double value);
+    // A stored column value: null and empty count as 0; throws rz::Error for what is not a finite number.
+    static Money fromStored(const QVariant& value);
+    // What the user typed into a money box: digits with an optional sign and a full stop before decimals,
+    // taken to the cent. Nothing for any other text, "nan", "inf" and "1e400" among them; 0 for a blank box.
+    static std::optional<Money> fromText(const QString& text);
+
+    constexpr qint64 cents() const { return m_cents; }
+    double toDouble() const { return static_cast<double>(m_cents) / 100.0; }
+    // For binding to a statement: a double holding exactly the figure shown.
+    QVariant toVariant() const { return toDouble(); }
+
+    constexpr bool isZero() const { return m_cents == 0; }
+    constexpr bool isNegative() const { return m_cents < 0; }
+    constexpr bool isPositive() const { return m_cents > 0; }
+
+    // percent of this amount (8.25 for 8.25 %), rounded to the cent, halves away from zero. The rate counts
+    // to a ten-thousandth of a percent.
+    Money percent(double rate) const;
+    // This amount times a quantity (hours, pieces; to a millionth), rounded to the cent, halves away from zero.
+    Money times(double quantity) const;
+    // What percentage of whole this amount is (0 when whole is zero), unrounded.
+    double percentOf(Money whole) const;
+
+    constexpr Money operator-() const { return Money(-m_cents); }
+    constexpr Money operator+(Money o) const { return Money(m_cents + o.m_cents); }
+    constexpr Money operator-(Money o) const { return Money(m_cents - o.m_cents); }
+    constexpr Money& operator+=(Money o)
+    {
+        m_cents += o.m_cents;
+        return *this;
+    }
+    constexpr Money& operator-=(Money o)
+    {
+        m_cents -= o.m_cents;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+    // "#,##0.00": thousands separators and two decimals, as the grids and totals show money.
+    QString toString() const;
+    // "##0.00": no thousands separators, as typed back into a box.
+    QString toPlainString() const;
+
+private:
+    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    qint64 m_cents = 0;
+};
+
+// Sum of amounts; handy over a container of Money.
+template <class Range> Money sumOf(const Range& amounts)
+{
+    Money total;
+    for (const Money& m : amounts)
+        total += m;
+    return total;
+}
+
+} // namespace rz

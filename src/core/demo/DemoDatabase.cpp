@@ -1,0 +1,53 @@
+#include "core/demo/DemoDatabase.h"
+
+#include "core/base/Error.h"
+#include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Session.h"
+#include "core/db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace rz::setup {
+
+void createDemoDatabase(const QString& path, const DemoSize& demo, const std::function<void(qint64, qint64)>& progress)
+{
+    const QString partial = path + QStringLiteral(".new");
+    QFile::remove(partial);
+    {
+        // Filled without forced writes (several times faster); a failed run's file is thrown away.
+        auto session = createDatabase(partial, false);
+        generateDemoData(*session, demo, progress);
+    }
+    db::Connection::setForcedWrites({partial, {}}, true);
+    // The finished file replaces the old one only once it is complete, so a failed run leaves the old demo.
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partial);
+        throw rz::Error(QStringLiteral("The file \"%1\" cannot be replaced: is the program using it?").arg(path));
+    }
+    if (!QFile::rename(partial, path))
+        throw rz::Error(QStringLiteral("The file \"%1\" cannot be written.").arg(path));
+}
+
+QStringList initDataFolder(const QString& folder, const DemoSize& demo,
+                           const std::function<void(qint64, qint64)>& progress)
+{
+    if (!QDir().mkpath(folder))
+        throw rz::Error(QStringLiteral("The data folder \"%1\" cannot be created.").arg(folder));
+    QStringList created;
+    const QString data = datafolder::dataDatabase(folder);
+    if (!QFileInfo::exists(data)) {
+        createDatabase(data);
+        created << data;
+    }
+    const QString demoFile = datafolder::demoDatabase(folder);
+    if (!QFileInfo::exists(demoFile)) {
+        createDemoDatabase(demoFile, demo, progress);
+        created << demoFile;
+    }
+    return created;
+}
+
+} // namespace rz::setup

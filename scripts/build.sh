@@ -7,5 +7,8 @@ if [ "$(id -u)" = 0 ]; then
 else
     sudo ./scripts/install-deps.sh
 fi
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ccache, where the machine has it, makes rebuilds in a second work tree quick.
+launcher=$(command -v ccache || true)
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher}
 cmake --build build --parallel

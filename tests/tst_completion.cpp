@@ -20,6 +20,17 @@ using namespace rz::workorders;
 namespace {
 
 const QDate kToday(2026, 3, 10);
+
+// A stored double to its last bit: QCOMPARE on doubles lets a fraction of a cent's noise through.
+QString bits(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString bits(const QVariant& value)
+{
+    return bits(value.toDouble());
+}
 const QDate kEarlierService(2025, 11, 2);
 
 struct Shop
@@ -103,8 +114,9 @@ const QString kDebit = catalogue::text(337);  // "There is an outstanding balanc
 
 void TestCompletion::complete_data()
 {
-    // The money columns as stored, the answer to the second question; then which question was asked, the
-    // account (from 100, less any deduction already taken) and ADDBALANCE afterwards.
+    // The account and the money columns as stored, the answer to the second question; then which question was
+    // asked, the account and ADDBALANCE afterwards.
+    QTest::addColumn<double>("accbal");
     QTest::addColumn<double>("grandTotal");
     QTest::addColumn<double>("paid");
     QTest::addColumn<double>("deduction");
@@ -116,40 +128,41 @@ void TestCompletion::complete_data()
     QTest::addColumn<double>("addBalance");
     // clang-format off
     QTest::newRow("change credited")
-        << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << true << kCredit << 106.5 << 6.5;
+        << 100.0 << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << true << kCredit << 106.5 << 6.5;
     QTest::newRow("change paid out in cash")
-        << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << false << kCredit << 100.0 << 0.0;
+        << 100.0 << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << false << kCredit << 100.0 << 0.0;
     QTest::newRow("balance debited")
-        << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << true << kDebit << 80.0 << -20.0;
+        << 100.0 << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << true << kDebit << 80.0 << -20.0;
     QTest::newRow("balance left on the work order")
-        << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << false << kDebit << 100.0 << 0.0;
+        << 100.0 << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << false << kDebit << 100.0 << 0.0;
     // The deduction of 50 came off the account when the work order was accepted (100 -> 50).
     QTest::newRow("deduction of 50, rest paid")
-        << 103.5 << 53.5 << 50.0 << 0.0 << 0.0 << true << QString() << 50.0 << -50.0;
+        << 50.0 << 103.5 << 53.5 << 50.0 << 0.0 << 0.0 << true << QString() << 50.0 << -50.0;
     QTest::newRow("a cent of change is change")
-        << 10.84 << 10.85 << 0.0 << -0.01 << 0.01 << true << kCredit << 100.01 << 0.01;
+        << 100.0 << 10.84 << 10.85 << 0.0 << -0.01 << 0.01 << true << kCredit << 100.01 << 0.01;
     QTest::newRow("a cent unpaid is a debt")
-        << 10.84 << 10.83 << 0.0 << 0.01 << 0.0 << true << kDebit << 99.99 << -0.01;
+        << 100.0 << 10.84 << 10.83 << 0.0 << 0.01 << 0.0 << true << kDebit << 99.99 << -0.01;
     // What an older program stored, unrounded: less than half a cent is no change and no debt.
     QTest::newRow("older: 10.835825 paid with the 10.84 shown")
-        << 10.835825 << 10.84 << 0.0 << -0.004175 << 0.004175 << true << QString() << 100.0 << 0.0;
+        << 100.0 << 10.835825 << 10.84 << 0.0 << -0.004175 << 0.004175 << true << QString() << 100.0 << 0.0;
     QTest::newRow("older: 201.912677 paid with the 201.91 shown")
-        << 201.912677 << 201.91 << 0.0 << 0.002677 << 0.0 << true << QString() << 100.0 << 0.0;
+        << 100.0 << 201.912677 << 201.91 << 0.0 << 0.002677 << 0.0 << true << QString() << 100.0 << 0.0;
     QTest::newRow("older: charges 0.10 + 0.20 paid with 0.30")
-        << 0.30000000000000004 << 0.3 << 0.0 << 5.551115123125783e-17 << 0.0 << true << QString() << 100.0 << 0.0;
+        << 100.0 << 0.30000000000000004 << 0.3 << 0.0 << 5.551115123125783e-17 << 0.0 << true << QString() << 100.0 << 0.0;
     QTest::newRow("older: 77.84 at 8.25 % paid with 84.26")
-        << 84.2618 << 84.26 << 0.0 << 0.0018 << 0.0 << true << QString() << 100.0 << 0.0;
+        << 100.0 << 84.2618 << 84.26 << 0.0 << 0.0018 << 0.0 << true << QString() << 100.0 << 0.0;
     QTest::newRow("older: unrounded change credited to the cent")
-        << 103.495001 << 110.0 << 0.0 << -6.504999 << 6.504999 << true << kCredit << 106.5 << 6.5;
+        << 100.0 << 103.495001 << 110.0 << 0.0 << -6.504999 << 6.504999 << true << kCredit << 106.5 << 6.5;
     QTest::newRow("older: unrounded debt debited to the cent")
-        << 103.505 << 83.5 << 0.0 << 20.005 << 0.0 << true << kDebit << 79.99 << -20.01;
+        << 100.0 << 103.505 << 83.5 << 0.0 << 20.005 << 0.0 << true << kDebit << 79.99 << -20.01;
     QTest::newRow("older: unrounded deduction")
-        << 50.004 << 0.0 << 50.004 << 0.0 << 0.0 << true << QString() << 49.996 << -50.0;
+        << 49.996 << 50.004 << 0.0 << 50.004 << 0.0 << 0.0 << true << QString() << 49.996 << -50.0;
     // clang-format on
 }
 
 void TestCompletion::complete()
 {
+    QFETCH(double, accbal);
     QFETCH(double, grandTotal);
     QFETCH(double, paid);
     QFETCH(double, deduction);
@@ -159,7 +172,7 @@ void TestCompletion::complete()
     QFETCH(QString, question);
     QFETCH(double, accbalAfter);
     QFETCH(double, addBalance);
-    Shop shop(100 - deduction, grandTotal, paid, deduction, balance, change);
+    Shop shop(accbal, grandTotal, paid, deduction, balance, change);
     ScriptedMessages box;
     box.answer(true); // "Are you sure you want to complete the workorder?"
     box.answer(answer);
@@ -169,8 +182,8 @@ void TestCompletion::complete()
     if (!question.isEmpty())
         expectedQuestions << question;
     QCOMPARE(box.texts(), expectedQuestions);
-    QCOMPARE(shop.accbal(), accbalAfter);
-    QCOMPARE(shop.wo("ADDBALANCE").toDouble(), addBalance);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
+    QCOMPARE(bits(shop.wo("ADDBALANCE")), bits(addBalance));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kCompleted));
     QCOMPARE(shop.wo("COMPLETEDUSER").toInt(), 4);
     QCOMPARE(shop.wo("DATECOMP").toDate(), kToday);
@@ -244,9 +257,9 @@ void TestCompletion::completeWhatTheTotalsLeave()
     computeTotals(t, *Money::fromText(parts), Money(), *Money::fromText(misc), kInProgress, rate1, rate2);
     Shop shop(t);
     // Stored as the figures shown, to the last bit.
-    QCOMPARE(shop.wo("GRANDTOTAL").toDouble(), grandTotal);
-    QCOMPARE(shop.wo("CUSTBALANCE").toDouble(), balance);
-    QCOMPARE(shop.wo("CHANGE").toDouble(), change);
+    QCOMPARE(bits(shop.wo("GRANDTOTAL")), bits(grandTotal));
+    QCOMPARE(bits(shop.wo("CUSTBALANCE")), bits(balance));
+    QCOMPARE(bits(shop.wo("CHANGE")), bits(change));
 
     ScriptedMessages box;
     box.answer(true);
@@ -256,14 +269,14 @@ void TestCompletion::completeWhatTheTotalsLeave()
     if (!question.isEmpty())
         expectedQuestions << question;
     QCOMPARE(box.texts(), expectedQuestions);
-    QCOMPARE(shop.accbal(), accbalAfter);
-    QCOMPARE(shop.wo("ADDBALANCE").toDouble(), addBalance);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
+    QCOMPARE(bits(shop.wo("ADDBALANCE")), bits(addBalance));
 
     // Voiding gives back exactly what completion booked.
     box.clear();
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
-    QCOMPARE(shop.accbal(), 100.0);
+    QCOMPARE(bits(shop.accbal()), bits(100.0));
 }
 
 void TestCompletion::completeRefusedUnlessInProgress_data()
@@ -336,7 +349,7 @@ void TestCompletion::voidAfterCompletion()
     box.answer(true);
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
-    QCOMPARE(shop.accbal(), accbalCompleted);
+    QCOMPARE(bits(shop.accbal()), bits(accbalCompleted));
     QCOMPARE(shop.stock(), 7);
 
     box.clear();
@@ -344,7 +357,7 @@ void TestCompletion::voidAfterCompletion()
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
     QCOMPARE(box.texts(), QStringList{catalogue::text(340)});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
-    QCOMPARE(shop.accbal(), accbalVoided);
+    QCOMPARE(bits(shop.accbal()), bits(accbalVoided));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
     QCOMPARE(shop.lastService(), kEarlierService);
     QCOMPARE(shop.stock(), 10);
@@ -369,7 +382,7 @@ void TestCompletion::voidNeverCompleted()
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
     // The deduction taken when the work order was accepted returns to the account.
-    QCOMPARE(shop.accbal(), accbalAfter);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
     QCOMPARE(shop.stock(), 10);
     QCOMPARE(shop.lastService(), kEarlierService);
 }
@@ -440,7 +453,7 @@ void TestCompletion::accountUpdateIgnoresTheLocale()
     updateAccount(shop.s, 1, 12.35);
     updateAccount(shop.s, 1, -0.1);
     QLocale::setDefault(saved);
-    QCOMPARE(shop.accbal(), 87.75);
+    QCOMPARE(bits(shop.accbal()), bits(87.75));
 }
 
 void TestCompletion::accountUpdateOfAnEmptyBalance()
@@ -457,10 +470,10 @@ void TestCompletion::accountUpdateTakesTheBalanceToTheCent()
     // very double of its cents.
     Shop shop(100.004175, 0, 0, 0, 0, 0);
     updateAccount(shop.s, 1, Money::fromCents(50));
-    QCOMPARE(shop.accbal(), 99.5);
+    QCOMPARE(bits(shop.accbal()), bits(99.5));
     updateAccount(shop.s, 1, 0.1);
     updateAccount(shop.s, 1, 0.2);
-    QCOMPARE(shop.accbal(), 99.2);
+    QCOMPARE(bits(shop.accbal()), bits(99.2));
 }
 
 void TestCompletion::accountUpdateRefusesWhatIsNoNumber_data()

@@ -5,11 +5,14 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
+#include <cstdlib>
+#include <limits>
 
 using namespace rz;
 using namespace rz::workorders;
@@ -17,6 +20,17 @@ using namespace rz::workorders;
 namespace {
 
 const QDate kToday(2026, 3, 10);
+
+// A stored double to its last bit: QCOMPARE on doubles lets a fraction of a cent's noise through.
+QString bits(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString bits(const QVariant& value)
+{
+    return bits(value.toDouble());
+}
 const QDate kEarlierService(2025, 11, 2);
 
 struct Shop
@@ -25,25 +39,31 @@ struct Shop
     Session& s = db.session();
 
     // A customer with an account balance, a vehicle last serviced on a known day, a part with stock, and one
-    // work order for them with the given money columns.
-    Shop(double accbal, double grandTotal, double paid, double deduction, int status = kInProgress,
-         QVariant lastService = kEarlierService)
+    // work order for them with the given money columns, stored as they are given (an older program stored them
+    // unrounded).
+    Shop(double accbal, double grandTotal, double paid, double deduction, double balance, double change,
+         int status = kInProgress, QVariant lastService = kEarlierService)
     {
         s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (1, 'C1', ?)"), {accbal});
         s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, LASTSERVICE) values (1, 1, 'R1', ?)"),
                   {lastService});
         s.execute(QStringLiteral("insert into PARTS (PID, ID, QTY, LEADTIME) values (1, 'P1', 10, 0)"));
-        Totals t;
-        t.paid = paid;
-        t.accDeduction = deduction;
-        t.grandTotal = grandTotal;
-        applyBalanceRule(t);
         s.execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, "
                                  "ACCDEDUCTION, ACCDEDUCTED, CUSTBALANCE, CHANGE, ADDBALANCE) "
                                  "values (1, 'WO1', 1, 1, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                  {status, grandTotal, paid, deduction, deduction != 0 ? 1 : 0, t.custBalance, t.change});
+                  {status, grandTotal, paid, deduction, deduction != 0 ? 1 : 0, balance, change});
         s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, STATUS) values (1, 1, 1, 3, 1)"));
         s.execute(QStringLiteral("update PARTS set QTY = QTY - 3 where PID = 1")); // taken when the line was saved
+    }
+    // The work order as the work order window stores it after its totals computation.
+    explicit Shop(const Totals& t, double accbal = 100) : Shop(accbal, 0, 0, 0, 0, 0)
+    {
+        s.execute(QStringLiteral("update WORKORDERS set SUBTOTAL = ?, DISCOUNT = ?, TAX1 = ?, TAX2 = ?, "
+                                 "GRANDTOTAL = ?, PAID = ?, ACCDEDUCTION = ?, CUSTBALANCE = ?, CHANGE = ? "
+                                 "where WORKID = 1"),
+                  {t.subtotal.toVariant(), t.discount.toVariant(), t.tax1.toVariant(), t.tax2.toVariant(),
+                   t.grandTotal.toVariant(), t.paid.toVariant(), t.accDeduction.toVariant(), t.custBalance.toVariant(),
+                   t.change.toVariant()});
     }
     double accbal() { return s.scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1")).toDouble(); }
     QVariant wo(const char* column)
@@ -64,6 +84,8 @@ private slots:
     void cleanup() { clock::setFixed({}); }
     void complete_data();
     void complete();
+    void completeWhatTheTotalsLeave_data();
+    void completeWhatTheTotalsLeave();
     void completeRefusedUnlessInProgress_data();
     void completeRefusedUnlessInProgress();
     void completeSaysNoToTheFirstQuestion();
@@ -77,36 +99,80 @@ private slots:
     void failureInTheMiddleLeavesEverything();
     void accountUpdateIgnoresTheLocale();
     void accountUpdateOfAnEmptyBalance();
+    void accountUpdateTakesTheBalanceToTheCent();
+    void accountUpdateRefusesWhatIsNoNumber_data();
+    void accountUpdateRefusesWhatIsNoNumber();
+    void accountUpdateOfAnUnknownCustomer();
 };
+
+namespace {
+
+const QString kCredit = catalogue::text(335); // "Change has to be paid out. ... credit the customer's account?"
+const QString kDebit = catalogue::text(337);  // "There is an outstanding balance ... Debit the customer's account?"
+
+} // namespace
 
 void TestCompletion::complete_data()
 {
+    // The account and the money columns as stored, the answer to the second question; then which question was
+    // asked, the account and ADDBALANCE afterwards.
+    QTest::addColumn<double>("accbal");
     QTest::addColumn<double>("grandTotal");
     QTest::addColumn<double>("paid");
     QTest::addColumn<double>("deduction");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("change");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("question");
-    QTest::addColumn<double>("accbalAfter"); // from 100
+    QTest::addColumn<double>("accbalAfter");
     QTest::addColumn<double>("addBalance");
-    QTest::newRow("change credited") << 103.5 << 110.0 << 0.0 << true << catalogue::text(335) << 106.5 << 6.5;
-    QTest::newRow("change paid out in cash") << 103.5 << 110.0 << 0.0 << false << catalogue::text(335) << 100.0 << 0.0;
-    QTest::newRow("balance debited") << 103.5 << 83.5 << 0.0 << true << catalogue::text(337) << 80.0 << -20.0;
+    // clang-format off
+    QTest::newRow("change credited")
+        << 100.0 << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << true << kCredit << 106.5 << 6.5;
+    QTest::newRow("change paid out in cash")
+        << 100.0 << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << false << kCredit << 100.0 << 0.0;
+    QTest::newRow("balance debited")
+        << 100.0 << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << true << kDebit << 80.0 << -20.0;
     QTest::newRow("balance left on the work order")
-        << 103.5 << 83.5 << 0.0 << false << catalogue::text(337) << 100.0 << 0.0;
+        << 100.0 << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << false << kDebit << 100.0 << 0.0;
     // The deduction of 50 came off the account when the work order was accepted (100 -> 50).
-    QTest::newRow("deduction of 50, rest paid") << 103.5 << 53.5 << 50.0 << true << QString() << 50.0 << -50.0;
+    QTest::newRow("deduction of 50, rest paid")
+        << 50.0 << 103.5 << 53.5 << 50.0 << 0.0 << 0.0 << true << QString() << 50.0 << -50.0;
+    QTest::newRow("a cent of change is change")
+        << 100.0 << 10.84 << 10.85 << 0.0 << -0.01 << 0.01 << true << kCredit << 100.01 << 0.01;
+    QTest::newRow("a cent unpaid is a debt")
+        << 100.0 << 10.84 << 10.83 << 0.0 << 0.01 << 0.0 << true << kDebit << 99.99 << -0.01;
+    // What an older program stored, unrounded: less than half a cent is no change and no debt.
+    QTest::newRow("older: 10.835825 paid with the 10.84 shown")
+        << 100.0 << 10.835825 << 10.84 << 0.0 << -0.004175 << 0.004175 << true << QString() << 100.0 << 0.0;
+    QTest::newRow("older: 201.912677 paid with the 201.91 shown")
+        << 100.0 << 201.912677 << 201.91 << 0.0 << 0.002677 << 0.0 << true << QString() << 100.0 << 0.0;
+    QTest::newRow("older: charges 0.10 + 0.20 paid with 0.30")
+        << 100.0 << 0.30000000000000004 << 0.3 << 0.0 << 5.551115123125783e-17 << 0.0 << true << QString() << 100.0 << 0.0;
+    QTest::newRow("older: 77.84 at 8.25 % paid with 84.26")
+        << 100.0 << 84.2618 << 84.26 << 0.0 << 0.0018 << 0.0 << true << QString() << 100.0 << 0.0;
+    QTest::newRow("older: unrounded change credited to the cent")
+        << 100.0 << 103.495001 << 110.0 << 0.0 << -6.504999 << 6.504999 << true << kCredit << 106.5 << 6.5;
+    QTest::newRow("older: unrounded debt debited to the cent")
+        << 100.0 << 103.505 << 83.5 << 0.0 << 20.005 << 0.0 << true << kDebit << 79.99 << -20.01;
+    QTest::newRow("older: unrounded deduction")
+        << 49.996 << 50.004 << 0.0 << 50.004 << 0.0 << 0.0 << true << QString() << 49.996 << -50.0;
+    // clang-format on
 }
 
 void TestCompletion::complete()
 {
+    QFETCH(double, accbal);
     QFETCH(double, grandTotal);
     QFETCH(double, paid);
     QFETCH(double, deduction);
+    QFETCH(double, balance);
+    QFETCH(double, change);
     QFETCH(bool, answer);
     QFETCH(QString, question);
     QFETCH(double, accbalAfter);
     QFETCH(double, addBalance);
-    Shop shop(100 - deduction, grandTotal, paid, deduction);
+    Shop shop(accbal, grandTotal, paid, deduction, balance, change);
     ScriptedMessages box;
     box.answer(true); // "Are you sure you want to complete the workorder?"
     box.answer(answer);
@@ -116,8 +182,8 @@ void TestCompletion::complete()
     if (!question.isEmpty())
         expectedQuestions << question;
     QCOMPARE(box.texts(), expectedQuestions);
-    QCOMPARE(shop.accbal(), accbalAfter);
-    QCOMPARE(shop.wo("ADDBALANCE").toDouble(), addBalance);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
+    QCOMPARE(bits(shop.wo("ADDBALANCE")), bits(addBalance));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kCompleted));
     QCOMPARE(shop.wo("COMPLETEDUSER").toInt(), 4);
     QCOMPARE(shop.wo("DATECOMP").toDate(), kToday);
@@ -125,6 +191,92 @@ void TestCompletion::complete()
     QCOMPARE(shop.wo("PREVIOUSSERVICE").toDate(), kEarlierService);
     QCOMPARE(shop.lastService(), kToday);
     QVERIFY(!shop.s.inTransaction());
+}
+
+void TestCompletion::completeWhatTheTotalsLeave_data()
+{
+    // The work order's lines and payment as the window takes them, its totals computed and stored as the window
+    // stores them; then what is stored, what completion asks (Yes to it) and what it does to the account (100).
+    QTest::addColumn<QString>("parts");
+    QTest::addColumn<QString>("misc");
+    QTest::addColumn<double>("rate1");
+    QTest::addColumn<double>("rate2");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<double>("grandTotal");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<double>("accbalAfter");
+    QTest::addColumn<double>("addBalance");
+    // clang-format off
+    QTest::newRow("10.01 at 8.25 % paid with the 10.84 shown: nothing to settle")
+        << "10.01" << "0" << 8.25 << 0.0 << "0" << "10.84"
+        << 10.84 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
+    QTest::newRow("186.52 at 8.25 % paid with the 201.91 shown")
+        << "186.52" << "0" << 8.25 << 0.0 << "0" << "201.91"
+        << 201.91 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
+    QTest::newRow("77.84 at 8.25 % paid with 84.26")
+        << "77.84" << "0" << 8.25 << 0.0 << "0" << "84.26"
+        << 84.26 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
+    QTest::newRow("charges 0.10 + 0.20 paid with 0.30")
+        << "0" << "0.30" << 0.0 << 0.0 << "0" << "0.30"
+        << 0.3 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
+    QTest::newRow("10.01 at 8.25 % paid a cent short")
+        << "10.01" << "0" << 8.25 << 0.0 << "0" << "10.83"
+        << 10.84 << 0.01 << 0.0 << kDebit << 99.99 << -0.01;
+    QTest::newRow("10.01 at 8.25 % paid a cent over")
+        << "10.01" << "0" << 8.25 << 0.0 << "0" << "10.85"
+        << 10.84 << -0.01 << 0.01 << kCredit << 100.01 << 0.01;
+    QTest::newRow("worked example paid with 110")
+        << "90" << "10" << 10.0 << 5.0 << "10" << "110"
+        << 103.5 << -6.5 << 6.5 << kCredit << 106.5 << 6.5;
+    QTest::newRow("a credit larger than the work: the change is credited")
+        << "0" << "-10.01" << 8.25 << 0.0 << "0" << "0"
+        << -10.84 << -10.84 << 10.84 << kCredit << 110.84 << 10.84;
+    // clang-format on
+}
+
+void TestCompletion::completeWhatTheTotalsLeave()
+{
+    QFETCH(QString, parts);
+    QFETCH(QString, misc);
+    QFETCH(double, rate1);
+    QFETCH(double, rate2);
+    QFETCH(QString, discount);
+    QFETCH(QString, paid);
+    QFETCH(double, grandTotal);
+    QFETCH(double, balance);
+    QFETCH(double, change);
+    QFETCH(QString, question);
+    QFETCH(double, accbalAfter);
+    QFETCH(double, addBalance);
+    Totals t;
+    t.discount = *Money::fromText(discount);
+    t.paid = *Money::fromText(paid);
+    computeTotals(t, *Money::fromText(parts), Money(), *Money::fromText(misc), kInProgress, rate1, rate2);
+    Shop shop(t);
+    // Stored as the figures shown, to the last bit.
+    QCOMPARE(bits(shop.wo("GRANDTOTAL")), bits(grandTotal));
+    QCOMPARE(bits(shop.wo("CUSTBALANCE")), bits(balance));
+    QCOMPARE(bits(shop.wo("CHANGE")), bits(change));
+
+    ScriptedMessages box;
+    box.answer(true);
+    box.answer(true);
+    QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
+    QStringList expectedQuestions{catalogue::text(437)};
+    if (!question.isEmpty())
+        expectedQuestions << question;
+    QCOMPARE(box.texts(), expectedQuestions);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
+    QCOMPARE(bits(shop.wo("ADDBALANCE")), bits(addBalance));
+
+    // Voiding gives back exactly what completion booked.
+    box.clear();
+    box.answer(true);
+    QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
+    QCOMPARE(bits(shop.accbal()), bits(100.0));
 }
 
 void TestCompletion::completeRefusedUnlessInProgress_data()
@@ -137,7 +289,7 @@ void TestCompletion::completeRefusedUnlessInProgress_data()
 void TestCompletion::completeRefusedUnlessInProgress()
 {
     QFETCH(int, status);
-    Shop shop(100, 103.5, 110, 0, status);
+    Shop shop(100, 103.5, 110, 0, -6.5, 6.5, status);
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::NotInProgress);
@@ -149,7 +301,7 @@ void TestCompletion::completeRefusedUnlessInProgress()
 
 void TestCompletion::completeSaysNoToTheFirstQuestion()
 {
-    Shop shop(100, 103.5, 110, 0);
+    Shop shop(100, 103.5, 110, 0, -6.5, 6.5);
     ScriptedMessages box;
     box.answer(false);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::NotConfirmed);
@@ -158,23 +310,46 @@ void TestCompletion::completeSaysNoToTheFirstQuestion()
 
 void TestCompletion::voidAfterCompletion_data()
 {
+    // Completed with Yes to every question; then voided.
+    QTest::addColumn<double>("accbalBefore");
+    QTest::addColumn<double>("grandTotal");
     QTest::addColumn<double>("paid");
     QTest::addColumn<double>("deduction");
-    QTest::newRow("credited change taken back") << 110.0 << 0.0;
-    QTest::newRow("debited balance given back") << 83.5 << 0.0;
-    QTest::newRow("deduction given back") << 53.5 << 50.0;
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<double>("accbalCompleted");
+    QTest::addColumn<double>("accbalVoided");
+    // clang-format off
+    QTest::newRow("credited change taken back")
+        << 100.0 << 103.5 << 110.0 << 0.0 << -6.5 << 6.5 << 106.5 << 100.0;
+    QTest::newRow("debited balance given back")
+        << 100.0 << 103.5 << 83.5 << 0.0 << 20.0 << 0.0 << 80.0 << 100.0;
+    QTest::newRow("deduction given back")
+        << 50.0 << 103.5 << 53.5 << 50.0 << 0.0 << 0.0 << 50.0 << 100.0;
+    // An older database: an unrounded balance is settled to the cent by the first change made to it.
+    QTest::newRow("older: unrounded change and account")
+        << 100.004175 << 103.495001 << 110.0 << 0.0 << -6.504999 << 6.504999 << 106.5 << 100.0;
+    QTest::newRow("older: unrounded debt")
+        << 100.0 << 103.505 << 83.5 << 0.0 << 20.005 << 0.0 << 79.99 << 100.0;
+    // clang-format on
 }
 
 void TestCompletion::voidAfterCompletion()
 {
+    QFETCH(double, accbalBefore);
+    QFETCH(double, grandTotal);
     QFETCH(double, paid);
     QFETCH(double, deduction);
-    const double before = 100;
-    Shop shop(before - deduction, 103.5, paid, deduction);
+    QFETCH(double, balance);
+    QFETCH(double, change);
+    QFETCH(double, accbalCompleted);
+    QFETCH(double, accbalVoided);
+    Shop shop(accbalBefore, grandTotal, paid, deduction, balance, change);
     ScriptedMessages box;
     box.answer(true);
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
+    QCOMPARE(bits(shop.accbal()), bits(accbalCompleted));
     QCOMPARE(shop.stock(), 7);
 
     box.clear();
@@ -182,7 +357,7 @@ void TestCompletion::voidAfterCompletion()
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
     QCOMPARE(box.texts(), QStringList{catalogue::text(340)});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
-    QVERIFY(qAbs(shop.accbal() - before) < 1e-9);
+    QCOMPARE(bits(shop.accbal()), bits(accbalVoided));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
     QCOMPARE(shop.lastService(), kEarlierService);
     QCOMPARE(shop.stock(), 10);
@@ -192,26 +367,29 @@ void TestCompletion::voidAfterCompletion()
 void TestCompletion::voidNeverCompleted_data()
 {
     QTest::addColumn<double>("deduction");
-    QTest::newRow("without a deduction") << 0.0;
-    QTest::newRow("with a deduction of 50") << 50.0;
+    QTest::addColumn<double>("accbalAfter");
+    QTest::newRow("without a deduction") << 0.0 << 100.0;
+    QTest::newRow("with a deduction of 50") << 50.0 << 100.0;
+    QTest::newRow("with an unrounded deduction of an older program") << 50.004 << 100.0;
 }
 
 void TestCompletion::voidNeverCompleted()
 {
     QFETCH(double, deduction);
-    Shop shop(100 - deduction, 103.5, 0, deduction);
+    QFETCH(double, accbalAfter);
+    Shop shop(100 - deduction, 103.5, 0, deduction, 103.5 - deduction, 0);
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
     // The deduction taken when the work order was accepted returns to the account.
-    QCOMPARE(shop.accbal(), 100.0);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
     QCOMPARE(shop.stock(), 10);
     QCOMPARE(shop.lastService(), kEarlierService);
 }
 
 void TestCompletion::voidLeavesALaterServiceDateAlone()
 {
-    Shop shop(100, 103.5, 103.5, 0);
+    Shop shop(100, 103.5, 103.5, 0, 0, 0);
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
@@ -226,7 +404,7 @@ void TestCompletion::voidLeavesALaterServiceDateAlone()
 
 void TestCompletion::voidOfVehicleWithoutServiceDate()
 {
-    Shop shop(100, 103.5, 103.5, 0, kInProgress, QVariant(QMetaType::fromType<QDate>()));
+    Shop shop(100, 103.5, 103.5, 0, 0, 0, kInProgress, QVariant(QMetaType::fromType<QDate>()));
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
@@ -240,7 +418,7 @@ void TestCompletion::voidOfVehicleWithoutServiceDate()
 
 void TestCompletion::voidOfAVoidedOrderDoesNothing()
 {
-    Shop shop(50, 103.5, 0, 50, kVoided);
+    Shop shop(50, 103.5, 0, 50, 53.5, 0, kVoided);
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
@@ -251,7 +429,7 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
 
 void TestCompletion::failureInTheMiddleLeavesEverything()
 {
-    Shop shop(100, 103.5, 110, 0);
+    Shop shop(100, 103.5, 110, 0, -6.5, 6.5);
     // The vehicle update at the end of completion fails, after the account was already credited.
     shop.s.execute(QStringLiteral("create exception VEHICLE_LOCKED 'vehicle locked for the test'"));
     shop.s.execute(QStringLiteral("create trigger NO_VEHICLE_UPDATE for VEHICLES before update as "
@@ -271,11 +449,11 @@ void TestCompletion::accountUpdateIgnoresTheLocale()
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Shop shop(100, 0, 0, 0);
+    Shop shop(100, 0, 0, 0, 0, 0);
     updateAccount(shop.s, 1, 12.35);
     updateAccount(shop.s, 1, -0.1);
     QLocale::setDefault(saved);
-    QCOMPARE(shop.accbal(), 100 - 12.35 + 0.1);
+    QCOMPARE(bits(shop.accbal()), bits(87.75));
 }
 
 void TestCompletion::accountUpdateOfAnEmptyBalance()
@@ -284,6 +462,46 @@ void TestCompletion::accountUpdateOfAnEmptyBalance()
     db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (1, 'C1')"));
     updateAccount(db.session(), 1, 20);
     QCOMPARE(db.session().scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1")).toDouble(), -20.0);
+}
+
+void TestCompletion::accountUpdateTakesTheBalanceToTheCent()
+{
+    // A balance an older program left unrounded is settled with its next change; the result is stored as the
+    // very double of its cents.
+    Shop shop(100.004175, 0, 0, 0, 0, 0);
+    updateAccount(shop.s, 1, Money::fromCents(50));
+    QCOMPARE(bits(shop.accbal()), bits(99.5));
+    updateAccount(shop.s, 1, 0.1);
+    updateAccount(shop.s, 1, 0.2);
+    QCOMPARE(bits(shop.accbal()), bits(99.2));
+}
+
+void TestCompletion::accountUpdateRefusesWhatIsNoNumber_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("1e400 as a double") << std::strtod("1e400", nullptr);
+    QTest::newRow("too large to be money") << 1e14;
+}
+
+void TestCompletion::accountUpdateRefusesWhatIsNoNumber()
+{
+    QFETCH(double, amount);
+    Shop shop(100, 0, 0, 0, 0, 0);
+    QVERIFY_THROWS_EXCEPTION(rz::Error, updateAccount(shop.s, 1, amount));
+    QCOMPARE(shop.accbal(), 100.0);
+    QVERIFY(!shop.s.inTransaction());
+}
+
+void TestCompletion::accountUpdateOfAnUnknownCustomer()
+{
+    Shop shop(100, 0, 0, 0, 0, 0);
+    updateAccount(shop.s, 99, Money::fromCents(500));
+    QCOMPARE(shop.accbal(), 100.0);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt(), 1);
+    QVERIFY(!shop.s.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)

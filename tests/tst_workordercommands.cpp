@@ -6,6 +6,7 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
@@ -116,16 +117,17 @@ struct Shop
             s->execute(QStringLiteral("insert into PARTS (PID, ID, QTY, LEADTIME) values (1, 'P1', 10, 0)"));
             for (const Order& o : orders) {
                 workorders::Totals t;
-                t.grandTotal = o.grandTotal;
-                t.paid = o.paid;
-                t.accDeduction = o.deduction;
+                t.grandTotal = Money::fromDouble(o.grandTotal);
+                t.paid = Money::fromDouble(o.paid);
+                t.accDeduction = Money::fromDouble(o.deduction);
                 workorders::applyBalanceRule(t);
                 s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, "
                                           "SUBTOTAL, GRANDTOTAL, PAID, ACCDEDUCTION, ACCDEDUCTED, CUSTBALANCE, CHANGE, "
                                           "ADDBALANCE, DISCOUNT, TAX1, TAX2) "
                                           "values (?, ?, 1, 11, ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
                            {o.workid, QStringLiteral("WO%1").arg(o.workid), o.status, o.grandTotal, o.grandTotal,
-                            o.paid, o.deduction, o.deduction != 0 ? 1 : 0, t.custBalance, t.change});
+                            o.paid, o.deduction, o.deduction != 0 ? 1 : 0, t.custBalance.toVariant(),
+                            t.change.toVariant()});
                 // The grand total comes from one miscellaneous charge, so the window works out the same figures.
                 if (o.grandTotal != 0)
                     s->execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) "

@@ -1,12 +1,31 @@
-// The money of a work order: totals, taxes, discount, balance and change, the account deduction, and the
-// status derived from the lines.
+// The money of a work order: totals, taxes, discount, balance and change to the cent, the account deduction,
+// and the status derived from the lines. Every expected figure is written in the tables.
 #include "TestDatabase.h"
 
+#include "core/base/Money.h"
 #include "core/workorders/LineRules.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 using namespace rz;
 using namespace rz::workorders;
+
+namespace {
+
+// An amount written in a table row.
+Money m(const QString& text)
+{
+    const std::optional<Money> amount = Money::fromText(text);
+    if (!amount)
+        qFatal("not an amount in the table: %s", qPrintable(text));
+    return *amount;
+}
+
+QString shown(Money amount)
+{
+    return amount.toPlainString();
+}
+
+} // namespace
 
 class TestWorkOrderTotals : public QObject
 {
@@ -14,6 +33,7 @@ class TestWorkOrderTotals : public QObject
 private slots:
     void totals_data();
     void totals();
+    void taxesStayFrozenOnceCompleted_data();
     void taxesStayFrozenOnceCompleted();
     void discountPercentBothWays_data();
     void discountPercentBothWays();
@@ -27,108 +47,217 @@ private slots:
 
 void TestWorkOrderTotals::totals_data()
 {
-    QTest::addColumn<double>("parts");
-    QTest::addColumn<double>("labor");
-    QTest::addColumn<double>("misc");
-    QTest::addColumn<double>("discountPercent");
-    QTest::addColumn<double>("paid");
-    QTest::addColumn<double>("deduction");
-    QTest::addColumn<double>("grandTotal");
-    QTest::addColumn<double>("balance");
-    QTest::addColumn<double>("change");
-    // Taxes 10 % and 5 % throughout.
-    QTest::newRow("worked example, paid in full plus change")
-        << 60.0 << 30.0 << 10.0 << 10.0 << 110.0 << 0.0 << 103.5 << -6.5 << 6.5;
-    QTest::newRow("nothing paid") << 60.0 << 30.0 << 10.0 << 10.0 << 0.0 << 0.0 << 103.5 << 103.5 << 0.0;
-    QTest::newRow("deduction of 50 then paid 20")
-        << 60.0 << 30.0 << 10.0 << 10.0 << 20.0 << 50.0 << 103.5 << 33.5 << 0.0;
-    QTest::newRow("deduction covers it all") << 60.0 << 30.0 << 10.0 << 10.0 << 0.0 << 103.5 << 103.5 << 0.0 << 0.0;
-    QTest::newRow("negative miscellaneous charge (a credit)")
-        << 50.0 << 0.0 << -20.0 << 0.0 << 0.0 << 0.0 << 34.5 << 34.5 << 0.0;
-    QTest::newRow("zero subtotal, money paid") << 0.0 << 0.0 << 0.0 << 0.0 << 5.0 << 0.0 << 0.0 << -5.0 << 5.0;
+    // The three line sums, the two tax rates, the discount as the user gives it (a percentage, an amount whose
+    // percentage the window shows and reads back, or none), the payment and the account deduction; then what
+    // the computation gives.
+    QTest::addColumn<QString>("parts");
+    QTest::addColumn<QString>("labor");
+    QTest::addColumn<QString>("misc");
+    QTest::addColumn<double>("rate1");
+    QTest::addColumn<double>("rate2");
+    QTest::addColumn<QString>("percentTyped");
+    QTest::addColumn<QString>("amountTyped");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("deduction");
+    QTest::addColumn<QString>("subtotal");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("tax1");
+    QTest::addColumn<QString>("tax2");
+    QTest::addColumn<QString>("grandTotal");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("change");
+    const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    // clang-format off
+    // parts, labor, misc, rate1, rate2, percent, amount, paid, deduction
+    //     | subtotal, discount, tax1, tax2, grand total, balance, change
+    row("worked example: 10 % off, 10 % and 5 % tax, paid 110")
+        << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "110" << "0"
+        << "100.00" << "10.00" << "9.00" << "4.50" << "103.50" << "-6.50" << "6.50";
+    row("worked example, nothing paid")
+        << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "0" << "0"
+        << "100.00" << "10.00" << "9.00" << "4.50" << "103.50" << "103.50" << "0.00";
+    row("worked example, 50 from the account and 20 paid")
+        << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "20" << "50"
+        << "100.00" << "10.00" << "9.00" << "4.50" << "103.50" << "33.50" << "0.00";
+    row("worked example, the account covers it all")
+        << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "0" << "103.50"
+        << "100.00" << "10.00" << "9.00" << "4.50" << "103.50" << "0.00" << "0.00";
+    row("10.01 at 8.25 %: tax 0.83, paid the 10.84 shown")
+        << "10.01" << "0" << "0" << 8.25 << 0.0 << "" << "" << "10.84" << "0"
+        << "10.01" << "0.00" << "0.83" << "0.00" << "10.84" << "0.00" << "0.00";
+    row("186.52 at 8.25 %: paid the 201.91 shown")
+        << "186.52" << "0" << "0" << 8.25 << 0.0 << "" << "" << "201.91" << "0"
+        << "186.52" << "0.00" << "15.39" << "0.00" << "201.91" << "0.00" << "0.00";
+    row("77.84 at 8.25 %, paid 84.26")
+        << "77.84" << "0" << "0" << 8.25 << 0.0 << "" << "" << "84.26" << "0"
+        << "77.84" << "0.00" << "6.42" << "0.00" << "84.26" << "0.00" << "0.00";
+    row("charges 0.10 and 0.20 paid with 0.30")
+        << "0" << "0" << "0.30" << 0.0 << 0.0 << "" << "" << "0.30" << "0"
+        << "0.30" << "0.00" << "0.00" << "0.00" << "0.30" << "0.00" << "0.00";
+    row("half a cent of each tax goes up")
+        << "1" << "0" << "0" << 0.5 << 0.5 << "" << "" << "0" << "0"
+        << "1.00" << "0.00" << "0.01" << "0.01" << "1.02" << "1.02" << "0.00";
+    row("less than half a cent of tax is none")
+        << "0.06" << "0" << "0" << 8.25 << 0.0 << "" << "" << "0" << "0"
+        << "0.06" << "0.00" << "0.00" << "0.00" << "0.06" << "0.06" << "0.00";
+    row("discount typed as 10 on 30: 10.00, not 9.99999999999999")
+        << "30" << "0" << "0" << 10.0 << 5.0 << "" << "10" << "0" << "0"
+        << "30.00" << "10.00" << "2.00" << "1.00" << "23.00" << "23.00" << "0.00";
+    row("discount typed as 12.5 % of 77.85")
+        << "77.85" << "0" << "0" << 8.25 << 0.0 << "12.5" << "" << "73.74" << "0"
+        << "77.85" << "9.73" << "5.62" << "0.00" << "73.74" << "0.00" << "0.00";
+    row("discount typed as an amount on a large subtotal")
+        << "100000" << "0" << "0" << 0.0 << 0.0 << "" << "12345.67" << "0" << "0"
+        << "100000.00" << "12345.67" << "0.00" << "0.00" << "87654.33" << "87654.33" << "0.00";
+    row("a charge of -15 lowers the taxed subtotal")
+        << "60" << "30" << "-5" << 10.0 << 5.0 << "" << "" << "0" << "0"
+        << "85.00" << "0.00" << "8.50" << "4.25" << "97.75" << "97.75" << "0.00";
+    row("a credit larger than the work: taxes below zero round away from zero")
+        << "0" << "0" << "-10.01" << 8.25 << 0.0 << "" << "" << "0" << "0"
+        << "-10.01" << "0.00" << "-0.83" << "0.00" << "-10.84" << "-10.84" << "10.84";
+    row("no lines, money paid")
+        << "0" << "0" << "0" << 10.0 << 5.0 << "" << "" << "5" << "0"
+        << "0.00" << "0.00" << "0.00" << "0.00" << "0.00" << "-5.00" << "5.00";
+    // clang-format on
 }
 
 void TestWorkOrderTotals::totals()
 {
-    QFETCH(double, parts);
-    QFETCH(double, labor);
-    QFETCH(double, misc);
-    QFETCH(double, discountPercent);
-    QFETCH(double, paid);
-    QFETCH(double, deduction);
-    QFETCH(double, grandTotal);
-    QFETCH(double, balance);
-    QFETCH(double, change);
+    QFETCH(QString, parts);
+    QFETCH(QString, labor);
+    QFETCH(QString, misc);
+    QFETCH(double, rate1);
+    QFETCH(double, rate2);
+    QFETCH(QString, percentTyped);
+    QFETCH(QString, amountTyped);
+    QFETCH(QString, paid);
+    QFETCH(QString, deduction);
+    QFETCH(QString, subtotal);
     Totals t;
-    t.paid = paid;
-    t.accDeduction = deduction;
-    computeTotals(t, parts, labor, misc, kInProgress, 10, 5); // subtotal first
-    t.discount = discountForPercent(t.subtotal, discountPercent);
-    computeTotals(t, parts, labor, misc, kInProgress, 10, 5);
-    QCOMPARE(t.subtotal, parts + labor + misc);
-    QCOMPARE(t.tax1, (t.subtotal - t.discount) * 0.10);
-    QCOMPARE(t.tax2, (t.subtotal - t.discount) * 0.05);
-    QVERIFY(qAbs(t.grandTotal - grandTotal) < 1e-9);
-    QVERIFY(qAbs(t.custBalance - balance) < 1e-9);
-    QVERIFY(qAbs(t.change - change) < 1e-9);
-    QVERIFY(t.change >= 0);
+    t.paid = m(paid);
+    t.accDeduction = m(deduction);
+    // The discount as the Payment page takes it: a percentage of the subtotal; an amount is shown as its
+    // percentage, which is read back.
+    if (!percentTyped.isEmpty())
+        t.discount = discountForPercent(m(subtotal), percentTyped.toDouble());
+    else if (!amountTyped.isEmpty())
+        t.discount = discountForPercent(m(subtotal), percentText(m(amountTyped), m(subtotal)).toDouble());
+    computeTotals(t, m(parts), m(labor), m(misc), kInProgress, rate1, rate2);
+
+    QTEST(shown(t.subtotal), "subtotal");
+    QTEST(shown(t.discount), "discount");
+    QTEST(shown(t.tax1), "tax1");
+    QTEST(shown(t.tax2), "tax2");
+    QTEST(shown(t.grandTotal), "grandTotal");
+    QTEST(shown(t.custBalance), "balance");
+    QTEST(shown(t.change), "change");
+    QCOMPARE(shown(t.partsTotal), shown(m(parts)));
+    QCOMPARE(shown(t.special), shown(m(misc)));
+}
+
+void TestWorkOrderTotals::taxesStayFrozenOnceCompleted_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("tax1");
+    QTest::addColumn<QString>("grandTotal");
+    QTest::newRow("in progress: the new rates") << int(kInProgress) << "20.00"
+                                                << "140.00";
+    QTest::newRow("completed: as completed") << int(kCompleted) << "9.00"
+                                             << "113.50";
+    QTest::newRow("voided: as completed") << int(kVoided) << "9.00"
+                                          << "113.50";
+    QTest::newRow("estimate: as stored") << int(kEstimate) << "9.00"
+                                         << "113.50";
 }
 
 void TestWorkOrderTotals::taxesStayFrozenOnceCompleted()
 {
-    for (int status : {int(kCompleted), int(kVoided), int(kEstimate)}) {
-        Totals t;
-        t.tax1 = 9;
-        t.tax2 = 4.5;
-        computeTotals(t, 60, 30, 10, status, 20, 20); // the rates changed since
-        QCOMPARE(t.tax1, 9.0);
-        QCOMPARE(t.tax2, 4.5);
-        QCOMPARE(t.grandTotal, 113.5);
-    }
+    QFETCH(int, status);
+    Totals t;
+    t.tax1 = m("9");
+    t.tax2 = m("4.5");
+    computeTotals(t, m("60"), m("30"), m("10"), status, 20, 20); // the rates changed since
+    QTEST(shown(t.tax1), "tax1");
+    QTEST(shown(t.grandTotal), "grandTotal");
 }
 
 void TestWorkOrderTotals::discountPercentBothWays_data()
 {
-    QTest::addColumn<double>("discount");
-    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("subtotal");
     QTest::addColumn<QString>("percent");
-    QTest::newRow("ten per cent") << 10.0 << 100.0 << "10";
-    QTest::newRow("a third") << 1.0 << 3.0 << "33.3333333333333";
-    QTest::newRow("zero subtotal shows 0") << 5.0 << 0.0 << "0";
-    QTest::newRow("fraction") << 12.5 << 50.0 << "25";
+    QTest::addColumn<QString>("back"); // the discount the shown percentage gives
+    QTest::newRow("ten per cent") << "10"
+                                  << "100"
+                                  << "10"
+                                  << "10.00";
+    QTest::newRow("10 of 30") << "10"
+                              << "30"
+                              << "33.3333333333333"
+                              << "10.00";
+    QTest::newRow("a cent of 3.00") << "0.01"
+                                    << "3"
+                                    << "0.333333333333333"
+                                    << "0.01";
+    QTest::newRow("a quarter") << "12.5"
+                               << "50"
+                               << "25"
+                               << "12.50";
+    QTest::newRow("on a large subtotal") << "12345.67"
+                                         << "100000"
+                                         << "12.34567"
+                                         << "12345.67";
+    QTest::newRow("zero subtotal shows 0") << "5"
+                                           << "0"
+                                           << "0"
+                                           << "0.00";
 }
 
 void TestWorkOrderTotals::discountPercentBothWays()
 {
-    QFETCH(double, discount);
-    QFETCH(double, subtotal);
+    QFETCH(QString, discount);
+    QFETCH(QString, subtotal);
     QFETCH(QString, percent);
-    QCOMPARE(percentText(discount, subtotal), percent);
-    if (subtotal != 0)
-        QVERIFY(qAbs(discountForPercent(subtotal, percent.toDouble()) - discount) < 1e-9);
+    QCOMPARE(percentText(m(discount), m(subtotal)), percent);
+    QTEST(shown(discountForPercent(m(subtotal), percent.toDouble())), "back");
 }
 
 void TestWorkOrderTotals::deduction_data()
 {
-    QTest::addColumn<double>("account");
-    QTest::addColumn<double>("current");
-    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("pending");
-    QTest::newRow("balance below the total") << 50.0 << 0.0 << 50.0 << true;
-    QTest::newRow("balance above the total") << 200.0 << 0.0 << 103.5 << true;
-    QTest::newRow("exactly the total") << 103.5 << 0.0 << 103.5 << true;
-    QTest::newRow("zero balance") << 0.0 << 7.0 << 0.0 << false;
-    QTest::newRow("customer owes: no change") << -30.0 << 7.0 << 7.0 << false;
+    QTest::newRow("balance below the total") << "50"
+                                             << "0"
+                                             << "50.00" << true;
+    QTest::newRow("balance above the total") << "200"
+                                             << "0"
+                                             << "103.50" << true;
+    QTest::newRow("exactly the total") << "103.5"
+                                       << "0"
+                                       << "103.50" << true;
+    QTest::newRow("a cent below the total") << "103.49"
+                                            << "0"
+                                            << "103.49" << true;
+    QTest::newRow("a cent on the account") << "0.01"
+                                           << "0"
+                                           << "0.01" << true;
+    QTest::newRow("zero balance") << "0"
+                                  << "7"
+                                  << "0.00" << false;
+    QTest::newRow("customer owes: no change") << "-30"
+                                              << "7"
+                                              << "7.00" << false;
 }
 
 void TestWorkOrderTotals::deduction()
 {
-    QFETCH(double, account);
-    QFETCH(double, current);
-    QFETCH(double, amount);
+    QFETCH(QString, account);
+    QFETCH(QString, current);
     QFETCH(bool, pending);
-    const Deduction d = deductionFor(account, 103.5, current);
-    QCOMPARE(d.amount, amount);
+    const Deduction d = deductionFor(m(account), m("103.50"), m(current));
+    QTEST(shown(d.amount), "amount");
     QCOMPARE(d.pending, pending);
 }
 
@@ -151,7 +280,7 @@ void TestWorkOrderTotals::derivedStatus()
     QFETCH(bool, laborWaiting);
     QFETCH(bool, inserting);
     QFETCH(int, status);
-    QCOMPARE(workorders::derivedStatus({0, partsWaiting}, {0, laborWaiting}, inserting), status);
+    QCOMPARE(workorders::derivedStatus({Money(), partsWaiting}, {Money(), laborWaiting}, inserting), status);
 }
 
 void TestWorkOrderTotals::lineSumsFromTheDatabase()
@@ -164,17 +293,26 @@ void TestWorkOrderTotals::lineSumsFromTheDatabase()
         QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (2, 7, 1, 1, 20, 2)"));
     s.execute(
         QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) values (3, 8, 1, 1, 99, 2)"));
-    s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, TOTALCOST, STATUS) values (1, 7, 30, 1)"));
-    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (1, 7, 10)"));
-    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (2, 7, -2.5)"));
+    // Lines an older program stored unrounded: each is the 10.00 its list shows, so they add up to 20.00 and
+    // not to the 20.01 of their raw sum.
+    s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, TOTALCOST, STATUS) values (1, 7, 10.004, 1)"));
+    s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, TOTALCOST, STATUS) values (2, 7, 10.004, 1)"));
+    s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, TOTALCOST, STATUS) values (3, 9, 5, null)"));
+    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (1, 7, 0.1)"));
+    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (2, 7, 0.2)"));
+    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (3, 8, -2.5)"));
+    s.execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (4, 8, 1)"));
     const LineSummary parts = partsLines(s, 7);
-    QCOMPARE(parts.sum, 60.0);
+    QCOMPARE(shown(parts.sum), QStringLiteral("60.00"));
     QVERIFY(parts.waiting);
     const LineSummary labor = laborLines(s, 7);
-    QCOMPARE(labor.sum, 30.0);
+    QCOMPARE(shown(labor.sum), QStringLiteral("20.00"));
     QVERIFY(!labor.waiting);
-    QCOMPARE(miscLines(s, 7).sum, 7.5);
-    QCOMPARE(partsLines(s, 99).sum, 0.0); // a work order without lines
+    QVERIFY(laborLines(s, 9).waiting); // a line without a status is not done
+    // 0.10 + 0.20 is 0.30 exactly: paid with 0.30 nothing remains.
+    QCOMPARE(miscLines(s, 7).sum.cents(), qint64(30));
+    QCOMPARE(shown(miscLines(s, 8).sum), QStringLiteral("-1.50"));  // a credit among the charges
+    QCOMPARE(shown(partsLines(s, 99).sum), QStringLiteral("0.00")); // a work order without lines
     QVERIFY(!partsLines(s, 99).waiting);
     QCOMPARE(workorders::derivedStatus(parts, labor, false), int(kWaitingForParts));
 }

@@ -9,6 +9,7 @@
 #include "core/base/Formats.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
+#include "core/workorders/Completion.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/shell/DialogRunner.h"
@@ -117,6 +118,12 @@ QString shown(QWidget& w, const char* name)
     return box(w, name)->text();
 }
 
+// A stored double to its last bit: QCOMPARE on doubles lets a fraction of a cent's noise through.
+QString bits(const QVariant& value)
+{
+    return QString::number(value.toDouble(), 'g', 17);
+}
+
 // The window as the work order command shows it: in the command's transaction, view only above 5.
 using Script = std::function<void(Window&)>;
 
@@ -213,6 +220,11 @@ private slots:
     void miscChargeIsRefused_data();
     void miscChargeIsRefused();
     void negativeChargeLowersTheTaxedSubtotal();
+    void moneyToTheCentThroughTheWindow_data();
+    void moneyToTheCentThroughTheWindow();
+    void typedNumberThatIsNotFiniteIsRefused_data();
+    void typedNumberThatIsNotFiniteIsRefused();
+    void chargeIsTakenToTheCentOnce();
 };
 
 void TestWorkOrderWindow::init()
@@ -831,6 +843,221 @@ void TestWorkOrderWindow::negativeChargeLowersTheTaxedSubtotal()
     QCOMPARE(shop.wo(5, "SUBTOTAL").toDouble(), 85.0);
     QVERIFY(qFuzzyCompare(shop.wo(5, "TAX1").toDouble(), 8.5));
     QVERIFY(qFuzzyCompare(shop.wo(5, "TAX2").toDouble(), 4.25));
+}
+
+void TestWorkOrderWindow::moneyToTheCentThroughTheWindow_data()
+{
+    // The lines (parts and labor as one parts line, the charges one by one), the rates, what the user types on
+    // the Payment page; then what OK stores, and what completing the work order asks (Yes to it) and does to an
+    // account of 100.
+    QTest::addColumn<double>("parts");
+    QTest::addColumn<QVariantList>("charges");
+    QTest::addColumn<double>("rate1");
+    QTest::addColumn<double>("rate2");
+    QTest::addColumn<QString>("percent");  // typed into "Discount(%)"; empty: not typed
+    QTest::addColumn<QString>("discount"); // typed into "Discount"; empty: not typed
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QVariantList>("stored"); // DISCOUNT, TAX1, TAX2, GRANDTOTAL, PAID, CUSTBALANCE, CHANGE
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<double>("accbalAfter");
+    const QString credit = catalogue::text(335);
+    const QString debit = catalogue::text(337);
+    // clang-format off
+    QTest::newRow("10.01 at 8.25 %, paid the 10.84 shown: nothing to settle")
+        << 10.01 << QVariantList{} << 8.25 << 0.0 << "" << "" << "10.84"
+        << QVariantList{0.0, 0.83, 0.0, 10.84, 10.84, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("186.52 at 8.25 %, paid the 201.91 shown")
+        << 186.52 << QVariantList{} << 8.25 << 0.0 << "" << "" << "201.91"
+        << QVariantList{0.0, 15.39, 0.0, 201.91, 201.91, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("77.84 at 8.25 %, paid 84.26")
+        << 77.84 << QVariantList{} << 8.25 << 0.0 << "" << "" << "84.26"
+        << QVariantList{0.0, 6.42, 0.0, 84.26, 84.26, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("charges 0.10 and 0.20 paid with 0.30")
+        << 0.0 << QVariantList{0.1, 0.2} << 0.0 << 0.0 << "" << "" << "0.30"
+        << QVariantList{0.0, 0.0, 0.0, 0.3, 0.3, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("a discount typed as 10 on 30 is 10, not 9.99999999999999")
+        << 30.0 << QVariantList{} << 10.0 << 5.0 << "" << "10" << "23"
+        << QVariantList{10.0, 2.0, 1.0, 23.0, 23.0, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("a discount typed as 12.5 % of 77.85")
+        << 77.85 << QVariantList{} << 8.25 << 0.0 << "12.5" << "" << "73.74"
+        << QVariantList{9.73, 5.62, 0.0, 73.74, 73.74, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("worked example: 10 % off 100, paid 110, the change credited")
+        << 90.0 << QVariantList{10.0} << 10.0 << 5.0 << "10" << "" << "110"
+        << QVariantList{10.0, 9.0, 4.5, 103.5, 110.0, -6.5, 6.5} << credit << 106.5;
+    QTest::newRow("a negative charge, paid in full")
+        << 90.0 << QVariantList{10.0, -15.0} << 10.0 << 5.0 << "" << "" << "97.75"
+        << QVariantList{0.0, 8.5, 4.25, 97.75, 97.75, 0.0, 0.0} << QString() << 100.0;
+    QTest::newRow("a cent short is debited")
+        << 10.01 << QVariantList{} << 8.25 << 0.0 << "" << "" << "10.83"
+        << QVariantList{0.0, 0.83, 0.0, 10.84, 10.83, 0.01, 0.0} << debit << 99.99;
+    QTest::newRow("a paid half cent is a cent")
+        << 10.01 << QVariantList{} << 8.25 << 0.0 << "" << "" << "10.845"
+        << QVariantList{0.0, 0.83, 0.0, 10.84, 10.85, -0.01, 0.01} << credit << 100.01;
+    // clang-format on
+}
+
+void TestWorkOrderWindow::moneyToTheCentThroughTheWindow()
+{
+    QFETCH(double, parts);
+    QFETCH(QVariantList, charges);
+    QFETCH(double, rate1);
+    QFETCH(double, rate2);
+    QFETCH(QString, percent);
+    QFETCH(QString, discount);
+    QFETCH(QString, paid);
+    QFETCH(QVariantList, stored);
+    QFETCH(QString, question);
+    QFETCH(double, accbalAfter);
+    Shop shop;
+    shop.state.options.tax1Rate = rate1;
+    shop.state.options.tax2Rate = rate2;
+    shop.run("update CUSTOMERS set ACCBAL = 100 where CID = 1");
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress);
+    if (parts != 0)
+        shop.run("insert into USEDPARTS (UPID, WORKID, PID, QTY, COST, TOTALCOST, DESCRIPTION, STATUS) "
+                 "values (50, 5, 1, 1, ?, ?, 'Parts', 1)",
+                 {parts, parts});
+    for (int i = 0; i < charges.size(); ++i)
+        shop.run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (?, 5, 'Charge', ?)",
+                 {50 + i, charges.at(i)});
+    edit(shop, 5, [&](Window& w) {
+        if (!percent.isEmpty())
+            typeInto(box(w, "discountPercentLineEdit"), percent, false);
+        if (!discount.isEmpty())
+            typeInto(box(w, "discountLineEdit"), discount);
+        typeInto(box(w, "paidLineEdit"), paid);
+        // What is shown is what is stored.
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(stored.at(3).toDouble()));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(stored.at(5).toDouble()));
+        click(w, "okPushButton");
+    });
+    QVERIFY(shop.messages.shown().isEmpty());
+    const char* columns[] = {"DISCOUNT", "TAX1", "TAX2", "GRANDTOTAL", "PAID", "CUSTBALANCE", "CHANGE"};
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        QCOMPARE(columns[i] + QStringLiteral(" ") + bits(shop.wo(5, columns[i])),
+                 columns[i] + QStringLiteral(" ") + bits(stored.at(i)));
+
+    shop.messages.answer(true); // "Are you sure you want to complete the workorder?"
+    shop.messages.answer(true); // credit the change, debit the balance
+    QCOMPARE(workorders::completeWorkOrder(shop.s, shop.messages, 5, 3), workorders::CompleteOutcome::Completed);
+    QStringList asked{catalogue::text(437)};
+    if (!question.isEmpty())
+        asked << question;
+    QCOMPARE(shop.messages.texts(), asked);
+    QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
+}
+
+void TestWorkOrderWindow::typedNumberThatIsNotFiniteIsRefused_data()
+{
+    QTest::addColumn<QString>("box"); // where it is typed: paid, discount, percent (pasted) or charge
+    QTest::addColumn<QString>("text");
+    const QStringList texts{QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf"),
+                            QStringLiteral("1e400"), QString(400, QLatin1Char('9'))};
+    for (const char* where : {"paid", "discount", "percent", "charge"})
+        for (const QString& text : texts)
+            QTest::addRow("%s %s", where, text.size() > 10 ? "400 digits" : qPrintable(text))
+                << QString::fromLatin1(where) << text;
+}
+
+void TestWorkOrderWindow::typedNumberThatIsNotFiniteIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress);
+    shop.addLines(5); // grand total 115 at 10 and 5 per cent
+    shop.run("update CUSTOMERS set ACCBAL = 50 where CID = 1");
+    const QString refusal = box == QLatin1String("paid") ? kPaidRefusal : kTypeANumber;
+    edit(shop, 5, [&](Window& w) {
+        // The deduction is taken, to be made from the account on OK.
+        click(w, "deductPushButton");
+        if (box == QLatin1String("charge")) {
+            gui::pushDialogHandler([&](QDialog& d) {
+                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Towing"));
+                typeInto(child<QLineEdit>(d, "costLineEdit"), text);
+                click(d, "okPushButton");
+                if (d.result() == QDialog::Accepted)
+                    qFatal("the charge should have been refused");
+                // The window stays with what was typed.
+                if (child<QLineEdit>(d, "costLineEdit")->text() != text)
+                    qFatal("the typed cost is gone");
+                click(d, "cancelPushButton");
+                return d.result();
+            });
+            click(w, "miscAddPushButton");
+            QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(10));
+        } else if (box == QLatin1String("percent")) {
+            // Pasted: one change of the box's text.
+            child<QLineEdit>(w, "discountPercentLineEdit")->setText(text);
+            QCOMPARE(shown(w, "discountPercentLineEdit"), text);
+            QCOMPARE(shown(w, "discountLineEdit"), format::money(0));
+        } else {
+            QLineEdit* edit = ::box(w, box == QLatin1String("paid") ? "paidLineEdit" : "discountLineEdit");
+            typeInto(edit, text);
+            QCOMPARE(edit->text(), text);
+            // OK takes the box still being edited and refuses it again; the window stays.
+            click(w, "okPushButton");
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+            QVERIFY(w.isVisible());
+            QCOMPARE(edit->text(), text);
+        }
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(115));
+        QCOMPARE(shown(w, "balanceLineEdit"), format::money(65));
+        click(w, "cancelPushButton");
+    });
+    const int expectedMessages = box == QLatin1String("paid") || box == QLatin1String("discount") ? 2 : 1;
+    QCOMPARE(shop.messages.texts(), QStringList(expectedMessages, refusal));
+    // Nothing stored, the account untouched.
+    QCOMPARE(bits(shop.accbal()), bits(50.0));
+    for (const char* column : {"PAID", "DISCOUNT", "ACCDEDUCTION", "ACCDEDUCTED"})
+        QCOMPARE(column + QStringLiteral(" ") + bits(shop.wo(5, column)), column + QStringLiteral(" 0"));
+    QVERIFY(shop.wo(5, "CUSTBALANCE").isNull());
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from VOZAVORAV where WORKID = 5")).toInt(), 1);
+}
+
+void TestWorkOrderWindow::chargeIsTakenToTheCentOnce()
+{
+    // A typed cost is taken to the cent when it is typed: 12.345 is 12.35 from then on, and opening and
+    // accepting the charge again keeps it. A cost an older program stored unrounded is shown and kept to the
+    // cent in the same way.
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress);
+    shop.run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (70, 5, 'Older', 2.675)");
+    const auto accept = [](const QString& cost, QString* shownCost) {
+        gui::pushDialogHandler([=](QDialog& d) {
+            auto* box = child<QLineEdit>(d, "costLineEdit");
+            *shownCost = box->text();
+            if (!cost.isNull())
+                typeInto(box, cost);
+            if (child<QLineEdit>(d, "descriptionLineEdit")->text().isEmpty())
+                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Disposal"));
+            click(d, "okPushButton");
+            return d.result();
+        });
+    };
+    QString first, again, older;
+    edit(shop, 5, [&](Window& w) {
+        auto* list = child<QTableView>(w, "miscTableView");
+        accept(QStringLiteral("12.345"), &first);
+        click(w, "miscAddPushButton"); // "another one?" answered No
+        list->selectRow(1);
+        accept(QString(), &again);
+        click(w, "miscEditPushButton");
+        list->selectRow(0);
+        accept(QString(), &older);
+        click(w, "miscEditPushButton");
+        QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(15.03));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(first, QString());
+    QCOMPARE(again, QStringLiteral("12.35"));
+    QCOMPARE(older, QStringLiteral("2.68"));
+    const db::QueryResult costs =
+        shop.s.query(QStringLiteral("select COST from VOZAVORAV where WORKID = 5 order by MISID"));
+    QCOMPARE(costs.size(), 2);
+    QCOMPARE(bits(costs.rows[0][0]), bits(2.68));
+    QCOMPARE(bits(costs.rows[1][0]), bits(12.35));
+    QCOMPARE(bits(shop.wo(5, "SPECIAL")), bits(15.03));
 }
 
 QTEST_MAIN(TestWorkOrderWindow)

@@ -5,7 +5,8 @@
 namespace rz::format {
 
 namespace {
-// Amounts are stored unrounded; a fraction of a cent below zero would otherwise show as "-0.00".
+// Computed amounts are whole cents (rz::Money), but an older database holds unrounded values, which are shown
+// as stored: a fraction of a cent below zero would otherwise show as "-0.00".
 double shown(double value)
 {
     return qAbs(value) < 0.005 ? 0.0 : value;

@@ -5,47 +5,100 @@
 #include "core/base/NumberInput.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace rz {
 
 namespace {
 
-// Far beyond any shop's figures, and small enough that cents times a rate or a quantity cannot overflow.
-constexpr double kLargestAmount = 1e13;
+using Wide = __int128;
 
-Error notAnAmount(double value)
+// Rates and quantities beyond this are typing mistakes; below it no product with an amount can overflow.
+constexpr double kLargestFactor = 1e9;
+
+Error tooLarge()
 {
-    return Error(QStringLiteral("%1 is not an amount of money the program can hold.").arg(value),
-                 QStringLiteral("money out of range"));
+    return Error(QStringLiteral("An amount of money is too large for the program to hold."),
+                 QStringLiteral("money overflow"));
 }
 
-// n / d rounded to the nearest whole number, halves away from zero (d > 0).
-qint64 divideRounded(__int128 n, __int128 d)
+Wide powerOfTen(int n)
 {
-    const bool negative = n < 0;
-    const __int128 magnitude = negative ? -n : n;
-    const __int128 q = (magnitude + d / 2) / d;
-    if (q > std::numeric_limits<qint64>::max())
-        throw Error(QStringLiteral("An amount of money is too large for the program to hold."),
-                    QStringLiteral("money overflow"));
-    return static_cast<qint64>(negative ? -q : q);
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// n times 10 to the power shift, to the nearest whole number, halves away from zero; within kLargestCents.
+qint64 scaled(Wide n, int shift)
+{
+    Wide result = 0;
+    if (shift >= 0) {
+        // The result must stay within 10^15: checked before the product can overflow.
+        if (n != 0 && (shift > 15 || n > Money::kLargestCents || n < -Money::kLargestCents))
+            throw tooLarge();
+        result = n * powerOfTen(shift);
+    } else if (shift >= -38) {
+        const Wide d = powerOfTen(-shift);
+        const Wide magnitude = n < 0 ? -n : n;
+        const Wide q = (magnitude + d / 2) / d;
+        result = n < 0 ? -q : q;
+    } // else: far below half a cent
+    if (result > Money::kLargestCents || result < -Money::kLargestCents)
+        throw tooLarge();
+    return static_cast<qint64>(result);
+}
+
+// A finite double as the decimal figure it stands for, to 15 significant digits (the general number format):
+// digits times 10 to the power exponent.
+struct Decimal
+{
+    qint64 digits = 0;
+    int exponent = 0;
+};
+
+Decimal decimalOf(double value)
+{
+    // "-d.dddddddddddddde-XX", whatever the user's language.
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    Decimal d;
+    bool negative = false;
+    const char* p = text;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    for (; p < written.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.digits = d.digits * 10 + (*p - '0');
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+    d.exponent = exponent - 14;
+    if (negative)
+        d.digits = -d.digits;
+    return d;
+}
+
+Decimal factor(double value, const char* what)
+{
+    if (!std::isfinite(value) || std::fabs(value) > kLargestFactor)
+        throw Error(QStringLiteral("%1 is not a %2 the program can use.").arg(value).arg(QLatin1String(what)),
+                    QStringLiteral("%1 out of range").arg(QLatin1String(what)));
+    return decimalOf(value);
 }
 
 } // namespace
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > kLargestAmount)
-        throw notAnAmount(value);
-    // A decimal amount is rarely exact in binary: 2.675 is held
-    // as 2.67499999999999982236431605997495353221893310546875. A tolerance far below a cent and far above the
-    // representation error takes such halves away from zero.
-    const double scaled = std::fabs(value) * 100.0;
-    const double whole = std::floor(scaled);
-    const qint64 cents = static_cast<qint64>(whole) + (scaled - whole >= 0.5 - 1e-7 ? 1 : 0);
-    return Money(value < 0 ? -cents : cents);
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(kLargestCents) / 100.0)
+        throw Error(QStringLiteral("%1 is not an amount of money the program can hold.").arg(value),
+                    QStringLiteral("money out of range"));
+    const Decimal d = decimalOf(value);
+    return Money(scaled(d.digits, d.exponent + 2));
 }
 
 Money Money::fromStored(const QVariant& value)
@@ -68,28 +121,38 @@ std::optional<Money> Money::fromText(const QString& text)
         return std::nullopt;
     if (number->isNull())
         return Money();
-    const double v = number->toDouble();
-    if (!std::isfinite(v) || std::fabs(v) > kLargestAmount)
+    // The figures as typed, not the double: "12.345" is half a cent above 12.34 although its double is below.
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? t : t.left(point);
+    const QString decimals = point < 0 ? QString() : t.mid(point + 1);
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.size() > 14)
         return std::nullopt;
-    return fromDouble(v);
+    qint64 cents = whole.isEmpty() ? 0 : whole.toLongLong() * 100;
+    for (int i = 0; i < 2; ++i)
+        cents += (i < decimals.size() ? decimals.at(i).digitValue() : 0) * (i == 0 ? 10 : 1);
+    if (decimals.size() > 2 && decimals.at(2).digitValue() >= 5)
+        ++cents; // half a cent or more
+    if (cents > kLargestCents)
+        return std::nullopt;
+    return Money(negative ? -cents : cents);
 }
 
 Money Money::percent(double rate) const
 {
-    if (!std::isfinite(rate) || std::fabs(rate) > 1e9)
-        throw Error(QStringLiteral("%1 is not a percentage the program can use.").arg(rate),
-                    QStringLiteral("rate out of range"));
-    const qint64 units = std::llround(rate * 10000.0); // ten-thousandths of a percent
-    return Money(divideRounded(static_cast<__int128>(m_cents) * units, 1000000));
+    const Decimal r = factor(rate, "percentage");
+    return Money(scaled(static_cast<Wide>(m_cents) * r.digits, r.exponent - 2));
 }
 
 Money Money::times(double quantity) const
 {
-    if (!std::isfinite(quantity) || std::fabs(quantity) > 1e9)
-        throw Error(QStringLiteral("%1 is not a quantity the program can use.").arg(quantity),
-                    QStringLiteral("quantity out of range"));
-    const qint64 units = std::llround(quantity * 1000000.0); // millionths
-    return Money(divideRounded(static_cast<__int128>(m_cents) * units, 1000000));
+    const Decimal q = factor(quantity, "quantity");
+    return Money(scaled(static_cast<Wide>(m_cents) * q.digits, q.exponent));
 }
 
 double Money::percentOf(Money whole) const
@@ -101,12 +164,13 @@ double Money::percentOf(Money whole) const
 
 QString Money::toString() const
 {
+    // Exact: up to kLargestCents the double is within a thousandth of a cent of the amount.
     return format::money(toDouble());
 }
 
 QString Money::toPlainString() const
 {
-    return format::plainMoney(toDouble());
+    return QString::number(toDouble(), 'f', 2);
 }
 
 } // namespace rz

@@ -4,11 +4,21 @@
 
 namespace rz::workorders {
 
+void updateAccount(Session& session, int cid, Money amount)
+{
+    TransactionGuard guard(session);
+    const db::QueryResult r =
+        session.query(QStringLiteral("select ACCBAL from CUSTOMERS where CID = ? with lock"), {cid});
+    if (r.isEmpty())
+        return;
+    const Money balance = Money::fromStored(r.rows[0][0]) - amount;
+    session.execute(QStringLiteral("update CUSTOMERS set ACCBAL = ? where CID = ?"), {balance.toVariant(), cid});
+    guard.commit();
+}
+
 void updateAccount(Session& session, int cid, double amount)
 {
-    // A balance left empty would stay empty under "accbal - x" and the change would be lost without a word.
-    session.execute(QStringLiteral("Update customers set accbal = coalesce(accbal, 0) - ? where cid = ?"),
-                    {amount, cid});
+    updateAccount(session, cid, Money::fromDouble(amount));
 }
 
 } // namespace rz::workorders

@@ -43,30 +43,32 @@ CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int
 
     TransactionGuard guard(session);
     wo = readWorkOrder(session, workid); // as this transaction sees it
-    const double change = wo.value(0, QStringLiteral("CHANGE")).toDouble();
-    const double balance = wo.value(0, QStringLiteral("CUSTBALANCE")).toDouble();
+    // Taken to the cent: a fraction of a cent left by an older database is no change to pay out and no debt.
+    const Money change = Money::fromStored(wo.value(0, QStringLiteral("CHANGE")));
+    const Money balance = Money::fromStored(wo.value(0, QStringLiteral("CUSTBALANCE")));
+    const Money deduction = Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION")));
     const int cid = wo.value(0, QStringLiteral("CID")).toInt();
     const QVariant vid = wo.value(0, QStringLiteral("VID"));
 
-    double accountChange = 0;
-    if (change != 0) {
+    Money accountChange;
+    if (!change.isZero()) {
         if (messages.ask(catalogue::text(335))) {
             updateAccount(session, cid, -change); // the change stays on the account as credit
             accountChange = change;
         }
-    } else if (balance != 0) {
+    } else if (!balance.isZero()) {
         if (messages.ask(catalogue::text(337))) {
             updateAccount(session, cid, balance); // the unpaid amount becomes debt
             accountChange = -balance;
         }
     }
-    accountChange -= wo.value(0, QStringLiteral("ACCDEDUCTION")).toDouble();
+    accountChange -= deduction;
 
     const QVariant previousService = vehicleLastService(session, vid);
     const QDate today = clock::today();
     session.execute(QStringLiteral("update WORKORDERS set STATUS = ?, COMPLETEDUSER = ?, ADDBALANCE = ?, "
                                    "DATEPAID = ?, DATECOMP = ?, PREVIOUSSERVICE = ? where WORKID = ?"),
-                    {int(kCompleted), currentUser, accountChange, today, today, previousService, workid});
+                    {int(kCompleted), currentUser, accountChange.toVariant(), today, today, previousService, workid});
     session.execute(QStringLiteral("Update vehicles set lastservice=? where vid=?"), {today, vid});
     guard.commit();
     return CompleteOutcome::Completed;
@@ -97,10 +99,10 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
 
     // Completion booked ADDBALANCE, which already holds any deduction. A deduction taken on a work order that
     // was never completed is on no ADDBALANCE: it is given back by itself, or the customer's credit vanishes.
-    double giveBack = wo.value(0, QStringLiteral("ADDBALANCE")).toDouble();
+    Money giveBack = Money::fromStored(wo.value(0, QStringLiteral("ADDBALANCE")));
     if (status != kCompleted)
-        giveBack -= wo.value(0, QStringLiteral("ACCDEDUCTION")).toDouble();
-    if (giveBack != 0)
+        giveBack -= Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION")));
+    if (!giveBack.isZero())
         updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
 
     session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});

@@ -17,8 +17,9 @@ enum class CompleteOutcome {
 };
 
 // "Complete Workorder" for one work order, in one transaction (or inside the caller's): settles the change or
-// the unpaid balance against the customer's account as the user answers, stamps the completing worker and the
-// dates, keeps the vehicle's previous service date and sets it to today. Throws rz::Error after rolling back
+// the unpaid balance against the customer's account as the user answers (CHANGE and CUSTBALANCE taken to the
+// cent: less than half a cent asks nothing), books the net account change in ADDBALANCE, stamps the completing worker
+// and the dates, keeps the vehicle's previous service date and sets it to today. Throws rz::Error after rolling back
 // when the database refuses a step: status, account and vehicle then stay as they were.
 CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int workid, int currentUser);
 

@@ -7,13 +7,15 @@ namespace rz::workorders {
 
 namespace {
 
+// The lines of one work order (a handful), each amount taken to the cent before it is added: a sum in the
+// statement would add the unrounded values an older database holds, and 0.10 + 0.20 would not be 0.30.
 LineSummary summarise(Session& s, const QString& sql, int workid)
 {
-    const db::QueryResult r = s.query(sql, {workid});
     LineSummary out;
-    if (!r.isEmpty()) {
-        out.sum = r.rows[0][0].toDouble();
-        out.waiting = r.rows[0].size() > 1 && r.rows[0][1].toInt() > 0;
+    for (const db::Row& line : s.query(sql, {workid}).rows) {
+        out.sum += Money::fromStored(line[0]);
+        if (line.size() > 1 && line[1].toInt() != 1)
+            out.waiting = true;
     }
     return out;
 }
@@ -22,25 +24,17 @@ LineSummary summarise(Session& s, const QString& sql, int workid)
 
 LineSummary partsLines(Session& session, int workid)
 {
-    return summarise(session,
-                     QStringLiteral("select coalesce(sum(TOTALCOST), 0), "
-                                    "count(case when coalesce(STATUS, 0) <> 1 then 1 end) "
-                                    "from USEDPARTS where WORKID = ?"),
-                     workid);
+    return summarise(session, QStringLiteral("select TOTALCOST, STATUS from USEDPARTS where WORKID = ?"), workid);
 }
 
 LineSummary laborLines(Session& session, int workid)
 {
-    return summarise(session,
-                     QStringLiteral("select coalesce(sum(TOTALCOST), 0), "
-                                    "count(case when coalesce(STATUS, 0) <> 1 then 1 end) "
-                                    "from USEDLABOR where WORKID = ?"),
-                     workid);
+    return summarise(session, QStringLiteral("select TOTALCOST, STATUS from USEDLABOR where WORKID = ?"), workid);
 }
 
 LineSummary miscLines(Session& session, int workid)
 {
-    return summarise(session, QStringLiteral("select coalesce(sum(COST), 0) from VOZAVORAV where WORKID = ?"), workid);
+    return summarise(session, QStringLiteral("select COST from VOZAVORAV where WORKID = ?"), workid);
 }
 
 int statusAfterParts(const LineSummary& parts)

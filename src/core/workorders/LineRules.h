@@ -1,15 +1,18 @@
 #pragma once
 
+#include "core/base/Money.h"
+
 namespace rz {
 
 class Session;
 
 namespace workorders {
 
-// What the lines of one kind add up to on a work order, and whether one of them still waits.
+// What the lines of one kind add up to on a work order, and whether one of them still waits. Each line's
+// amount is taken to the cent before it is added, so the sum is the sum of the figures the lists show.
 struct LineSummary
 {
-    double sum = 0;
+    Money sum;
     bool waiting = false;
 };
 
@@ -24,7 +27,8 @@ LineSummary miscLines(Session& session, int workid);
 int statusAfterParts(const LineSummary& parts);
 // The status list after the labor rule, given what it showed before and whether the work order is new.
 int statusAfterLabor(const LineSummary& labor, int shownStatus, bool inserting);
-// Both rules in order, as when the work order window is shown.
+// Both rules in order, as when the work order window is shown: Waiting For Labor when a labor line waits,
+// else Open for a work order being created, else Waiting For Parts when a parts line waits, else In Progress.
 int derivedStatus(const LineSummary& parts, const LineSummary& labor, bool inserting);
 
 } // namespace workorders

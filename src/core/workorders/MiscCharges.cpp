@@ -64,9 +64,9 @@ void recover(ShellState& state, TransactionGuard& guard, const rz::Error& error)
 
 } // namespace
 
-QString miscChargeRefusal(const QString& description, double cost)
+QString miscChargeRefusal(const QString& description, Money cost)
 {
-    if (description.trimmed().isEmpty() || cost == 0)
+    if (description.trimmed().isEmpty() || cost.isZero())
         return catalogue::text(308);
     return {};
 }

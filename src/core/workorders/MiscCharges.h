@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Money.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,8 +18,9 @@ namespace workorders {
 // it was.
 
 // The warning that refuses the charge window's OK: a description of blanks only, or a cost of 0 (a negative
-// cost is a credit and is accepted). Empty when the charge may be saved.
-QString miscChargeRefusal(const QString& description, double cost);
+// cost is a credit and is accepted). The cost is the typed one taken to the cent, so 0.004 is a cost of 0.
+// Empty when the charge may be saved.
+QString miscChargeRefusal(const QString& description, Money cost);
 
 // "&Add...": new charges for the work order, one after another, until the window is cancelled or "Do you want
 // to add another record?" is answered No.

@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/NumberInput.h"
 #include "core/data/Numbering.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
@@ -13,8 +14,6 @@
 #include "core/shell/ShellState.h"
 #include "core/workorders/WorkOrderTotals.h"
 
-#include <QLocale>
-
 namespace rz::workorders {
 
 namespace {
@@ -22,44 +21,55 @@ namespace {
 const QString kTable = QStringLiteral("WORKORDERS");
 constexpr int kWorkOrderNumbering = static_cast<int>(NumberKind::WorkOrder);
 
-double number(const RecordDataset& row, const char* column)
+// A money column of the row, taken to the cent: the row may hold what an older program stored unrounded.
+Money amount(const RecordDataset& row, const char* column)
 {
-    return row.value(QLatin1String(column)).toDouble();
+    return Money::fromStored(row.value(QLatin1String(column)));
 }
 
-Totals totalsOf(const RecordDataset& row)
+// What the totals computation reads from the row; everything else it works out.
+Totals inputsOf(const RecordDataset& row)
 {
     Totals t;
-    t.partsTotal = number(row, "PARTSTOTAL");
-    t.laborTotal = number(row, "LABORTOTAL");
-    t.special = number(row, "SPECIAL");
-    t.subtotal = number(row, "SUBTOTAL");
-    t.discount = number(row, "DISCOUNT");
-    t.tax1 = number(row, "TAX1");
-    t.tax2 = number(row, "TAX2");
-    t.grandTotal = number(row, "GRANDTOTAL");
-    t.paid = number(row, "PAID");
-    t.accDeduction = number(row, "ACCDEDUCTION");
-    t.custBalance = number(row, "CUSTBALANCE");
-    t.change = number(row, "CHANGE");
+    t.discount = amount(row, "DISCOUNT");
+    t.paid = amount(row, "PAID");
+    t.accDeduction = amount(row, "ACCDEDUCTION");
+    t.tax1 = amount(row, "TAX1"); // kept as they are once the work order is completed
+    t.tax2 = amount(row, "TAX2");
+    t.grandTotal = amount(row, "GRANDTOTAL");
     return t;
 }
 
+// Every amount goes back to the row as the whole cents it was worked out with, the ones read included, so
+// that what is stored is what was shown and combined.
 void write(RecordDataset& row, const Totals& t)
 {
-    const std::pair<const char*, double> values[] = {
+    const std::pair<const char*, Money> values[] = {
         {"PARTSTOTAL", t.partsTotal},
         {"LABORTOTAL", t.laborTotal},
         {"SPECIAL", t.special},
         {"SUBTOTAL", t.subtotal},
+        {"DISCOUNT", t.discount},
         {"TAX1", t.tax1},
         {"TAX2", t.tax2},
         {"GRANDTOTAL", t.grandTotal},
+        {"PAID", t.paid},
+        {"ACCDEDUCTION", t.accDeduction},
         {"CUSTBALANCE", t.custBalance},
         {"CHANGE", t.change},
     };
     for (const auto& [column, value] : values)
-        row.setValue(QLatin1String(column), value);
+        row.setValue(QLatin1String(column), value.toVariant());
+}
+
+void writeBalance(RecordDataset& row, const Totals& t)
+{
+    for (const auto& [column, value] : {std::pair<const char*, Money>{"GRANDTOTAL", t.grandTotal},
+                                        {"PAID", t.paid},
+                                        {"ACCDEDUCTION", t.accDeduction},
+                                        {"CUSTBALANCE", t.custBalance},
+                                        {"CHANGE", t.change}})
+        row.setValue(QLatin1String(column), value.toVariant());
 }
 
 RecordDataset& opened(RecordDataset& dataset)
@@ -120,7 +130,7 @@ void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUs
 void recomputeTotals(RecordDataset& workOrder, const LineSummary& parts, const LineSummary& labor,
                      const LineSummary& misc, double tax1Rate, double tax2Rate)
 {
-    Totals t = totalsOf(workOrder);
+    Totals t = inputsOf(workOrder);
     computeTotals(t, parts.sum, labor.sum, misc.sum, workOrder.value(QStringLiteral("STATUS")).toInt(), tax1Rate,
                   tax2Rate);
     write(workOrder, t);
@@ -128,16 +138,16 @@ void recomputeTotals(RecordDataset& workOrder, const LineSummary& parts, const L
 
 void rebalance(RecordDataset& workOrder)
 {
-    Totals t = totalsOf(workOrder);
+    Totals t = inputsOf(workOrder);
     applyBalanceRule(t);
-    write(workOrder, t);
+    writeBalance(workOrder, t);
 }
 
-bool deductFromAccount(RecordDataset& workOrder, double accountBalance)
+bool deductFromAccount(RecordDataset& workOrder, Money accountBalance)
 {
     const Deduction d =
-        deductionFor(accountBalance, number(workOrder, "GRANDTOTAL"), number(workOrder, "ACCDEDUCTION"));
-    workOrder.setValue(QStringLiteral("ACCDEDUCTION"), d.amount);
+        deductionFor(accountBalance, amount(workOrder, "GRANDTOTAL"), amount(workOrder, "ACCDEDUCTION"));
+    workOrder.setValue(QStringLiteral("ACCDEDUCTION"), d.amount.toVariant());
     workOrder.setValue(QStringLiteral("ACCDEDUCTED"), 1);
     return d.pending;
 }
@@ -169,14 +179,10 @@ void settleWorkOrder(Session& session, RecordDataset& workOrder)
 
 std::optional<double> amountFromText(const QString& text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    double value = QLocale().toDouble(t, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(t, &ok);
-    if (!ok)
+    const std::optional<QVariant> number = numberFromText(text, false);
+    if (!number)
         return std::nullopt;
-    return value;
+    return number->toDouble();
 }
 
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Money.h"
 #include "core/workorders/LineRules.h"
 
 #include <QString>
@@ -26,16 +27,17 @@ int synchronizeWorkOrderKey(Session& session);
 // with the display number of the key after highestKey.
 void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey);
 
-// The totals computation on the row from the three line sums: the row's discount, payment and deduction stay,
-// everything else follows. The row's STATUS decides whether the taxes are worked out again: a completed or
-// voided work order keeps the taxes it was completed with.
+// The totals computation on the row from the three line sums: the row's discount, payment and deduction stay
+// (taken to the cent), everything else follows, rounded to the cent as it is worked out. The row's STATUS decides
+// whether the taxes are worked out again: a completed or voided work order keeps the taxes it was completed with.
 void recomputeTotals(RecordDataset& workOrder, const LineSummary& parts, const LineSummary& labor,
                      const LineSummary& misc, double tax1Rate, double tax2Rate);
-// The balance rule on the row: what remains unpaid and the change.
+// The balance rule on the row: what remains unpaid and the change, from the grand total, the deduction and the
+// payment taken to the cent.
 void rebalance(RecordDataset& workOrder);
 // "Deduct From Customer's Account" on the row, for the customer's balance as it stands. True when the
 // deduction is pending, that is, the account is to be lowered by ACCDEDUCTION when the window is accepted.
-bool deductFromAccount(RecordDataset& workOrder, double accountBalance);
+bool deductFromAccount(RecordDataset& workOrder, Money accountBalance);
 
 // The refusals of the window's OK, in the order they are checked: the number, the customer, the vehicle;
 // empty when none applies.
@@ -46,8 +48,9 @@ QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumbe
 // After the checks: a new work order draws its key.
 void settleWorkOrder(Session& session, RecordDataset& workOrder);
 
-// An amount typed by the user: figures with the decimal separator of the user's language or a full stop,
-// thousands separators allowed; nothing when the text is not such a number.
+// A number typed by the user (hours, a quantity): the one check of typed numbers, numberFromText - figures
+// with an optional sign and a full stop before decimals; 0 for a blank box; nothing for any other text, "nan",
+// "inf" and "1e400" among them. Amounts of money are read with Money::fromText.
 std::optional<double> amountFromText(const QString& text);
 
 // "&New Workorder": a row appended to the shared work order dataset in a transaction of its own, shown

@@ -34,7 +34,7 @@ QString paymentText(int code)
     return code >= 1 && code <= 5 ? paymentList().at(code - 1) : QString();
 }
 
-void computeTotals(Totals& t, double partsSum, double laborSum, double miscSum, int status, double tax1Rate,
+void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int status, double tax1Rate,
                    double tax2Rate)
 {
     t.partsTotal = partsSum;
@@ -42,8 +42,9 @@ void computeTotals(Totals& t, double partsSum, double laborSum, double miscSum, 
     t.special = miscSum;
     t.subtotal = partsSum + laborSum + miscSum;
     if (status < kCompleted) {
-        t.tax1 = (t.subtotal - t.discount) * (0.01 * tax1Rate);
-        t.tax2 = (t.subtotal - t.discount) * (0.01 * tax2Rate);
+        const Money taxed = t.subtotal - t.discount;
+        t.tax1 = taxed.percent(tax1Rate);
+        t.tax2 = taxed.percent(tax2Rate);
     }
     t.grandTotal = t.subtotal - t.discount + t.tax1 + t.tax2;
     applyBalanceRule(t);
@@ -52,27 +53,27 @@ void computeTotals(Totals& t, double partsSum, double laborSum, double miscSum, 
 void applyBalanceRule(Totals& t)
 {
     t.custBalance = t.grandTotal - t.accDeduction - t.paid;
-    t.change = t.custBalance < 0 ? -t.custBalance : 0;
+    t.change = t.custBalance.isNegative() ? -t.custBalance : Money();
 }
 
-double discountForPercent(double subtotal, double percent)
+Money discountForPercent(Money subtotal, double percent)
 {
-    return subtotal * (percent * 0.01);
+    return subtotal.percent(percent);
 }
 
-QString percentText(double discount, double subtotal)
+QString percentText(Money discount, Money subtotal)
 {
-    if (subtotal == 0)
+    if (subtotal.isZero())
         return QStringLiteral("0");
-    return format::general(discount / subtotal * 100);
+    return format::general(discount.percentOf(subtotal));
 }
 
-Deduction deductionFor(double accountBalance, double grandTotal, double currentDeduction)
+Deduction deductionFor(Money accountBalance, Money grandTotal, Money currentDeduction)
 {
-    if (accountBalance > 0)
+    if (accountBalance.isPositive())
         return {accountBalance >= grandTotal ? grandTotal : accountBalance, true};
-    if (accountBalance == 0)
-        return {0, false};
+    if (accountBalance.isZero())
+        return {Money(), false};
     return {currentDeduction, false};
 }
 

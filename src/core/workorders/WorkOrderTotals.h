@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,44 +27,53 @@ QStringList statusList();
 QString paymentText(int code);
 QStringList paymentList();
 
-// The money columns of a work order that the totals computation writes. Nothing is rounded.
+// The money columns of a work order that the totals computation writes, in whole cents. Each amount is
+// rounded to the cent when it is computed, so what is shown, stored, summed and compared is the same figure.
+// A caller that reads the row takes each stored value to the cent first (Money::fromStored).
 struct Totals
 {
-    double partsTotal = 0;
-    double laborTotal = 0;
-    double special = 0; // miscellaneous charges
-    double subtotal = 0;
-    double discount = 0; // an amount, not a percentage
-    double tax1 = 0;
-    double tax2 = 0;
-    double grandTotal = 0;
-    double paid = 0;
-    double accDeduction = 0;
-    double custBalance = 0; // what remains unpaid; negative when more was paid than owed
-    double change = 0;
+    Money partsTotal;
+    Money laborTotal;
+    Money special; // miscellaneous charges
+    Money subtotal;
+    Money discount; // an amount, not a percentage
+    Money tax1;
+    Money tax2;
+    Money grandTotal;
+    Money paid;
+    Money accDeduction;
+    Money custBalance; // what remains unpaid; negative when more was paid than owed
+    Money change;
 };
 
-// The totals from the three line sums. Both taxes apply to the discounted subtotal, and only while the status
-// is below Completed: a completed or voided work order keeps the taxes it was completed with.
-void computeTotals(Totals& t, double partsSum, double laborSum, double miscSum, int status, double tax1Rate,
+// The totals from the three line sums, reading discount, paid and accDeduction from t (and, for a completed,
+// voided or estimate work order, its frozen taxes) and writing every other member:
+//   subtotal   = parts + labor + misc
+//   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - only while status is below
+//                Completed; from Completed on the taxes in t stay as they were completed
+//   grandTotal = subtotal - discount + tax1 + tax2
+// then the balance rule. Example: parts 10.01, tax1 8.25 %, tax2 0 % give tax1 0.83 and grand total 10.84.
+void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int status, double tax1Rate,
                    double tax2Rate);
-// Balance and change from the grand total, the deduction and the payment.
+// The balance rule: custBalance = grandTotal - accDeduction - paid; change = -custBalance when that is below
+// zero, else 0. Reads grandTotal, accDeduction and paid; writes custBalance and change.
 void applyBalanceRule(Totals& t);
 
-// The discount amount for a percentage of the subtotal.
-double discountForPercent(double subtotal, double percent);
-// The percentage that a discount amount is of the subtotal, in the general number format; "0" when the
-// subtotal is 0.
-QString percentText(double discount, double subtotal);
+// The discount amount for a percentage of the subtotal, rounded to the cent (12.5 % of 77.85 is 9.73).
+Money discountForPercent(Money subtotal, double percent);
+// The percentage that a discount amount is of the subtotal, in the general number format (up to 15
+// significant digits, no trailing zeros); "0" when the subtotal is 0. Read back by discountForPercent it
+// gives the same amount: 10 of 30 is "33.3333333333333", which is 10.00 of 30 again.
+QString percentText(Money discount, Money subtotal);
 
 // "Deduct From Customer's Account": the amount taken from an account balance for a grand total. A positive
 // balance gives up to the grand total and the deduction becomes pending (made on acceptance); a zero balance
 // gives 0; a negative balance leaves the current deduction as it is.
 struct Deduction
 {
-    double amount = 0;
+    Money amount;
     bool pending = false;
 };
-Deduction deductionFor(double accountBalance, double grandTotal, double currentDeduction);
+Deduction deductionFor(Money accountBalance, Money grandTotal, Money currentDeduction);
 
 } // namespace rz::workorders

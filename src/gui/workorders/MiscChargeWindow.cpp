@@ -2,13 +2,12 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
-#include "core/base/Formats.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/MiscCharges.h"
-#include "core/workorders/WorkOrderRecords.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QFormLayout>
@@ -35,7 +34,8 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
     m_cost->setObjectName(QStringLiteral("costLineEdit"));
     m_cost->setAlignment(Qt::AlignRight);
     const QVariant cost = row.value(QStringLiteral("COST"));
-    m_cost->setText(cost.isNull() ? QString() : format::plainMoney(cost.toDouble()));
+    // The stored cost to the cent, as the charge list shows it and as OK stores it again.
+    m_cost->setText(cost.isNull() ? QString() : Money::fromStored(cost).toPlainString());
     m_notes->setObjectName(QStringLiteral("notesTextEdit"));
     m_notes->setPlainText(row.value(QStringLiteral("MEMO")).toString());
 
@@ -54,17 +54,15 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
 
 void MiscChargeWindow::onOk()
 {
-    double cost = 0;
-    if (!m_cost->text().trimmed().isEmpty()) {
-        const std::optional<double> typed = workorders::amountFromText(m_cost->text());
-        if (!typed) {
-            m_shell.messages->plain(QStringLiteral("Type a valid number"));
-            m_cost->setFocus();
-            return;
-        }
-        cost = *typed;
+    // A typed cost is taken to the cent when it is typed: 12.345 is stored as 12.35, and stays so when the
+    // charge is opened and accepted again.
+    const std::optional<Money> cost = Money::fromText(m_cost->text());
+    if (!cost) {
+        m_shell.messages->plain(QStringLiteral("Type a valid number"));
+        m_cost->setFocus();
+        return;
     }
-    const QString refusal = workorders::miscChargeRefusal(m_description->text(), cost);
+    const QString refusal = workorders::miscChargeRefusal(m_description->text(), *cost);
     if (!refusal.isEmpty()) {
         m_shell.messages->warn(refusal);
         return;
@@ -72,7 +70,7 @@ void MiscChargeWindow::onOk()
     RecordDataset& row = *m_shell.data->miscData;
     try {
         row.setValue(QStringLiteral("DESCRIPTION"), m_description->text());
-        row.setValue(QStringLiteral("COST"), cost);
+        row.setValue(QStringLiteral("COST"), cost->toVariant());
         row.setValue(QStringLiteral("MEMO"), m_notes->toPlainText());
     } catch (const rz::Error& e) {
         m_shell.messages->warn(e.userMessage());

@@ -4,6 +4,8 @@
 #include "core/base/Error.h"
 #include "core/base/Formats.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
+#include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/WorkOrderRecords.h"
@@ -16,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -41,22 +42,17 @@ struct PageRow
     const char* labelName = nullptr;
 };
 
-// An amount as typed back into a box: the user's decimal separator, no thousands separators, no trailing zeros.
-QString editText(double value)
+// An amount of the row as the user types it back: no thousands separators, a full stop.
+QString editText(const QVariant& stored)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    return Money::fromStored(stored).toPlainString();
 }
 
-// The percentage box holds the general number format (a full stop) or what the user typed in his own way.
-std::optional<double> percentFromText(const QString& text)
+// An amount of the row as the page shows it. A stored value is shown as it is, even one that is no number, so
+// that the window still opens on it and the user can put it right.
+QString shownText(const QVariant& stored)
 {
-    bool ok = false;
-    const double p = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return p;
-    return workorders::amountFromText(text);
+    return format::money(stored.toDouble());
 }
 
 } // namespace
@@ -172,14 +168,14 @@ void WorkOrderPaymentPage::load(bool existing)
     const QSignalBlocker quiet(m_percent);
     if (existing) {
         m_paymentMethod->setCurrentIndex(m_row.value(QStringLiteral("PAYMENTMETHOD")).toInt() - 1);
-        m_percent->setText(workorders::percentText(m_row.value(kDiscount).toDouble(),
-                                                   m_row.value(QStringLiteral("SUBTOTAL")).toDouble()));
+        m_percent->setText(workorders::percentText(Money::fromStored(m_row.value(kDiscount)),
+                                                   Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL")))));
         m_deduct->setEnabled(m_row.value(QStringLiteral("ACCDEDUCTED")).toInt() == 0);
     } else {
         m_paymentMethod->setCurrentIndex(0);
     }
     m_details->setText(m_row.value(QStringLiteral("PAYMENTDETAILS")).toString());
-    m_paid->setText(format::money(m_row.value(kPaid).toDouble()));
+    m_paid->setText(shownText(m_row.value(kPaid)));
     // The outlet's own names for its taxes ("VAT", "State Tax"); the plain captions while it has none.
     const OptionCache& options = m_shell.options;
     m_tax1Label->setText(options.tax1Name.trimmed().isEmpty() ? catalogue::text(328) : options.tax1Name);
@@ -193,11 +189,10 @@ void WorkOrderPaymentPage::showAmounts()
         if (it.key() == kDiscount && m_editingDiscount)
             continue;
         const QVariant v = m_row.value(it.key());
-        it.value()->setText(v.isNull() && it.key() == QLatin1String("Accbal") ? QString()
-                                                                              : format::money(v.toDouble()));
+        it.value()->setText(v.isNull() && it.key() == QLatin1String("Accbal") ? QString() : shownText(v));
     }
     if (!m_editingPaid)
-        m_paid->setText(format::money(m_row.value(kPaid).toDouble()));
+        m_paid->setText(shownText(m_row.value(kPaid)));
 }
 
 void WorkOrderPaymentPage::showAddBalance(bool shown)
@@ -246,8 +241,10 @@ void WorkOrderPaymentPage::focusChanged(QObject* watched, bool in)
             leavePaid();
     } else if (watched == m_amounts.value(kDiscount)) {
         if (in) {
+            // Back in the box after a refusal, the user finds what he typed.
+            if (!m_editingDiscount)
+                m_amounts.value(kDiscount)->setText(editText(m_row.value(kDiscount)));
             m_editingDiscount = true;
-            m_amounts.value(kDiscount)->setText(editText(m_row.value(kDiscount).toDouble()));
         } else {
             leaveDiscount();
         }
@@ -261,13 +258,16 @@ void WorkOrderPaymentPage::onPercentChanged(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    const std::optional<double> percent = percentFromText(text);
+    const std::optional<QVariant> percent = numberFromText(text, false);
     if (!percent) {
+        m_warning = true;
         m_shell.messages->plain(kTypeANumber);
+        m_warning = false;
         return;
     }
-    m_row.setValue(kDiscount,
-                   workorders::discountForPercent(m_row.value(QStringLiteral("SUBTOTAL")).toDouble(), *percent));
+    m_row.setValue(kDiscount, workorders::discountForPercent(Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL"))),
+                                                             percent->toDouble())
+                                  .toVariant());
     emit totalsChanged();
 }
 
@@ -275,8 +275,8 @@ void WorkOrderPaymentPage::showPercent()
 {
     {
         const QSignalBlocker quiet(m_percent);
-        m_percent->setText(workorders::percentText(m_row.value(kDiscount).toDouble(),
-                                                   m_row.value(QStringLiteral("SUBTOTAL")).toDouble()));
+        m_percent->setText(workorders::percentText(Money::fromStored(m_row.value(kDiscount)),
+                                                   Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL")))));
     }
     // The discount is taken from the percentage again, as when the percentage is typed.
     onPercentChanged(m_percent->text());
@@ -285,18 +285,17 @@ void WorkOrderPaymentPage::showPercent()
 bool WorkOrderPaymentPage::leaveDiscount()
 {
     QLineEdit* box = m_amounts.value(kDiscount);
-    const QString text = box->text().trimmed();
-    const std::optional<double> amount = text.isEmpty() ? std::optional<double>(0.0) : workorders::amountFromText(text);
+    const std::optional<Money> amount = Money::fromText(box->text());
     if (!amount) {
+        // The box keeps what was typed, the discount stays as it was, and the user is back in the box.
         m_warning = true;
         m_shell.messages->plain(kTypeANumber);
         m_warning = false;
-        box->setText(editText(m_row.value(kDiscount).toDouble()));
         box->setFocus();
         return false;
     }
     m_editingDiscount = false;
-    m_row.setValue(kDiscount, *amount);
+    m_row.setValue(kDiscount, amount->toVariant());
     showPercent();
     showAmounts();
     return true;
@@ -309,26 +308,34 @@ bool WorkOrderPaymentPage::finishDiscount()
 
 void WorkOrderPaymentPage::enterPaid()
 {
-    m_paid->setText(format::plainMoney(m_row.value(kPaid).toDouble()));
+    // Back in the box after a refusal, the user finds what he typed.
+    if (!m_editingPaid)
+        m_paid->setText(editText(m_row.value(kPaid)));
     m_paid->setAlignment(Qt::AlignLeft);
     m_editingPaid = true;
 }
 
-void WorkOrderPaymentPage::leavePaid()
+std::optional<Money> WorkOrderPaymentPage::typedPaid()
 {
     if (m_paid->text().trimmed().isEmpty())
         m_paid->setText(QStringLiteral("0"));
-    const std::optional<double> paid = workorders::amountFromText(m_paid->text());
-    if (paid) {
-        m_row.setValue(kPaid, *paid);
-        m_editingPaid = false;
-        m_paid->setText(format::money(*paid));
-        m_paid->setAlignment(Qt::AlignRight);
-    } else {
+    const std::optional<Money> paid = Money::fromText(m_paid->text());
+    if (!paid) {
         m_warning = true;
         m_shell.messages->warn(kPaidRefusal);
         m_warning = false;
         m_paid->setFocus();
+    }
+    return paid;
+}
+
+void WorkOrderPaymentPage::leavePaid()
+{
+    if (const std::optional<Money> paid = typedPaid()) {
+        m_row.setValue(kPaid, paid->toVariant());
+        m_editingPaid = false;
+        m_paid->setText(paid->toString());
+        m_paid->setAlignment(Qt::AlignRight);
     }
     workorders::rebalance(m_row);
     showAmounts();
@@ -336,26 +343,22 @@ void WorkOrderPaymentPage::leavePaid()
 
 bool WorkOrderPaymentPage::takePaid()
 {
-    if (m_paid->text().trimmed().isEmpty())
-        m_paid->setText(QStringLiteral("0"));
-    if (!m_editingPaid)
+    if (!m_editingPaid) {
+        if (m_paid->text().trimmed().isEmpty())
+            m_paid->setText(QStringLiteral("0"));
         return true;
-    const std::optional<double> paid = workorders::amountFromText(m_paid->text());
-    if (!paid) {
-        m_warning = true;
-        m_shell.messages->warn(kPaidRefusal);
-        m_warning = false;
-        m_paid->setFocus();
-        return false;
     }
-    m_row.setValue(kPaid, *paid);
+    const std::optional<Money> paid = typedPaid();
+    if (!paid)
+        return false;
+    m_row.setValue(kPaid, paid->toVariant());
     m_editingPaid = false;
     return true;
 }
 
 void WorkOrderPaymentPage::onDeduct()
 {
-    if (workorders::deductFromAccount(m_row, m_row.value(QStringLiteral("Accbal")).toDouble())) {
+    if (workorders::deductFromAccount(m_row, Money::fromStored(m_row.value(QStringLiteral("Accbal"))))) {
         m_deduct->setEnabled(false);
         m_deductionPending = true;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/base/Money.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -44,11 +47,12 @@ public:
     bool deductionPending() const { return m_deductionPending; }
     void clearPendingDeduction() { m_deductionPending = false; }
 
-    // Acceptance: a "Paid" box still being edited is read into PAID. False (after the warning, with the focus
-    // back in the box) when it does not hold a number.
+    // Acceptance: a "Paid" box still being edited is read into PAID, taken to the cent. False (after the
+    // warning, with the focus back in the box and the text as typed) when it does not hold an amount: "nan",
+    // "inf" and "1e400" are refused like "12x".
     bool takePaid();
-    // A discount amount still being typed is taken as if the box had been left. False (after the message)
-    // when it is no number.
+    // A discount amount still being typed is taken as if the box had been left. False (after the message,
+    // with the text as typed) when it is no amount.
     bool finishDiscount();
 
 signals:
@@ -65,6 +69,9 @@ private:
     void focusChanged(QObject* watched, bool in);
     void onPercentChanged(const QString& text);
     void enterPaid();
+    // The amount in "Paid" (a blank box is 0); nothing, after the warning and with the focus back in the box,
+    // when the text is no amount.
+    std::optional<Money> typedPaid();
     void leavePaid();
     bool leaveDiscount();
     void showPercent();

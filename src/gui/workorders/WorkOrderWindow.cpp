@@ -3,6 +3,7 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
@@ -455,7 +456,8 @@ void WorkOrderWindow::accept()
     m_payment->showAmounts();
     if (m_payment->deductionPending()) {
         // Made once: a refusal below keeps the window open, and the next OK must not take it again.
-        workorders::updateAccount(*m_shell.session, cid, m_row.value(QStringLiteral("ACCDEDUCTION")).toDouble());
+        workorders::updateAccount(*m_shell.session, cid,
+                                  Money::fromStored(m_row.value(QStringLiteral("ACCDEDUCTION"))));
         m_payment->clearPendingDeduction();
     }
     const QString duplicate = workorders::duplicateNumberRefusal(*m_shell.helpers, m_id->text(), workid());

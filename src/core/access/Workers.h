@@ -40,8 +40,8 @@ QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry)
 // the worker's password), and a new worker draws its key.
 void settle(Session& session, RecordDataset& workers, const QString& password);
 
-// The commands of the list of workers. Each shows the worker window through showWindow, which returns true
-// for OK. A failure rolls the command's transaction back and is shown through the message funnel.
+// The commands of the list of workers, each a RecordCommand on the shared workers dataset. Each shows the
+// worker window through showWindow, which returns true for OK. A failure is rolled back and shown.
 // New: a new worker starts with all sixteen rights; OK posts and commits, Cancel cancels and rolls back.
 void addWorker(ShellState& state, const std::function<bool()>& showWindow);
 // Edit the worker with that WID: OK posts, Cancel cancels, and the transaction is committed either way.

@@ -428,6 +428,7 @@ void TestWorkers::windowRefusesAndStaysOpen()
 
 void TestWorkers::deleteWorker_data()
 {
+    QTest::addColumn<int>("loggedIn");
     QTest::addColumn<int>("wid");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("deleted");
@@ -435,19 +436,26 @@ void TestWorkers::deleteWorker_data()
     QTest::addColumn<QList<int>>("styles");
     const QString question = QStringLiteral("Are you sure you want to delete the selected record?");
     const QString refusal = QStringLiteral("The ADMINISTRATOR account cannot be deleted");
+    const QString loggedIn = QStringLiteral("You cannot delete the worker who is logged in.");
     QTest::newRow("administrator: asked, then refused")
-        << 1 << true << false << QStringList{question, refusal}
+        << 1 << 1 << true << false << QStringList{question, refusal}
         << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
     QTest::newRow("administrator, answered No")
-        << 1 << false << false << QStringList{question} << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered No") << 2 << false << false << QStringList{question}
+        << 1 << 1 << false << false << QStringList{question} << QList<int>{MessageFunnel::Question};
+    QTest::newRow("clerk, answered No") << 1 << 2 << false << false << QStringList{question}
                                         << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered Yes") << 2 << true << true << QStringList{question}
+    QTest::newRow("clerk, answered Yes") << 1 << 2 << true << true << QStringList{question}
                                          << QList<int>{MessageFunnel::Question};
+    QTest::newRow("clerk logged in, deleting itself: refused")
+        << 2 << 2 << true << false << QStringList{question, loggedIn}
+        << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
+    QTest::newRow("clerk logged in, deleting another")
+        << 2 << 3 << true << true << QStringList{question} << QList<int>{MessageFunnel::Question};
 }
 
 void TestWorkers::deleteWorker()
 {
+    QFETCH(int, loggedIn);
     QFETCH(int, wid);
     QFETCH(bool, yes);
     QFETCH(bool, deleted);
@@ -457,6 +465,7 @@ void TestWorkers::deleteWorker()
     Shop shop;
     QVERIFY_DB(shop.addWorker(2, QStringLiteral("7"), QStringLiteral("clerk")));
     QVERIFY_DB(shop.addWorker(3, QStringLiteral("8"), QStringLiteral("other")));
+    shop.state.currentUser = loggedIn;
     shop.messages.answer(yes);
 
     bool selected = false;

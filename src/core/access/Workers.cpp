@@ -15,10 +15,15 @@ namespace rz::workers {
 
 namespace {
 
-// The administrator keeps the shop's way back in.
-QString deletionRefusal(const ShellState&, int wid)
+// The administrator keeps the shop's way back in; the worker who is logged in would go on working, and
+// stamping new records, under a key that no worker has any more.
+QString deletionRefusal(const ShellState& state, int wid)
 {
-    return isAdministrator(wid) ? catalogue::text(27) : QString();
+    if (isAdministrator(wid))
+        return catalogue::text(27);
+    if (wid == state.currentUser)
+        return QStringLiteral("You cannot delete the worker who is logged in.");
+    return {};
 }
 
 } // namespace

@@ -46,7 +46,8 @@ void settle(Session& session, RecordDataset& workers, const QString& password);
 void addWorker(ShellState& state, const std::function<bool()>& showWindow);
 // Edit the worker with that WID: OK posts, Cancel cancels, and the transaction is committed either way.
 void editWorker(ShellState& state, int wid, const std::function<bool()>& showWindow);
-// Asks first, then refuses the administrator; true when the worker was deleted.
+// Asks first, then refuses the administrator and the worker who is logged in; true when the worker was
+// deleted.
 bool deleteWorker(ShellState& state, int wid);
 
 } // namespace workers

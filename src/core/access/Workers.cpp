@@ -54,10 +54,14 @@ QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry)
     return {};
 }
 
-void settle(Session& session, RecordDataset& workers, const QString& password)
+void settle(Session& session, RecordDataset& workers, const QString& password, bool removePassword)
 {
-    workers.setValue(QStringLiteral("PASS"), passwords::storedForm(password));
-    if (workers.value(QStringLiteral("WID")).toInt() == 0)
+    const bool isNew = workers.value(QStringLiteral("WID")).toInt() == 0;
+    // Empty boxes on an existing worker leave the password alone: only the explicit choice removes it, so that
+    // correcting a name can no longer open the worker's account to anyone.
+    if (removePassword || isNew || !password.trimmed().isEmpty())
+        workers.setValue(QStringLiteral("PASS"), removePassword ? QString() : passwords::storedForm(password));
+    if (isNew)
         workers.setValue(QStringLiteral("WID"), numbering::nextKey(session, QStringLiteral("worker")));
 }
 

@@ -36,9 +36,10 @@ void openRecord(ShellState& state);
 // entry is accepted. wid is the key of the row being edited (null or 0 for a new worker).
 QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry);
 
-// After the checks: PASS becomes the protected form of the password (empty when none was typed, which removes
-// the worker's password), and a new worker draws its key.
-void settle(Session& session, RecordDataset& workers, const QString& password);
+// After the checks: PASS becomes the protected form of a typed password. With both password boxes empty a new
+// worker has no password and an existing worker keeps the one stored; removePassword (the window's "Remove
+// password") empties it whatever the boxes hold. A new worker draws its key.
+void settle(Session& session, RecordDataset& workers, const QString& password, bool removePassword);
 
 // The commands of the list of workers, each a RecordCommand on the shared workers dataset. Each shows the
 // worker window through showWindow, which returns true for OK. A failure is rolled back and shown.

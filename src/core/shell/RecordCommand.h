@@ -43,7 +43,7 @@ struct RecordCommand
 
     ShellState& state;
     RecordDataset& dataset;
-    // The modal record window over the dataset's current row; true for OK.
+    // The modal record window over the dataset's current row; true for OK. Needed by add and edit.
     std::function<bool()> window = {};
     // Runs on the row once it is in insert or edit state, before the window opens: a new record's defaults,
     // the record it belongs to.

@@ -100,7 +100,7 @@ private slots:
     void keyTakenMeanwhileIsReportedAndUndone();
     void vehicleChangesFollowTheCustomerWindow_data();
     void vehicleChangesFollowTheCustomerWindow();
-    void failedVehicleUndoesTheCommandSoFarButNotWhatFollows();
+    void failedVehicleIsUndoneAlone();
     void deleteCustomer_data();
     void deleteCustomer();
 };
@@ -425,30 +425,36 @@ void TestCustomers::vehicleChangesFollowTheCustomerWindow()
     QCOMPARE(shop.data.vehicle2Data->isEmpty() ? 0 : shop.data.vehicle2Data->key().toInt(), kept ? 8 : 7);
 }
 
-void TestCustomers::failedVehicleUndoesTheCommandSoFarButNotWhatFollows()
+void TestCustomers::failedVehicleIsUndoneAlone()
 {
     Shop shop;
     shop.addCustomer(1, QStringLiteral("C1"));
     shop.addVehicle(30, 1, QStringLiteral("THERE"));
+    int clashAdded = -1;
+    bool commandGoesOn = false;
     customers::editCustomer(shop.state, QStringLiteral("C1"), 0, customers::OnCancel::UndoVehicles, [&] {
         shop.addVehicleFromPage(QStringLiteral("FIRST"));
         // A vehicle under a key that is taken fails to post.
         shop.messages.answer(false);
-        const int added = customers::addVehicles(shop.state, [&] {
+        clashAdded = customers::addVehicles(shop.state, [&] {
             shop.data.vehicleData->setValue(QStringLiteral("REG"), QStringLiteral("CLASH"));
             shop.data.vehicleData->setValue(QStringLiteral("VID"), 30);
             return true;
         });
-        if (added != 0 || !shop.session().inTransaction())
-            return false;
+        commandGoesOn = shop.session().inTransaction();
         shop.addVehicleFromPage(QStringLiteral("AFTER"));
         return true;
     });
-    QVERIFY(shop.messages.texts().contains(kKeyTaken));
-    QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'FIRST'")), 0);
+    QCOMPARE(clashAdded, 0);
+    QVERIFY(commandGoesOn);
+    QCOMPARE(shop.messages.texts(), (QStringList{kAnother, kKeyTaken, kAnother, kAnother}));
+    QCOMPARE(shop.messages.shown()[1].style, int(MessageFunnel::Information));
+    // The vehicle added before the failed one stays with the customer window's OK.
+    QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'FIRST' and CID = 1")), 1);
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'CLASH'")), 0);
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'AFTER' and CID = 1")), 1);
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'THERE'")), 1);
+    QVERIFY(!shop.session().inTransaction());
 }
 
 void TestCustomers::deleteCustomer_data()

@@ -168,6 +168,8 @@ private slots:
     void vehicleWindowRefusesAndStaysOpen();
     void listsOfferOnlyStoredValues();
     void editAndDeleteFromTheVehiclesPage();
+    void storedOddYearIsCheckedOnlyWhenChanged_data();
+    void storedOddYearIsCheckedOnlyWhenChanged();
     void deleteCustomer_data();
     void deleteCustomer();
     void keyTakenMeanwhileLeavesTheMainWindowUsable();
@@ -588,6 +590,51 @@ void TestCustomerWindows::editAndDeleteFromTheVehiclesPage()
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("LASTSERVICE"), QStringLiteral("VID = 1")).toDate(),
              QDate(2020, 5, 1));
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("VID = 2")), 0);
+}
+
+void TestCustomerWindows::storedOddYearIsCheckedOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("year"); // typed over the stored 1850; empty: left as it is
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("storedYear");
+    QTest::newRow("year left alone") << "" << true << 1850;
+    QTest::newRow("year changed to another odd one") << "1851" << false << 1850;
+    QTest::newRow("year corrected") << "2015" << true << 2015;
+}
+
+void TestCustomerWindows::storedOddYearIsCheckedOnlyWhenChanged()
+{
+    QFETCH(QString, year);
+    QFETCH(bool, accepted);
+    QFETCH(int, storedYear);
+    Shop shop;
+    shop.addCustomer(1, QStringLiteral("C000001"));
+    // Stored before the year was checked, or by another program.
+    shop.addVehicle(1, 1, QStringLiteral("OLD"), QStringLiteral("Ford"), 1850);
+    bool selected = false;
+    int result = -1;
+    pick(QStringLiteral("C000001"));
+    onCustomerWindow([&](QDialog& d) {
+        selected = selectVehicle(d, QStringLiteral("OLD"));
+        onVehicleWindow(
+            [&](QDialog& v) {
+                typeInto(v, "modelComboBox", QStringLiteral("Model T"));
+                if (!year.isEmpty())
+                    typeInto(v, "yearComboBox", year);
+                result = click(v, "okPushButton");
+            },
+            accepted ? nullptr : "cancelPushButton");
+        click(d, "editVehiclePushButton");
+    });
+    gui::editCustomer(shop.state, nullptr);
+
+    QVERIFY(selected);
+    QCOMPARE(result == QDialog::Accepted, accepted);
+    QCOMPARE(shop.messages.texts(), accepted ? QStringList{} : QStringList{kBadYear});
+    QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("MODEL"), QStringLiteral("VID = 1")).toString(),
+             accepted ? QStringLiteral("Model T") : QString());
+    QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("TYEAR"), QStringLiteral("VID = 1")).toInt(),
+             storedYear);
 }
 
 void TestCustomerWindows::deleteCustomer_data()

@@ -74,6 +74,7 @@ private slots:
     void loginBoxStartsWithAdminForOneWorker_data();
     void loginBoxStartsWithAdminForOneWorker();
     void refusalsAreWarnedAndTheWindowComesBack();
+    void overlongUserNameIsAnUnknownUser();
     void logOff_data();
     void logOff();
 };
@@ -130,6 +131,15 @@ void TestLogin::check_data()
                                          << "  two words " << Outcome::LoggedIn << 6;
     QTest::newRow("hash, nothing typed") << "spaced"
                                          << "" << Outcome::WrongPassword << 0;
+    QTest::newRow("name as long as the column") << QString(100, QLatin1Char('n')) << "" << Outcome::LoggedIn << 8;
+    QTest::newRow("name longer than the column") << QString(101, QLatin1Char('n')) << "" << Outcome::UnknownUser << 0;
+    QTest::newRow("long name, spaces around") << "  " + QString(100, QLatin1Char('n')) + "  "
+                                              << "" << Outcome::LoggedIn << 8;
+    // Counted by characters: each of these takes two 16-bit units and four bytes.
+    QTest::newRow("name of wide characters as long as the column")
+        << QString::fromUtf8("\xF0\x9F\x94\xA7").repeated(100) << "" << Outcome::LoggedIn << 9;
+    QTest::newRow("name of wide characters longer than the column")
+        << QString::fromUtf8("\xF0\x9F\x94\xA7").repeated(101) << "" << Outcome::UnknownUser << 0;
 }
 
 void TestLogin::check()
@@ -145,6 +155,8 @@ void TestLogin::check()
     QVERIFY_DB(shop.addWorker(4, QStringLiteral("twin"), QStringLiteral("b4537d9e85ecc445")));   // "first"
     QVERIFY_DB(shop.addWorker(5, QStringLiteral("twin"), QStringLiteral("906a3d6ad5450062")));   // "second"
     QVERIFY_DB(shop.addWorker(6, QStringLiteral("spaced"), passwords::storedForm(QStringLiteral("two words"))));
+    QVERIFY_DB(shop.addWorker(8, QString(100, QLatin1Char('n')), QString()));
+    QVERIFY_DB(shop.addWorker(9, QString::fromUtf8("\xF0\x9F\x94\xA7").repeated(100), QString()));
 
     login::Attempt attempt;
     QVERIFY_DB(attempt = login::check(shop.db.session(), shop.helpers, userName, password));
@@ -258,6 +270,29 @@ void TestLogin::refusalsAreWarnedAndTheWindowComesBack()
         QCOMPARE(shop.state.rights.has(right), right == Right::ViewReports || right == Right::Backup);
     }
     QCOMPARE(shop.data.workersData->value(QStringLiteral("WID")).toInt(), 7);
+}
+
+void TestLogin::overlongUserNameIsAnUnknownUser()
+{
+    Shop shop;
+    QVERIFY_DB(shop.data.openAll());
+    const QString overlong(101, QLatin1Char('x'));
+    QString keptName;
+    gui::pushDialogHandler([&](QDialog& d) {
+        box(d, "userNameLineEdit")->setText(overlong);
+        return click(d, "loginPushButton");
+    });
+    gui::pushDialogHandler([&](QDialog& d) {
+        keptName = box(d, "userNameLineEdit")->text();
+        return click(d, "quitPushButton");
+    });
+
+    bool loggedIn = true;
+    QVERIFY_DB(loggedIn = gui::runLoginLoop(shop.state));
+    QVERIFY(!loggedIn);
+    QCOMPARE(keptName, overlong);
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Invalid username")});
+    QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
 }
 
 void TestLogin::logOff_data()

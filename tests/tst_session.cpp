@@ -25,6 +25,10 @@ private slots:
     void guardRollsBackOnException();
     void guardInsideCommandLeavesDecisionToCommand();
     void failedAutoCommitStatementLeavesNothing();
+    void savepointGuardUndoesOnlyItsOwnPart_data();
+    void savepointGuardUndoesOnlyItsOwnPart();
+    void savepointGuardsNest();
+    void savepointGuardOutsideACommandOwnsItsTransaction();
 };
 
 void TestSession::autoCommitIsVisibleElsewhere()
@@ -117,6 +121,86 @@ void TestSession::failedAutoCommitStatementLeavesNothing()
             "insert into DEPT (DID, NAME) select 7, 'x' from RDB$DATABASE union all select 7, 'y' from RDB$DATABASE")));
     QVERIFY(!s.inTransaction());
     QCOMPARE(depts(s), 0);
+}
+
+void TestSession::savepointGuardUndoesOnlyItsOwnPart_data()
+{
+    QTest::addColumn<QString>("ending"); // how the inner guard ends
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("committed") << "commit" << QStringList{"before", "inner", "after"};
+    QTest::newRow("rolled back") << "rollback" << QStringList{"before", "after"};
+    QTest::newRow("left by an error") << "throw" << QStringList{"before", "after"};
+}
+
+void TestSession::savepointGuardUndoesOnlyItsOwnPart()
+{
+    QFETCH(QString, ending);
+    QFETCH(QStringList, kept);
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.startTransaction(); // the command's transaction
+    addDept(s, QStringLiteral("before"));
+    try {
+        TransactionGuard inner(s, TransactionGuard::Join::AtSavepoint);
+        QVERIFY(!inner.ownsTransaction());
+        addDept(s, QStringLiteral("inner"));
+        if (ending == QLatin1String("commit"))
+            inner.commit();
+        else if (ending == QLatin1String("rollback"))
+            inner.rollback();
+        else
+            s.execute(
+                QStringLiteral("insert into DEPT (DID, NAME) select DID, 'twice' from DEPT where NAME = 'inner'"));
+    } catch (const rz::Error&) {
+    }
+    QVERIFY(s.inTransaction());
+    addDept(s, QStringLiteral("after"));
+    QCOMPARE(depts(*db.secondSession()), 0); // nothing is committed before the command commits
+    s.commit();
+    QStringList names;
+    for (const db::Row& r : s.query(QStringLiteral("select NAME from DEPT order by DID")).rows)
+        names << r[0].toString();
+    QCOMPARE(names, kept);
+}
+
+void TestSession::savepointGuardsNest()
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.startTransaction();
+    {
+        TransactionGuard outer(s, TransactionGuard::Join::AtSavepoint);
+        addDept(s, QStringLiteral("outer"));
+        {
+            TransactionGuard inner(s, TransactionGuard::Join::AtSavepoint);
+            addDept(s, QStringLiteral("inner"));
+            inner.commit();
+        }
+        {
+            TransactionGuard second(s, TransactionGuard::Join::AtSavepoint);
+            addDept(s, QStringLiteral("second"));
+            second.rollback();
+        }
+        QCOMPARE(depts(s), 2);
+        outer.rollback(); // takes the inner part that was kept with it
+    }
+    QCOMPARE(depts(s), 0);
+    s.commit();
+    QCOMPARE(depts(s), 0);
+}
+
+void TestSession::savepointGuardOutsideACommandOwnsItsTransaction()
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    {
+        TransactionGuard guard(s, TransactionGuard::Join::AtSavepoint);
+        QVERIFY(guard.ownsTransaction());
+        addDept(s, QStringLiteral("A"));
+        guard.commit();
+    }
+    QVERIFY(!s.inTransaction());
+    QCOMPARE(depts(*db.secondSession()), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -106,6 +106,10 @@ private slots:
     void deleteWorker();
     void workerGoneMeanwhile();
     void usersNeedTheModifyUsersRight();
+    void boxesHoldNoMoreThanTheirColumns_data();
+    void boxesHoldNoMoreThanTheirColumns();
+    void passwordOnSave_data();
+    void passwordOnSave();
 };
 
 void TestWorkers::init()
@@ -359,9 +363,8 @@ void TestWorkers::editingSavesOnlyWhatTheWindowHolds()
     QCOMPARE(shop.column(2, QStringLiteral("VIEWREPORTS")).toInt(), 1);
     QVERIFY(shop.column(2, QStringLiteral("MODIFYUSERS")).isNull());
     QCOMPARE(shop.column(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
-    // Saving with both password boxes empty removes the password.
-    QVERIFY(shop.column(2, QStringLiteral("PASS")).toString().isEmpty());
-    QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), QString()).outcome,
+    // Saving with both password boxes empty keeps the password.
+    QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), QStringLiteral("old")).outcome,
              login::Outcome::LoggedIn);
     QCOMPARE(shop.column(3, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Smith"));
 }
@@ -428,6 +431,7 @@ void TestWorkers::windowRefusesAndStaysOpen()
 
 void TestWorkers::deleteWorker_data()
 {
+    QTest::addColumn<int>("loggedIn");
     QTest::addColumn<int>("wid");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("deleted");
@@ -435,19 +439,26 @@ void TestWorkers::deleteWorker_data()
     QTest::addColumn<QList<int>>("styles");
     const QString question = QStringLiteral("Are you sure you want to delete the selected record?");
     const QString refusal = QStringLiteral("The ADMINISTRATOR account cannot be deleted");
+    const QString loggedIn = QStringLiteral("You cannot delete the worker who is logged in.");
     QTest::newRow("administrator: asked, then refused")
-        << 1 << true << false << QStringList{question, refusal}
+        << 1 << 1 << true << false << QStringList{question, refusal}
         << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
     QTest::newRow("administrator, answered No")
-        << 1 << false << false << QStringList{question} << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered No") << 2 << false << false << QStringList{question}
+        << 1 << 1 << false << false << QStringList{question} << QList<int>{MessageFunnel::Question};
+    QTest::newRow("clerk, answered No") << 1 << 2 << false << false << QStringList{question}
                                         << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered Yes") << 2 << true << true << QStringList{question}
+    QTest::newRow("clerk, answered Yes") << 1 << 2 << true << true << QStringList{question}
                                          << QList<int>{MessageFunnel::Question};
+    QTest::newRow("clerk logged in, deleting itself: refused")
+        << 2 << 2 << true << false << QStringList{question, loggedIn}
+        << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
+    QTest::newRow("clerk logged in, deleting another")
+        << 2 << 3 << true << true << QStringList{question} << QList<int>{MessageFunnel::Question};
 }
 
 void TestWorkers::deleteWorker()
 {
+    QFETCH(int, loggedIn);
     QFETCH(int, wid);
     QFETCH(bool, yes);
     QFETCH(bool, deleted);
@@ -457,6 +468,7 @@ void TestWorkers::deleteWorker()
     Shop shop;
     QVERIFY_DB(shop.addWorker(2, QStringLiteral("7"), QStringLiteral("clerk")));
     QVERIFY_DB(shop.addWorker(3, QStringLiteral("8"), QStringLiteral("other")));
+    shop.state.currentUser = loggedIn;
     shop.messages.answer(yes);
 
     bool selected = false;
@@ -529,6 +541,111 @@ void TestWorkers::usersNeedTheModifyUsersRight()
     gui::openWorkerList(shop.state);
     QCOMPARE(caption, QStringLiteral("List of Workers"));
     QVERIFY(shop.messages.shown().isEmpty());
+}
+
+void TestWorkers::boxesHoldNoMoreThanTheirColumns_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("code") << "codeLineEdit"
+                          << "CODE";
+    QTest::newRow("first name") << "firstNameLineEdit"
+                                << "FIRSTNAME";
+    QTest::newRow("last name") << "lastNameLineEdit"
+                               << "LASTNAME";
+    QTest::newRow("user name") << "userNameLineEdit"
+                               << "USERNAME";
+}
+
+void TestWorkers::boxesHoldNoMoreThanTheirColumns()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    Shop shop;
+    const int before = shop.workerCount();
+    int held = -1;
+    scriptList("newPushButton");
+    gui::pushDialogHandler([&](QDialog& w) {
+        if (box != QLatin1String("userNameLineEdit"))
+            typeInto(w, "userNameLineEdit", QStringLiteral("ann"));
+        typeInto(w, box.toLatin1().constData(), QString(105, QLatin1Char('x')));
+        held = child<QLineEdit>(w, box.toLatin1().constData())->text().size();
+        return click(w, "okPushButton");
+    });
+    gui::openWorkerList(shop.state);
+
+    // What the box holds is what is stored: nothing typed is lost to a post that fails after the window closed.
+    QCOMPARE(held, 100);
+    QVERIFY(shop.messages.shown().isEmpty());
+    QCOMPARE(shop.workerCount(), before + 1);
+    QCOMPARE(shop.column(2, column).toString(), QString(100, QLatin1Char('x')));
+}
+
+void TestWorkers::passwordOnSave_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QString>("typed"); // in both password boxes
+    QTest::addColumn<bool>("remove");   // "Remove password" checked after typing
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("new, boxes empty") << true << "" << false << "empty";
+    QTest::newRow("new, boxes empty, remove") << true << "" << true << "empty";
+    QTest::newRow("new, boxes filled") << true << "garage" << false << "new";
+    QTest::newRow("new, boxes filled, remove") << true << "garage" << true << "empty";
+    QTest::newRow("edit, boxes empty") << false << "" << false << "unchanged";
+    QTest::newRow("edit, boxes empty, remove") << false << "" << true << "empty";
+    QTest::newRow("edit, boxes filled") << false << "garage" << false << "new";
+    QTest::newRow("edit, boxes filled, remove") << false << "garage" << true << "empty";
+}
+
+void TestWorkers::passwordOnSave()
+{
+    QFETCH(bool, isNew);
+    QFETCH(QString, typed);
+    QFETCH(bool, remove);
+    QFETCH(QString, stored);
+    Shop shop;
+    const QString old = passwords::storedForm(QStringLiteral("old"));
+    if (!isNew)
+        QVERIFY_DB(shop.addWorker(2, QStringLiteral("7"), QStringLiteral("clerk"), old));
+
+    bool removeOffered = false, boxesClearedAndOff = false;
+    bool selected = isNew;
+    scriptList(isNew ? "newPushButton" : "editPushButton", isNew ? 0 : 2, isNew ? nullptr : &selected);
+    gui::pushDialogHandler([&](QDialog& w) {
+        if (isNew)
+            typeInto(w, "userNameLineEdit", QStringLiteral("clerk"));
+        typeInto(w, "passwordLineEdit", typed);
+        typeInto(w, "repeatPasswordLineEdit", typed);
+        auto* removeBox = w.findChild<QCheckBox*>(QStringLiteral("removePasswordCheckBox"));
+        removeOffered = removeBox && removeBox->isEnabled() && !removeBox->isChecked();
+        if (remove && removeBox) {
+            removeBox->click();
+            auto* password = child<QLineEdit>(w, "passwordLineEdit");
+            auto* repeated = child<QLineEdit>(w, "repeatPasswordLineEdit");
+            boxesClearedAndOff = password->text().isEmpty() && repeated->text().isEmpty() && !password->isEnabled() &&
+                                 !repeated->isEnabled();
+        }
+        return click(w, "okPushButton");
+    });
+    gui::openWorkerList(shop.state);
+
+    QVERIFY(selected);
+    QVERIFY(removeOffered);
+    if (remove)
+        QVERIFY(boxesClearedAndOff);
+    QVERIFY(shop.messages.shown().isEmpty());
+    const QString pass = shop.column(2, QStringLiteral("PASS")).toString();
+    if (stored == QLatin1String("empty")) {
+        QVERIFY2(pass.isEmpty(), qPrintable(pass));
+        QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), QString()).outcome,
+                 login::Outcome::LoggedIn);
+    } else if (stored == QLatin1String("unchanged")) {
+        QCOMPARE(pass, old);
+    } else {
+        QVERIFY2(pass.startsWith(QLatin1String("$argon2id$")) && pass != old, qPrintable(pass));
+        QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), typed).outcome,
+                 login::Outcome::LoggedIn);
+    }
 }
 
 QTEST_MAIN(TestWorkers)

@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/Schema.h"
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
@@ -44,7 +45,12 @@ bool suggestsAdministrator(RecordHelpers& helpers)
 
 Attempt check(Session& session, RecordHelpers& helpers, const QString& userName, const QString& password)
 {
-    if (helpers.runQuery(catalogue::text(16) + QStringLiteral("?"), {userName.trimmed()}) == 0)
+    const QString name = userName.trimmed();
+    // No worker can carry a name longer than the column, and the engine refuses to even compare one.
+    const int longest = schema::table(QStringLiteral("WORKER"))->column(QStringLiteral("USERNAME"))->length;
+    if (name.toUcs4().size() > longest)
+        return {Outcome::UnknownUser, 0};
+    if (helpers.runQuery(catalogue::text(16) + QStringLiteral("?"), {name}) == 0)
         return {Outcome::UnknownUser, 0};
 
     const db::QueryResult& rows = helpers.rows();

@@ -27,7 +27,8 @@ struct Attempt
 
 // Checks what was typed in the login box against WORKER. The user name, trimmed, is compared as stored; when
 // several workers share it, the first row the database returns is the one checked. The password is trimmed.
-// A worker still carrying an old 16-digit digest gets an Argon2id hash once the password has been proved.
+// A name longer than the column (counted in characters) is an unknown user. A worker still carrying an old
+// 16-digit digest gets an Argon2id hash once the password has been proved.
 // Throws rz::Error when the database refuses the look-up.
 [[nodiscard]] Attempt check(Session& session, RecordHelpers& helpers, const QString& userName, const QString& password);
 

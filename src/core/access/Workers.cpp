@@ -2,12 +2,11 @@
 
 #include "core/access/Passwords.h"
 #include "core/base/Catalogue.h"
-#include "core/base/Error.h"
-#include "core/base/MessageFunnel.h"
 #include "core/data/Numbering.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
@@ -16,43 +15,15 @@ namespace rz::workers {
 
 namespace {
 
-RecordDataset& workersOf(ShellState& state)
+// The administrator keeps the shop's way back in; the worker who is logged in would go on working, and
+// stamping new records, under a key that no worker has any more.
+QString deletionRefusal(const ShellState& state, int wid)
 {
-    RecordDataset& workers = *state.data->workersData;
-    if (!workers.isActive())
-        workers.open();
-    return workers;
-}
-
-// A failed command is undone as a whole: the transaction first, then the list goes back to a row as stored
-// with nothing half-edited, and the user is told why. When the database cannot even do that, it is out of
-// reach, and the message about the failure that started it all is the one worth showing.
-void undo(TransactionGuard& guard, RecordDataset& workers, MessageFunnel& messages, const rz::Error& error)
-{
-    try {
-        guard.rollback();
-    } catch (const rz::Error&) {
-    }
-    try {
-        workers.cancel();
-        workers.refresh();
-    } catch (const rz::Error&) {
-        workers.close();
-        try {
-            workers.open();
-        } catch (const rz::Error&) {
-        }
-    }
-    if (isUniqueKeyError(error.detail()))
-        messages.inform(catalogue::text(122));
-    else
-        messages.warn(error.userMessage());
-}
-
-void locateOrThrow(RecordDataset& workers, int wid)
-{
-    if (!workers.locateKey(wid))
-        throw rz::Error(QStringLiteral("This worker no longer exists: it was deleted on another workstation."));
+    if (isAdministrator(wid))
+        return catalogue::text(27);
+    if (wid == state.currentUser)
+        return QStringLiteral("You cannot delete the worker who is logged in.");
+    return {};
 }
 
 } // namespace
@@ -83,70 +54,40 @@ QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry)
     return {};
 }
 
-void settle(Session& session, RecordDataset& workers, const QString& password)
+void settle(Session& session, RecordDataset& workers, const QString& password, bool removePassword)
 {
-    workers.setValue(QStringLiteral("PASS"), passwords::storedForm(password));
-    if (workers.value(QStringLiteral("WID")).toInt() == 0)
+    const bool isNew = workers.value(QStringLiteral("WID")).toInt() == 0;
+    // Empty boxes on an existing worker leave the password alone: only the explicit choice removes it, so that
+    // correcting a name can no longer open the worker's account to anyone.
+    if (removePassword || isNew || !password.trimmed().isEmpty())
+        workers.setValue(QStringLiteral("PASS"), removePassword ? QString() : passwords::storedForm(password));
+    if (isNew)
         workers.setValue(QStringLiteral("WID"), numbering::nextKey(session, QStringLiteral("worker")));
 }
 
 void addWorker(ShellState& state, const std::function<bool()>& showWindow)
 {
-    RecordDataset& workers = workersOf(state);
-    TransactionGuard guard(*state.session);
-    try {
-        workers.append();
+    const auto allRights = [](RecordDataset& worker) {
         for (int r = 0; r < kRightCount; ++r)
-            workers.setValue(rightColumn(static_cast<Right>(r)), 1);
-        if (showWindow()) {
-            workers.post();
-            guard.commit();
-        } else {
-            workers.cancel();
-            guard.rollback();
-        }
-        workers.refresh();
-    } catch (const rz::Error& e) {
-        undo(guard, workers, *state.messages, e);
-    }
+            worker.setValue(rightColumn(static_cast<Right>(r)), 1);
+    };
+    RecordCommand{.state = state, .dataset = *state.data->workersData, .window = showWindow, .prepare = allRights}.add(
+        RecordCommand::Repeat::Once);
 }
 
 void editWorker(ShellState& state, int wid, const std::function<bool()>& showWindow)
 {
-    RecordDataset& workers = workersOf(state);
-    TransactionGuard guard(*state.session);
-    try {
-        locateOrThrow(workers, wid);
-        workers.edit();
-        if (showWindow())
-            workers.post();
-        else
-            workers.cancel();
-        guard.commit();
-    } catch (const rz::Error& e) {
-        undo(guard, workers, *state.messages, e);
-    }
+    RecordCommand{.state = state,
+                  .dataset = *state.data->workersData,
+                  .window = showWindow,
+                  .onCancel = RecordCommand::OnCancel::Commit}
+        .edit(wid);
 }
 
 bool deleteWorker(ShellState& state, int wid)
 {
-    if (!state.messages->ask(catalogue::text(25)))
-        return false;
-    if (isAdministrator(wid)) {
-        state.messages->inform(catalogue::text(27));
-        return false;
-    }
-    RecordDataset& workers = workersOf(state);
-    TransactionGuard guard(*state.session);
-    try {
-        locateOrThrow(workers, wid);
-        workers.remove();
-        guard.commit();
-        return true;
-    } catch (const rz::Error& e) {
-        undo(guard, workers, *state.messages, e);
-        return false;
-    }
+    return RecordCommand{.state = state, .dataset = *state.data->workersData}.remove(wid, 25,
+                                                                                     deletionRefusal(state, wid));
 }
 
 } // namespace rz::workers

@@ -36,17 +36,19 @@ void openRecord(ShellState& state);
 // entry is accepted. wid is the key of the row being edited (null or 0 for a new worker).
 QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry);
 
-// After the checks: PASS becomes the protected form of the password (empty when none was typed, which removes
-// the worker's password), and a new worker draws its key.
-void settle(Session& session, RecordDataset& workers, const QString& password);
+// After the checks: PASS becomes the protected form of a typed password. With both password boxes empty a new
+// worker has no password and an existing worker keeps the one stored; removePassword (the window's "Remove
+// password") empties it whatever the boxes hold. A new worker draws its key.
+void settle(Session& session, RecordDataset& workers, const QString& password, bool removePassword);
 
-// The commands of the list of workers. Each shows the worker window through showWindow, which returns true
-// for OK. A failure rolls the command's transaction back and is shown through the message funnel.
+// The commands of the list of workers, each a RecordCommand on the shared workers dataset. Each shows the
+// worker window through showWindow, which returns true for OK. A failure is rolled back and shown.
 // New: a new worker starts with all sixteen rights; OK posts and commits, Cancel cancels and rolls back.
 void addWorker(ShellState& state, const std::function<bool()>& showWindow);
 // Edit the worker with that WID: OK posts, Cancel cancels, and the transaction is committed either way.
 void editWorker(ShellState& state, int wid, const std::function<bool()>& showWindow);
-// Asks first, then refuses the administrator; true when the worker was deleted.
+// Asks first, then refuses the administrator and the worker who is logged in; true when the worker was
+// deleted.
 bool deleteWorker(ShellState& state, int wid);
 
 } // namespace workers

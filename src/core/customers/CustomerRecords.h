@@ -9,10 +9,10 @@ struct ShellState;
 
 namespace customers {
 
-// The customer commands, each one transaction of the shared customer dataset. Each shows the customer
-// window through showWindow, which returns true for OK. A failure rolls the command back, reopens the shared
-// datasets and is shown through the message funnel ("The data or key already exists in the database!" for a
-// key that is taken); the main window stays usable.
+// The customer commands, each one transaction of the shared customer dataset run as a RecordCommand: each
+// shows the customer window through showWindow, which returns true for OK; a failure is undone and shown
+// ("The data or key already exists in the database!" for a key that is taken), and the main window stays
+// usable.
 
 // New customers, one after another, each in its own transaction: OK posts and commits, Cancel cancels, rolls
 // back and ends; after OK or a failure "Do you want to add another record?" decides whether to go on.
@@ -33,13 +33,13 @@ void editCustomer(ShellState& state, const QString& id, int key, OnCancel onCanc
 // the customer in one transaction. Work orders of the customer stay as they are. True when it was deleted.
 bool deleteCustomer(ShellState& state, const QString& id, int key);
 
-// The vehicles page of the customer window. These run inside the customer command's transaction and start
-// none of their own.
+// The vehicles page of the customer window. These run inside the customer command's transaction, each
+// vehicle at a savepoint of its own: a vehicle that fails is undone alone, and the vehicles added, changed or
+// deleted before it stay for the customer window's OK or Cancel to decide over.
 
 // New vehicles for the current customer, one after another, until a window is cancelled or "Do you want to
-// add another record?" is answered No. A failure rolls back the customer command's transaction and starts a
-// fresh one, so the window stays open and its OK or Cancel still decides over what follows. The vehicle
-// dataset ends on the row it was on before. Returns the key of the last vehicle added, 0 when none.
+// add another record?" is answered No. Returns the key of the last vehicle added, 0 when none; the vehicle
+// dataset ends on it.
 int addVehicles(ShellState& state, const std::function<bool()>& showWindow);
 
 // Edits the current customer's vehicle with that key: OK posts, Cancel cancels. A failure is shown and leaves

@@ -2,6 +2,8 @@
 
 #include "core/db/DbError.h"
 
+#include <utility>
+
 namespace rz {
 
 Session::Session(std::unique_ptr<db::Connection> connection) : m_connection(std::move(connection)) {}
@@ -22,6 +24,7 @@ void Session::commit()
 {
     if (!m_transaction)
         return;
+    m_savepointDepth = 0;
     try {
         m_transaction->commit();
     } catch (...) {
@@ -35,6 +38,7 @@ void Session::rollback()
 {
     if (!m_transaction)
         return;
+    m_savepointDepth = 0;
     try {
         m_transaction->rollback();
     } catch (...) {
@@ -42,6 +46,30 @@ void Session::rollback()
         throw;
     }
     m_transaction.reset();
+}
+
+QString Session::setSavepoint()
+{
+    if (!inTransaction())
+        throw rz::Error(QStringLiteral("A savepoint needs an active transaction."));
+    // Savepoints nest like the guards that hold them, so a name per depth is unique among those alive, and the
+    // few statement texts stay in the statement cache.
+    const QString name = QStringLiteral("RZ_SAVEPOINT_%1").arg(m_savepointDepth + 1);
+    execute(QStringLiteral("SAVEPOINT ") + name);
+    ++m_savepointDepth;
+    return name;
+}
+
+void Session::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+}
+
+void Session::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (m_savepointDepth > 0)
+        --m_savepointDepth;
 }
 
 template <class F> auto Session::run(F&& f)
@@ -75,19 +103,21 @@ QVariant Session::scalar(const QString& sql, const QVariantList& params)
     return query(sql, params).first();
 }
 
-TransactionGuard::TransactionGuard(Session& session) : m_session(session)
+TransactionGuard::TransactionGuard(Session& session, Join join) : m_session(session)
 {
     if (!session.inTransaction()) {
         session.startTransaction();
         m_owner = true;
+    } else if (join == Join::AtSavepoint) {
+        m_savepoint = session.setSavepoint();
     }
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (m_owner && m_session.inTransaction()) {
+    if ((m_owner || !m_savepoint.isEmpty()) && m_session.inTransaction()) {
         try {
-            m_session.rollback();
+            rollback();
         } catch (...) {
         }
     }
@@ -95,16 +125,23 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit()
 {
-    if (m_owner)
+    const QString savepoint = std::exchange(m_savepoint, QString());
+    if (std::exchange(m_owner, false))
         m_session.commit();
-    m_owner = false;
+    else if (!savepoint.isEmpty())
+        m_session.releaseSavepoint(savepoint);
 }
 
 void TransactionGuard::rollback()
 {
-    if (m_owner)
+    const QString savepoint = std::exchange(m_savepoint, QString());
+    if (std::exchange(m_owner, false)) {
         m_session.rollback();
-    m_owner = false;
+    } else if (!savepoint.isEmpty()) {
+        // The savepoint outlives the rollback to it; released, it holds nothing back.
+        m_session.rollbackToSavepoint(savepoint);
+        m_session.releaseSavepoint(savepoint);
+    }
 }
 
 } // namespace rz

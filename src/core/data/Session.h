@@ -26,6 +26,14 @@ public:
     void commit();
     void rollback();
 
+    // A mark inside the active transaction: the work done after it can be undone on its own
+    // (rollbackToSavepoint) or kept as part of the transaction (releaseSavepoint), while the work before it
+    // stays either way. Returns the mark's name, unique among the savepoints alive. Throws when no transaction is
+    // active.
+    QString setSavepoint();
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
     // Rows of a statement, in full (for small results).
     db::QueryResult query(const QString& sql, const QVariantList& params = {});
     // Runs a command; returns the number of rows changed. A RETURNING clause's values go to *returning.
@@ -38,15 +46,20 @@ private:
 
     std::unique_ptr<db::Connection> m_connection;
     std::optional<db::Transaction> m_transaction;
+    int m_savepointDepth = 0;
 };
 
 // Starts a transaction unless one is active, commits only the transaction it started, and rolls that one back
 // when it goes out of scope uncommitted (an exception, an early return). Inside a command's transaction a
-// guard is a no-op: the command's own commit or rollback decides.
+// plain guard is a no-op: the command's own commit or rollback decides. A guard that joins AtSavepoint marks
+// a savepoint instead, so that its rollback undoes its own part of the command (one vehicle of the customer
+// window) and nothing before it; its commit keeps that part for the command's own commit or rollback.
 class [[nodiscard]] TransactionGuard
 {
 public:
-    explicit TransactionGuard(Session& session);
+    enum class Join { Plainly, AtSavepoint };
+
+    explicit TransactionGuard(Session& session, Join join = Join::Plainly);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -58,6 +71,7 @@ public:
 private:
     Session& m_session;
     bool m_owner = false;
+    QString m_savepoint; // empty when the guard holds none
 };
 
 } // namespace rz

@@ -1,13 +1,11 @@
 #include "core/workorders/MiscCharges.h"
 
 #include "core/base/Catalogue.h"
-#include "core/base/Error.h"
-#include "core/base/MessageFunnel.h"
 #include "core/data/Numbering.h"
 #include "core/data/RecordDataset.h"
-#include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 
@@ -17,14 +15,6 @@ namespace {
 
 const QString kTable = QStringLiteral("VOZAVORAV");
 const QString kKey = QStringLiteral("MISID");
-
-RecordDataset& charges(ShellState& state)
-{
-    RecordDataset& d = *state.data->miscData;
-    if (!d.isActive())
-        d.open();
-    return d;
-}
 
 // Gives the current record dataset back to the window that opened the charge window, whatever happens.
 class KeepCurrentDataset
@@ -40,28 +30,6 @@ private:
     RecordDataset* m_current;
 };
 
-// A failed step: its own transaction (if it started one) is rolled back; inside the work order command's
-// transaction the failed statement has changed nothing and the command's OK or Cancel still decides. The
-// charges dataset starts again from what is stored.
-void recover(ShellState& state, TransactionGuard& guard, const rz::Error& error)
-{
-    try {
-        guard.rollback();
-    } catch (const rz::Error&) {
-    }
-    RecordDataset& d = *state.data->miscData;
-    d.cancel();
-    d.close();
-    try {
-        d.open();
-    } catch (const rz::Error&) {
-    }
-    if (isUniqueKeyError(error.detail()) || isUniqueKeyError(error.userMessage()))
-        state.messages->inform(catalogue::text(122));
-    else
-        state.messages->warn(error.userMessage());
-}
-
 } // namespace
 
 QString miscChargeRefusal(const QString& description, Money cost)
@@ -75,69 +43,33 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
 {
     KeepCurrentDataset keep(state);
     Session& session = *state.session;
-    for (;;) {
-        bool cancelled = false;
-        {
-            TransactionGuard guard(session);
-            try {
-                RecordDataset& d = charges(state);
-                d.append();
-                d.setValue(QStringLiteral("WORKID"), workid);
-                numbering::synchronizeKey(session, QStringLiteral("misid"), kTable);
-                if (showWindow()) {
-                    if (d.value(kKey).toInt() == 0)
-                        d.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
-                    d.post();
-                } else {
-                    d.cancel();
-                    cancelled = true;
-                }
-                guard.commit();
-            } catch (const rz::Error& e) {
-                recover(state, guard, e);
-            }
-        }
-        if (cancelled || !state.messages->ask(catalogue::text(103)))
-            return;
-    }
+    const auto onWorkOrder = [&session, workid](RecordDataset& charge) {
+        charge.setValue(QStringLiteral("WORKID"), workid);
+        numbering::synchronizeKey(session, QStringLiteral("misid"), kTable);
+    };
+    const auto drawKey = [&session](RecordDataset& charge) {
+        if (charge.value(kKey).toInt() == 0)
+            charge.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
+    };
+    RecordCommand{.state = state,
+                  .dataset = *state.data->miscData,
+                  .window = showWindow,
+                  .prepare = onWorkOrder,
+                  .beforePost = drawKey}
+        .add(RecordCommand::Repeat::AskForAnother);
 }
 
 void editMiscCharge(ShellState& state, int workid, int misid, const std::function<bool()>& showWindow)
 {
     KeepCurrentDataset keep(state);
-    TransactionGuard guard(*state.session);
-    try {
-        RecordDataset& d = charges(state);
-        if (!d.locateKey(misid))
-            return;
-        d.edit();
-        d.setValue(QStringLiteral("WORKID"), workid);
-        if (showWindow())
-            d.post();
-        else
-            d.cancel();
-        guard.commit();
-    } catch (const rz::Error& e) {
-        recover(state, guard, e);
-    }
+    const auto onWorkOrder = [workid](RecordDataset& charge) { charge.setValue(QStringLiteral("WORKID"), workid); };
+    RecordCommand{.state = state, .dataset = *state.data->miscData, .window = showWindow, .prepare = onWorkOrder}.edit(
+        misid);
 }
 
 bool deleteMiscCharge(ShellState& state, int misid)
 {
-    if (!state.messages->ask(catalogue::text(25)))
-        return false;
-    TransactionGuard guard(*state.session);
-    try {
-        RecordDataset& d = charges(state);
-        if (!d.locateKey(misid))
-            return false;
-        d.remove();
-        guard.commit();
-        return true;
-    } catch (const rz::Error& e) {
-        recover(state, guard, e);
-        return false;
-    }
+    return RecordCommand{.state = state, .dataset = *state.data->miscData}.remove(misid, 25);
 }
 
 } // namespace rz::workorders

@@ -10,6 +10,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -72,13 +73,6 @@ void writeBalance(RecordDataset& row, const Totals& t)
         row.setValue(QLatin1String(column), value.toVariant());
 }
 
-RecordDataset& opened(RecordDataset& dataset)
-{
-    if (!dataset.isActive())
-        dataset.open();
-    return dataset;
-}
-
 // A shared dataset read again so that it shows what a command committed or undid. Only a dataset at rest is
 // touched; one that cannot be read now is read by the next command that needs it.
 void reread(RecordDataset* dataset)
@@ -88,20 +82,6 @@ void reread(RecordDataset* dataset)
     try {
         dataset->refresh();
     } catch (const rz::Error&) {
-    }
-}
-
-bool isKeyTaken(const rz::Error& e)
-{
-    return isUniqueKeyError(e.detail()) || isUniqueKeyError(e.userMessage());
-}
-
-void rollBack(TransactionGuard& guard)
-{
-    try {
-        guard.rollback();
-    } catch (const rz::Error&) {
-        // The connection is gone; the message about the first failure is the one worth showing.
     }
 }
 
@@ -187,30 +167,9 @@ std::optional<double> amountFromText(const QString& text)
 
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow)
 {
-    RecordDataset& workOrders = opened(*state.data->workOData);
-    int created = 0;
-    {
-        TransactionGuard guard(*state.session);
-        try {
-            workOrders.append();
-            if (showWindow()) {
-                workOrders.post();
-                guard.commit();
-                created = workOrders.key().toInt();
-            } else {
-                workOrders.cancel();
-                guard.rollback();
-            }
-        } catch (const rz::Error& e) {
-            rollBack(guard);
-            repositionWorkOrders(state, 0);
-            if (isKeyTaken(e))
-                state.messages->inform(catalogue::text(122));
-            else
-                state.messages->warn(e.userMessage());
-        }
-    }
-    return created;
+    return RecordCommand{.state = state, .dataset = *state.data->workOData, .window = showWindow}
+        .add(RecordCommand::Repeat::Once)
+        .toInt();
 }
 
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow)
@@ -225,28 +184,12 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
     const bool viewOnly = workOrders.value(QStringLiteral("STATUS")).toInt() > kWaitingForLabor;
     if (viewOnly)
         state.messages->inform(catalogue::text(336));
-    {
-        TransactionGuard guard(*state.session);
-        try {
-            workOrders.edit();
-            if (showWindow(viewOnly)) {
-                workOrders.post();
-                guard.commit();
-            } else {
-                workOrders.cancel();
-                guard.rollback();
-                // The stock that the cancelled lines had taken is back.
-                reread(state.data->partsData);
-            }
-        } catch (const rz::Error& e) {
-            rollBack(guard);
-            repositionWorkOrders(state, workid);
-            state.messages->inform(e.userMessage());
-            // The engine's words first, then the shop's, unless they are already the same.
-            if (isKeyTaken(e) && e.userMessage() != catalogue::text(122))
-                state.messages->inform(catalogue::text(122));
-        }
-    }
+    const auto outcome =
+        RecordCommand{.state = state, .dataset = workOrders, .window = [&] { return showWindow(viewOnly); }}.edit(
+            workid);
+    // The stock that the cancelled lines had taken is back.
+    if (outcome == RecordCommand::Outcome::Cancelled)
+        reread(state.data->partsData);
     reread(state.data->customerData);
     return true;
 }

@@ -53,15 +53,16 @@ void settleWorkOrder(Session& session, RecordDataset& workOrder);
 // "inf" and "1e400" among them. Amounts of money are read with Money::fromText.
 std::optional<double> amountFromText(const QString& text);
 
-// "&New Workorder": a row appended to the shared work order dataset in a transaction of its own, shown
-// through showWindow (true for OK). OK posts and commits, Cancel rolls back. A failure is rolled back and
-// shown, and the dataset is read again. Returns the new work order's key, 0 when none was saved.
+// "&New Workorder": a row appended to the shared work order dataset in a transaction of its own (a
+// RecordCommand), shown through showWindow (true for OK). OK posts and commits, Cancel rolls back. A failure
+// is rolled back and shown, and the dataset is read again. Returns the new work order's key, 0 when none was
+// saved.
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
 
 // "&Edit Workorder" for the work order with that key: view only (after saying so) when it is completed,
 // voided or an estimate. OK posts and commits; Cancel rolls back everything done from the window, lines,
-// stock and account alike. A failure shows the error's own message, then the key message when a key was
-// taken, and is rolled back. False when there is no such work order.
+// stock and account alike. A failure is rolled back and shown as every record command shows it. False when
+// there is no such work order.
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
 
 // Closes and reopens the shared work order dataset and positions it on the work order with that key (the

@@ -7,15 +7,13 @@
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -23,19 +21,12 @@ namespace rz::gui {
 
 namespace {
 
-struct TextField
-{
-    int caption; // catalogue entry
-    const char* column;
-    const char* objectName;
-};
-
-// The data-bound boxes, in the order the window shows them.
-constexpr TextField kTextFields[] = {
-    {28, "CODE", "codeLineEdit"},
-    {29, "FIRSTNAME", "firstNameLineEdit"},
-    {30, "LASTNAME", "lastNameLineEdit"},
-    {31, "USERNAME", "userNameLineEdit"},
+// The data-bound boxes, in the order the window shows them; each holds no more than its column.
+constexpr FieldSpec kTextFields[] = {
+    {28, "CODE", FieldKind::Text, "codeLineEdit"},
+    {29, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
+    {30, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
+    {31, "USERNAME", FieldKind::Text, "userNameLineEdit"},
 };
 
 struct RightBox
@@ -77,32 +68,19 @@ QLineEdit* passwordBox(const char* objectName, QWidget* parent)
 } // namespace
 
 WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_workers(*state.data->workersData)
+    : QDialog(parent), m_state(state), m_workers(*state.data->workersData), m_binder(m_workers)
 {
     setObjectName(QStringLiteral("workerDialog"));
     setWindowTitle(catalogue::text(26));
     workers::openRecord(m_state);
 
-    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    okButton->setObjectName(QStringLiteral("okPushButton"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
-    connect(okButton, &QPushButton::clicked, this, &WorkerWindow::onOk);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFields());
     layout->addWidget(buildPrivileges());
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelButtons(this, [this] { onOk(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    load();
+    m_binder.load();
 
     // The administrator keeps its login name and every right, so the shop always has a way back in; only
     // its password can change.
@@ -118,18 +96,19 @@ QWidget* WorkerWindow::buildFields()
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
     form->setContentsMargins(0, 0, 0, 0);
-    for (const TextField& f : kTextFields) {
-        auto* box = new QLineEdit(fields);
-        box->setObjectName(QLatin1String(f.objectName));
-        form->addRow(catalogue::text(f.caption), box);
-        m_bindings.push_back({QLatin1String(f.column), box, nullptr, {}});
-    }
+    for (const FieldSpec& f : kTextFields)
+        form->addRow(catalogue::text(f.caption), m_binder.add(f, fields));
     m_code = fields->findChild<QLineEdit*>(QStringLiteral("codeLineEdit"));
     m_userName = fields->findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"));
     m_password = passwordBox("passwordLineEdit", fields);
     m_repeatPassword = passwordBox("repeatPasswordLineEdit", fields);
     form->addRow(catalogue::text(32), m_password);
     form->addRow(catalogue::text(33), m_repeatPassword);
+    // Empty password boxes keep the password, so taking it away is a choice of its own.
+    m_removePassword = new QCheckBox(QStringLiteral("Remove password"), fields);
+    m_removePassword->setObjectName(QStringLiteral("removePasswordCheckBox"));
+    connect(m_removePassword, &QCheckBox::toggled, this, &WorkerWindow::onRemovePassword);
+    form->addRow(QString(), m_removePassword);
     return fields;
 }
 
@@ -144,40 +123,26 @@ QGroupBox* WorkerWindow::buildPrivileges()
         auto* box = new QCheckBox(QLatin1String(r.caption), m_privileges);
         box->setObjectName(QLatin1String(r.objectName));
         grid->addWidget(box, i % kPerColumn, i / kPerColumn);
-        m_bindings.push_back({QLatin1String(r.column), nullptr, box, {}});
+        m_binder.bind(box, r.column, FieldKind::Check, box->text());
         ++i;
     }
     return m_privileges;
 }
 
-void WorkerWindow::load()
+void WorkerWindow::onRemovePassword(bool remove)
 {
-    for (Binding& b : m_bindings) {
-        const QVariant v = m_workers.value(b.column);
-        if (b.text) {
-            b.text->setText(v.toString());
-            b.shown = b.text->text();
-        } else {
-            b.check->setChecked(!v.isNull() && v.toInt() != 0);
-            b.shown = b.check->isChecked();
-        }
-    }
-}
-
-void WorkerWindow::store()
-{
-    for (const Binding& b : m_bindings) {
-        if (b.text && b.text->text() != b.shown.toString())
-            m_workers.setValue(b.column, b.text->text());
-        else if (b.check && b.check->isChecked() != b.shown.toBool())
-            m_workers.setValue(b.column, b.check->isChecked() ? 1 : 0);
+    // A password typed and then removed must not be saved by mistake.
+    for (QLineEdit* box : {m_password, m_repeatPassword}) {
+        if (remove)
+            box->clear();
+        box->setEnabled(!remove);
     }
 }
 
 void WorkerWindow::onOk()
 {
     try {
-        store();
+        m_binder.store();
         const workers::Entry entry{m_code->text(), m_workers.value(QStringLiteral("USERNAME")).toString(),
                                    m_password->text(), m_repeatPassword->text()};
         const QString refused = workers::refusal(*m_state.helpers, m_workers.value(QStringLiteral("WID")), entry);
@@ -185,7 +150,7 @@ void WorkerWindow::onOk()
             m_state.messages->warn(refused);
             return;
         }
-        workers::settle(*m_state.session, m_workers, m_password->text());
+        workers::settle(*m_state.session, m_workers, m_password->text(), m_removePassword->isChecked());
         accept();
     } catch (const rz::Error& e) {
         m_state.messages->warn(e.userMessage());

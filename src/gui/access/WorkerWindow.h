@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/widgets/RecordBinder.h"
+
 #include <QDialog>
-#include <QList>
-#include <QVariant>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +17,8 @@ namespace rz::gui {
 
 // TWorkersForm: one worker's code, names, login name, password and rights, over the current row of the
 // shared workers dataset, which the list's New or Edit command has put into insert or edit state. "&Ok"
-// writes the boxes into the row and runs the checks; the command posts.
+// writes the boxes into the row and runs the checks; the command posts. The password boxes are not bound:
+// left empty they keep the stored password, and "Remove password" clears it.
 class WorkerWindow : public QDialog
 {
     Q_OBJECT
@@ -25,29 +26,19 @@ public:
     WorkerWindow(ShellState& state, QWidget* parent = nullptr);
 
 private:
-    // A box bound to a column of the row: what it showed when the window opened, so that only what the user
-    // changed is written back.
-    struct Binding
-    {
-        QString column;
-        QLineEdit* text = nullptr;
-        QCheckBox* check = nullptr;
-        QVariant shown;
-    };
-
     QWidget* buildFields();
     QGroupBox* buildPrivileges();
-    void load();
-    void store();
+    void onRemovePassword(bool remove);
     void onOk();
 
     ShellState& m_state;
     RecordDataset& m_workers;
-    QList<Binding> m_bindings;
+    RecordBinder m_binder;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_repeatPassword = nullptr;
+    QCheckBox* m_removePassword = nullptr;
     QGroupBox* m_privileges = nullptr;
 };
 

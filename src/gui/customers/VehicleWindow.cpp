@@ -97,6 +97,7 @@ VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
     fillLists();
     const bool isNew = customers::openVehicleRecord(m_state);
     m_binder.load();
+    m_yearShown = m_year->currentText();
     if (isNew) {
         // A new vehicle is proposed today's date in every date, so one accepted as it is carries the day of entry.
         for (QDateEdit* date : m_dates)
@@ -197,7 +198,11 @@ void VehicleWindow::fillLists()
 void VehicleWindow::onOk()
 {
     try {
-        QString refused = customers::modelYearRefusal(m_year->currentText(), clock::today());
+        // Only a year typed now is checked: a vehicle stored earlier with an odd year can still have its other
+        // details corrected.
+        QString refused = m_year->currentText() == m_yearShown
+                              ? QString()
+                              : customers::modelYearRefusal(m_year->currentText(), clock::today());
         if (!refused.isEmpty()) {
             m_year->setFocus();
             m_state.messages->warn(refused);

@@ -36,6 +36,7 @@ private:
     RecordBinder m_binder;
     QLineEdit* m_registration = nullptr;
     QComboBox* m_year = nullptr;
+    QString m_yearShown; // the year as the window opened with it
     QList<QDateEdit*> m_dates;
 };
 

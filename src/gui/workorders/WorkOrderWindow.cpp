@@ -8,6 +8,7 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/Account.h"
@@ -475,10 +476,7 @@ void WorkOrderWindow::safely(const std::function<void()>& step)
     try {
         step();
     } catch (const rz::Error& e) {
-        if (isUniqueKeyError(e.detail()) || isUniqueKeyError(e.userMessage()))
-            m_shell.messages->inform(catalogue::text(122));
-        else
-            m_shell.messages->warn(e.userMessage());
+        showRecordFailure(*m_shell.messages, e);
     }
 }
 

@@ -1,0 +1,165 @@
+#include "core/shell/RecordCommand.h"
+
+#include "core/base/Catalogue.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/Session.h"
+#include "core/db/DbError.h"
+#include "core/shell/ShellState.h"
+
+#include <optional>
+
+namespace rz {
+
+namespace {
+
+constexpr int kKeyTaken = 122;
+constexpr int kAddAnother = 103;
+
+const QString kGone = QStringLiteral("This record no longer exists: it was deleted on another workstation.");
+
+QVariant currentKey(const RecordDataset& dataset)
+{
+    return dataset.isActive() && !dataset.isEmpty() ? dataset.key() : QVariant();
+}
+
+// Undoes the failed record's work. When even that fails the connection is gone, the engine drops the work
+// anyway, and the message about the first failure is the one worth showing.
+void rollBackQuietly(std::optional<TransactionGuard>& guard)
+{
+    if (!guard)
+        return;
+    try {
+        guard->rollback();
+    } catch (const rz::Error&) {
+    }
+}
+
+// Nothing half-edited survives a failure: the dataset starts again from what is stored, on the row the user
+// was on. A dataset that cannot be read now is read by the next command that needs it.
+void reopen(RecordDataset& dataset, const QVariant& key)
+{
+    try {
+        dataset.cancel();
+        dataset.close();
+        dataset.open();
+        if (!key.isNull())
+            dataset.locateKey(key);
+    } catch (const rz::Error&) {
+    }
+}
+
+enum class Mode { Add, Edit };
+
+RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVariant& editedKey = {})
+{
+    RecordDataset& row = command.dataset;
+    const bool isNew = mode == Mode::Add;
+    QVariant returnTo = editedKey;
+    std::optional<TransactionGuard> guard;
+    try {
+        if (!row.isActive())
+            row.open();
+        if (isNew)
+            returnTo = currentKey(row);
+        // 1. A unit of work of its own, so that a failure or Cancel undoes this record and never what an outer
+        //    window did before it.
+        guard.emplace(*command.state.session, TransactionGuard::Join::AtSavepoint);
+        // 2. The row is looked up again: the list that offered it may be older than another workstation's
+        //    delete, and editing a row that is gone would lose the user's typing at the post.
+        if (isNew) {
+            row.append();
+        } else {
+            if (!row.locateKey(editedKey))
+                throw rz::Error(kGone);
+            row.edit();
+        }
+        if (command.prepare)
+            command.prepare(row);
+        // 3. The window only collects and checks; posting stays here, where a failure can be undone.
+        if (!command.window()) {
+            row.cancel();
+            if (command.onCancel == RecordCommand::OnCancel::Commit)
+                guard->commit();
+            else
+                guard->rollback();
+            return RecordCommand::Outcome::Cancelled;
+        }
+        if (command.beforePost)
+            command.beforePost(row);
+        row.post();
+        // 4. Inside another command this only keeps the record for that command's own commit or rollback.
+        guard->commit();
+        return RecordCommand::Outcome::Saved;
+    } catch (const rz::Error& e) {
+        // 5. The work is undone before the dataset is read again, so that it shows what is really stored.
+        rollBackQuietly(guard);
+        reopen(row, returnTo);
+        showRecordFailure(*command.state.messages, e);
+        return RecordCommand::Outcome::Failed;
+    }
+}
+
+} // namespace
+
+QVariant RecordCommand::add(Repeat repeat) const
+{
+    QVariant saved;
+    for (;;) {
+        const Outcome outcome = runOne(*this, Mode::Add);
+        if (outcome == Outcome::Saved)
+            saved = dataset.key();
+        // A cancelled window means the user is done; after a failure the user may want to type the record
+        // again, so the question comes after OK and after a failure alike.
+        if (outcome == Outcome::Cancelled || repeat == Repeat::Once ||
+            !state.messages->ask(catalogue::text(kAddAnother)))
+            return saved;
+    }
+}
+
+RecordCommand::Outcome RecordCommand::edit(const QVariant& key) const
+{
+    return runOne(*this, Mode::Edit, key);
+}
+
+bool RecordCommand::remove(const QVariant& key, int question, const QString& refusal,
+                           const std::function<void(RecordDataset&)>& beforeDelete) const
+{
+    if (!state.messages->ask(catalogue::text(question)))
+        return false;
+    if (!refusal.isEmpty()) {
+        state.messages->inform(refusal);
+        return false;
+    }
+    std::optional<TransactionGuard> guard;
+    try {
+        if (!dataset.isActive())
+            dataset.open();
+        guard.emplace(*state.session, TransactionGuard::Join::AtSavepoint);
+        // The row is looked up again: a row deleted elsewhere meanwhile is told, not silently skipped.
+        if (!dataset.locateKey(key))
+            throw rz::Error(kGone);
+        if (beforeDelete)
+            beforeDelete(dataset);
+        dataset.remove();
+        guard->commit();
+        return true;
+    } catch (const rz::Error& e) {
+        rollBackQuietly(guard);
+        reopen(dataset, key);
+        showRecordFailure(*state.messages, e);
+        return false;
+    }
+}
+
+void showRecordFailure(MessageFunnel& messages, const Error& error)
+{
+    const auto* engine = dynamic_cast<const db::DbError*>(&error);
+    if (engine && engine->kind() == db::DbError::Kind::UniqueKey)
+        messages.inform(catalogue::text(kKeyTaken));
+    else
+        messages.warn(error.userMessage());
+}
+
+} // namespace rz

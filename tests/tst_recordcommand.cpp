@@ -1,0 +1,384 @@
+// The record command that every add, edit and delete of a record window runs through: what is stored, what is
+// asked and shown, and where the dataset stands afterwards, on its own and inside another command's
+// transaction. The window is a function that plays the user; the departments list is the record.
+#include "TestShop.h"
+
+#include "core/base/Catalogue.h"
+#include "core/data/RecordDataset.h"
+#include "core/db/DbError.h"
+#include "core/shell/RecordCommand.h"
+
+#include <optional>
+
+using namespace rz;
+
+namespace {
+
+const QString kKeyTaken = QStringLiteral("The data or key already exists in the database!");
+const QString kAnother = QStringLiteral("Do you want to add another record?");
+const QString kSure = QStringLiteral("Are you sure you want to delete the selected record?");
+const QString kBroken = QStringLiteral("The disk said no");
+const QString kGone = QStringLiteral("This record no longer exists: it was deleted on another workstation.");
+constexpr int kExisting = 1; // the department every test starts with
+constexpr int kOther = 2;
+
+enum class Outer { None, Commit, RollBack }; // the transaction of a command around the record command
+using Styles = QList<int>;
+
+struct Shop : test::TestShop
+{
+    Shop()
+    {
+        run("create exception BROKEN 'The disk said no'");
+        run("create trigger BROKEN_DEPT for DEPT before insert or update or delete as begin "
+            "if (new.NAME = 'Broken' or old.NOTES = 'Locked') then exception BROKEN; end");
+        run("insert into DEPT (DID, NAME) values (1, 'Existing')");
+        run("insert into DEPT (DID, NAME) values (2, 'Other')");
+        run("set generator GEN_DEPT_ID to 2");
+        data.deptData->open();
+    }
+
+    RecordDataset& depts() { return *data.deptData; }
+
+    // The names stored, in key order, as another workstation sees them.
+    QStringList stored(const char* table = "DEPT")
+    {
+        QStringList names;
+        auto other = db.secondSession();
+        for (const db::Row& r :
+             other->query(QStringLiteral("select NAME from %1 order by 1").arg(QLatin1String(table))).rows)
+            names << r[0].toString();
+        return names;
+    }
+
+    QString currentName() { return depts().isEmpty() ? QString() : depts().value(QStringLiteral("NAME")).toString(); }
+
+    Styles styles()
+    {
+        Styles s;
+        for (const ScriptedMessages::Shown& m : messages.shown())
+            s << m.style;
+        return s;
+    }
+
+    // Plays the user at each window in turn. "Name": typed and OK. "cancel": Cancel. "clash": OK on the key of
+    // another department. "Broken": OK on a name the database refuses. "side": runs a statement of its own (as
+    // a window that adds lines does), then Cancel.
+    std::function<bool()> user(const QStringList& script, int& opened)
+    {
+        return [this, script, &opened] {
+            const QString step = script.value(opened++);
+            RecordDataset& row = depts();
+            if (step == QLatin1String("cancel")) {
+                row.setValue(QStringLiteral("NAME"), QStringLiteral("Dropped"));
+                return false;
+            }
+            if (step == QLatin1String("side")) {
+                run("insert into LOCATIONS (NAME) values ('Side')");
+                return false;
+            }
+            if (step == QLatin1String("clash")) {
+                row.setValue(QStringLiteral("DID"), kOther);
+                row.setValue(QStringLiteral("NAME"), QStringLiteral("Clash"));
+                return true;
+            }
+            row.setValue(QStringLiteral("NAME"), step);
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+class TestRecordCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void add_data();
+    void add();
+    void edit_data();
+    void edit();
+    void remove_data();
+    void remove();
+    void failureIsToldByItsKind_data();
+    void failureIsToldByItsKind();
+};
+
+void TestRecordCommand::add_data()
+{
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<bool>("askForAnother");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<QStringList>("stored");   // after the outer command, if any, ended
+    QTest::addColumn<QStringList>("messages"); // every message, questions included
+    QTest::addColumn<Styles>("styles");
+    QTest::addColumn<QString>("endsOn"); // the dataset's current row afterwards
+    QTest::addColumn<QString>("returned");
+
+    const QStringList before{"Existing", "Other"};
+    const int none = int(Outer::None);
+    const int info = MessageFunnel::Information, warn = MessageFunnel::Warning, ask = MessageFunnel::Question;
+
+    QTest::newRow("OK commits") << QStringList{"Tyres"} << false << QList<bool>{} << none
+                                << QStringList{"Existing", "Other", "Tyres"} << QStringList{} << Styles{} << "Tyres"
+                                << "Tyres";
+    QTest::newRow("Cancel rolls back") << QStringList{"cancel"} << false << QList<bool>{} << none << before
+                                       << QStringList{} << Styles{} << "Existing"
+                                       << "";
+    QTest::newRow("Cancel asks nothing more")
+        << QStringList{"cancel"} << true << QList<bool>{} << none << before << QStringList{} << Styles{} << "Existing"
+        << "";
+    QTest::newRow("key taken: entry 122, dataset reopened")
+        << QStringList{"clash"} << false << QList<bool>{} << none << before << QStringList{kKeyTaken} << Styles{info}
+        << "Existing"
+        << "";
+    QTest::newRow("other error: rolled back, its own words")
+        << QStringList{"Broken"} << false << QList<bool>{} << none << before << QStringList{kBroken} << Styles{warn}
+        << "Existing"
+        << "";
+    QTest::newRow("another: Yes, then No") << QStringList{"Tyres", "Paint"} << true << QList<bool>{true, false} << none
+                                           << QStringList{"Existing", "Other", "Paint", "Tyres"}
+                                           << QStringList{kAnother, kAnother} << Styles{ask, ask} << "Paint"
+                                           << "Paint";
+    QTest::newRow("another: Yes, then Cancel")
+        << QStringList{"Tyres", "cancel"} << true << QList<bool>{true} << none
+        << QStringList{"Existing", "Other", "Tyres"} << QStringList{kAnother} << Styles{ask} << "Tyres"
+        << "Tyres";
+    QTest::newRow("another is asked after a failure too")
+        << QStringList{"clash", "Paint"} << true << QList<bool>{true, false} << none
+        << QStringList{"Existing", "Other", "Paint"} << QStringList{kKeyTaken, kAnother, kAnother}
+        << Styles{info, ask, ask} << "Paint"
+        << "Paint";
+    QTest::newRow("inside a command that commits")
+        << QStringList{"Tyres"} << false << QList<bool>{} << int(Outer::Commit)
+        << QStringList{"Existing", "Other", "Outer", "Tyres"} << QStringList{} << Styles{} << "Tyres"
+        << "Tyres";
+    QTest::newRow("inside a command that rolls back: nothing committed by itself")
+        << QStringList{"Tyres"} << false << QList<bool>{} << int(Outer::RollBack) << before << QStringList{} << Styles{}
+        << "Tyres"
+        << "Tyres";
+    QTest::newRow("inside a command: a failure undoes its own record only")
+        << QStringList{"Tyres", "clash", "Paint"} << true << QList<bool>{true, true, false} << int(Outer::Commit)
+        << QStringList{"Existing", "Other", "Outer", "Paint", "Tyres"}
+        << QStringList{kAnother, kKeyTaken, kAnother, kAnother} << Styles{ask, info, ask, ask} << "Paint"
+        << "Paint";
+    QTest::newRow("inside a command: Cancel undoes what its window ran")
+        << QStringList{"Tyres", "side"} << true << QList<bool>{true} << int(Outer::Commit)
+        << QStringList{"Existing", "Other", "Outer", "Tyres"} << QStringList{kAnother} << Styles{ask} << "Tyres"
+        << "Tyres";
+}
+
+void TestRecordCommand::add()
+{
+    QFETCH(QStringList, windows);
+    QFETCH(bool, askForAnother);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, outer);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, messages);
+    QFETCH(Styles, styles);
+    QFETCH(QString, endsOn);
+    QFETCH(QString, returned);
+
+    Shop shop;
+    for (bool a : answers)
+        shop.messages.answer(a);
+    std::optional<TransactionGuard> command;
+    if (outer != int(Outer::None)) {
+        command.emplace(shop.session());
+        shop.run("insert into DEPT (NAME) values ('Outer')");
+    }
+    int opened = 0;
+    int outsideTransaction = 0;
+    const auto user = shop.user(windows, opened);
+    const QVariant key = RecordCommand{
+        .state = shop.state, .dataset = shop.depts(), .window = [&] {
+            outsideTransaction += shop.session().inTransaction() ? 0 : 1;
+            return user();
+        }}.add(askForAnother ? RecordCommand::Repeat::AskForAnother : RecordCommand::Repeat::Once);
+
+    QCOMPARE(opened, windows.size());
+    QCOMPARE(outsideTransaction, 0);
+    QCOMPARE(shop.messages.texts(), messages);
+    QCOMPARE(shop.styles(), styles);
+    QCOMPARE(shop.depts().state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.currentName(), endsOn);
+    if (returned.isEmpty())
+        QVERIFY(key.isNull());
+    else
+        QCOMPARE(shop.session().scalar(QStringLiteral("select NAME from DEPT where DID = ?"), {key}).toString(),
+                 returned);
+    if (command) {
+        // Nothing is committed before the command that holds the transaction decides.
+        QVERIFY(shop.session().inTransaction());
+        QCOMPARE(shop.stored(), (QStringList{"Existing", "Other"}));
+        if (outer == int(Outer::Commit))
+            command->commit();
+        else
+            command->rollback();
+    }
+    QVERIFY(!shop.session().inTransaction());
+    QCOMPARE(shop.stored(), stored);
+    QCOMPARE(shop.stored("LOCATIONS"), QStringList{});
+}
+
+void TestRecordCommand::edit_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("cancelKeeps"); // OnCancel::Commit
+    QTest::addColumn<bool>("goneMeanwhile");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("locations"); // what a window's own statements left
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<QString>("endsOn");
+
+    const QStringList before{"Existing", "Other"};
+    const int saved = int(RecordCommand::Outcome::Saved), cancelled = int(RecordCommand::Outcome::Cancelled),
+              failed = int(RecordCommand::Outcome::Failed);
+    QTest::newRow("OK commits") << "Renamed" << false << false << saved << QStringList{"Other", "Renamed"}
+                                << QStringList{} << QStringList{} << true << "Renamed";
+    QTest::newRow("Cancel rolls back") << "cancel" << false << false << cancelled << before << QStringList{}
+                                       << QStringList{} << true << "Existing";
+    QTest::newRow("key taken") << "clash" << false << false << failed << before << QStringList{}
+                               << QStringList{kKeyTaken} << true << "Existing";
+    QTest::newRow("other error") << "Broken" << false << false << failed << before << QStringList{}
+                                 << QStringList{kBroken} << true << "Existing";
+    QTest::newRow("row deleted meanwhile") << "Renamed" << false << true << failed << QStringList{"Other"}
+                                           << QStringList{} << QStringList{kGone} << false << "Other";
+    QTest::newRow("Cancel undoes what the window ran")
+        << "side" << false << false << cancelled << before << QStringList{} << QStringList{} << true << "Existing";
+    QTest::newRow("Cancel that keeps what the window ran")
+        << "side" << true << false << cancelled << before << QStringList{"Side"} << QStringList{} << true << "Existing";
+}
+
+void TestRecordCommand::edit()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, cancelKeeps);
+    QFETCH(bool, goneMeanwhile);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, locations);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, windowShown);
+    QFETCH(QString, endsOn);
+
+    Shop shop;
+    if (goneMeanwhile)
+        QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("delete from DEPT where DID = 1")));
+    int opened = 0;
+    const auto result =
+        RecordCommand{.state = shop.state,
+                      .dataset = shop.depts(),
+                      .window = shop.user({window}, opened),
+                      .onCancel = cancelKeeps ? RecordCommand::OnCancel::Commit : RecordCommand::OnCancel::RollBack}
+            .edit(kExisting);
+
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(opened, windowShown ? 1 : 0);
+    QCOMPARE(shop.messages.texts(), messages);
+    QVERIFY(!shop.session().inTransaction());
+    QCOMPARE(shop.depts().state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.currentName(), endsOn);
+    QCOMPARE(shop.stored(), stored);
+    QCOMPARE(shop.stored("LOCATIONS"), locations);
+}
+
+void TestRecordCommand::remove_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("trouble"); // "gone": deleted meanwhile; "locked": the database refuses
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("locations"); // what the step before the delete left
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<Styles>("styles");
+
+    const int info = MessageFunnel::Information, warn = MessageFunnel::Warning, ask = MessageFunnel::Question;
+    const QStringList before{"Existing", "Other"};
+    QTest::newRow("No deletes nothing") << false << ""
+                                        << "" << false << before << QStringList{} << QStringList{kSure} << Styles{ask};
+    QTest::newRow("Yes deletes, what belongs to it first")
+        << true << ""
+        << "" << true << QStringList{"Other"} << QStringList{"Side"} << QStringList{kSure} << Styles{ask};
+    QTest::newRow("refused after the question")
+        << true << "Not this one."
+        << "" << false << before << QStringList{} << QStringList{kSure, "Not this one."} << Styles{ask, info};
+    QTest::newRow("row deleted meanwhile")
+        << true << ""
+        << "gone" << false << QStringList{"Other"} << QStringList{} << QStringList{kSure, kGone} << Styles{ask, warn};
+    QTest::newRow("database refuses: the step before is undone too")
+        << true << ""
+        << "locked" << false << before << QStringList{} << QStringList{kSure, kBroken} << Styles{ask, warn};
+}
+
+void TestRecordCommand::remove()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, refusal);
+    QFETCH(QString, trouble);
+    QFETCH(bool, deleted);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, locations);
+    QFETCH(QStringList, messages);
+    QFETCH(Styles, styles);
+
+    Shop shop;
+    if (trouble == QLatin1String("gone"))
+        QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("delete from DEPT where DID = 1")));
+    if (trouble == QLatin1String("locked"))
+        shop.run("update DEPT set NOTES = 'Locked' where DID = 1");
+    shop.messages.answer(yes);
+    const bool result = RecordCommand{.state = shop.state, .dataset = shop.depts()}.remove(
+        kExisting, 25, refusal, [&shop](RecordDataset&) { shop.run("insert into LOCATIONS (NAME) values ('Side')"); });
+
+    QCOMPARE(result, deleted);
+    QCOMPARE(shop.messages.texts(), messages);
+    QCOMPARE(shop.styles(), styles);
+    QVERIFY(!shop.session().inTransaction());
+    QCOMPARE(shop.depts().state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.stored(), stored);
+    QCOMPARE(shop.stored("LOCATIONS"), locations);
+}
+
+void TestRecordCommand::failureIsToldByItsKind_data()
+{
+    using Kind = db::DbError::Kind;
+    QTest::addColumn<int>("kind"); // -1: not a database error
+    QTest::addColumn<QString>("userMessage");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("style");
+    QTest::newRow("key violation") << int(Kind::UniqueKey) << "Taken"
+                                   << "violation of PRIMARY or UNIQUE KEY constraint" << kKeyTaken
+                                   << int(MessageFunnel::Information);
+    QTest::newRow("update conflict") << int(Kind::UpdateConflict) << "Changed elsewhere"
+                                     << "deadlock"
+                                     << "Changed elsewhere" << int(MessageFunnel::Warning);
+    QTest::newRow("a text that only names a key") << -1 << "The UNIQUE KEY of the form"
+                                                  << "x UNIQUE KEY"
+                                                  << "The UNIQUE KEY of the form" << int(MessageFunnel::Warning);
+}
+
+void TestRecordCommand::failureIsToldByItsKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, userMessage);
+    QFETCH(QString, detail);
+    QFETCH(QString, shown);
+    QFETCH(int, style);
+    ScriptedMessages messages;
+    if (kind < 0)
+        showRecordFailure(messages, rz::Error(userMessage, detail));
+    else
+        showRecordFailure(messages, db::DbError(db::DbError::Kind(kind), userMessage, detail, {}));
+    QCOMPARE(messages.texts(), QStringList{shown});
+    QCOMPARE(messages.shown().first().style, style);
+}
+
+QTEST_GUILESS_MAIN(TestRecordCommand)
+#include "tst_recordcommand.moc"

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -40,12 +41,19 @@ private slots:
     void lockFolderIsSharedWithTheStickyBit();
     void endedFromOutsideLikeItsOwnClose_data();
     void endedFromOutsideLikeItsOwnClose();
+    void firstStartStoppedHalfWayStartsNextTime_data();
+    void firstStartStoppedHalfWayStartsNextTime();
 
 private:
     QString dataFolder() const { return datafolder::dataFolderUnder(m_documents.path()); }
     QString dataFile() const { return datafolder::dataDatabase(dataFolder()); }
-    // Starts the program and waits until it runs with Admin logged in (and, with openItem, until that menu
-    // item's window is open). What the stand-in user reports collects in *said.
+    // Starts the program on the documents folder (with openItem: the stand-in user then opens that menu item's
+    // window). What the stand-in user reports collects in *said.
+    void launch(QProcess& program, QByteArray* said, const QString& documents, const QString& openItem = {});
+    // Waits until the stand-in user has reported `what`; false if the program ended first or took a minute.
+    static bool waitFor(QProcess& program, const QByteArray& said, const QByteArray& what);
+    // Starts the program on the test's data folder and waits until it runs with Admin logged in (and, with
+    // openItem, until that window is open).
     bool start(QProcess& program, QByteArray* said, const QString& openItem = {});
 
     QTemporaryDir m_documents;
@@ -68,25 +76,33 @@ void TestProgram::initTestCase()
     Session(db::Connection::attach({dataFile(), {}})).execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
 }
 
-bool TestProgram::start(QProcess& program, QByteArray* said, const QString& openItem)
+void TestProgram::launch(QProcess& program, QByteArray* said, const QString& documents, const QString& openItem)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ROZIZODA_DOCUMENTS"), m_documents.path());
+    env.insert(QStringLiteral("ROZIZODA_DOCUMENTS"), documents);
     env.insert(QStringLiteral("LD_PRELOAD"), besideTheTest(QStringLiteral("libstandinuser.so")));
     env.insert(QStringLiteral("STANDIN_OPEN"), openItem);
     program.setProcessEnvironment(env);
     connect(&program, &QProcess::readyReadStandardOutput, this,
             [&program, said] { *said += program.readAllStandardOutput(); });
     program.start(besideTheTest(QStringLiteral("rozizoda")), {QStringLiteral("--no-splash")});
-    if (!program.waitForStarted())
-        return false;
-    const QByteArray ready = openItem.isEmpty() ? QByteArray("running\n") : QByteArray("\nopen ");
+    program.waitForStarted();
+}
+
+bool TestProgram::waitFor(QProcess& program, const QByteArray& said, const QByteArray& what)
+{
     QElapsedTimer waiting;
     waiting.start();
-    while (!said->contains(ready) && program.state() == QProcess::Running && waiting.elapsed() < 60000)
-        QTest::qWait(20);
-    return said->contains(ready) && program.state() == QProcess::Running;
+    while (!said.contains(what) && program.state() == QProcess::Running && waiting.elapsed() < 60000)
+        QTest::qWait(10);
+    return said.contains(what) && program.state() == QProcess::Running;
+}
+
+bool TestProgram::start(QProcess& program, QByteArray* said, const QString& openItem)
+{
+    launch(program, said, m_documents.path(), openItem);
+    return waitFor(program, *said, openItem.isEmpty() ? QByteArray("running\n") : QByteArray("\nopen "));
 }
 
 void TestProgram::lockFolderIsSharedWithTheStickyBit()
@@ -155,6 +171,53 @@ void TestProgram::endedFromOutsideLikeItsOwnClose()
     QVERIFY_DB(again = std::make_unique<Session>(db::Connection::attach({dataFile(), {}})));
     QCOMPARE(again->scalar(QStringLiteral("select MSET from SETTINGS where MCODE = 100")).toInt(), 1);
     QCOMPARE(again->scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt(), customersBefore);
+}
+
+void TestProgram::firstStartStoppedHalfWayStartsNextTime_data()
+{
+    // How long after the database choice the first start is cut off (power gone, killed): while DATA.FDB is
+    // made, between the two files, while DEMO.FDB is filled.
+    QTest::addColumn<int>("afterMs");
+    for (const int ms : {0, 100, 300, 700, 1500, 3000})
+        QTest::addRow("killed %d ms into the first start", ms) << ms;
+}
+
+void TestProgram::firstStartStoppedHalfWayStartsNextTime()
+{
+    QFETCH(int, afterMs);
+    QTemporaryDir documents;
+    const QString folder = datafolder::dataFolderUnder(documents.path());
+    {
+        QProcess first;
+        QByteArray said;
+        launch(first, &said, documents.path());
+        QVERIFY2(waitFor(first, said, "dialog databaseChoiceDialog"), said.constData());
+        QTest::qWait(afterMs);
+        first.kill();
+        QVERIFY(first.waitForFinished());
+    }
+    // Whatever it had got to, the next start runs on a complete data database; a file under the real name is
+    // always complete.
+    if (QFileInfo::exists(datafolder::dataDatabase(folder))) {
+        // (this process's lock folder is another's: the program that made it is gone)
+        try {
+            Session made(db::Connection::attach({datafolder::dataDatabase(folder), {}}));
+            QCOMPARE(made.scalar(QStringLiteral("select MSET from SETTINGS where MCODE = 100")).toInt(), 1);
+        } catch (const rz::Error& e) {
+            QFAIL(qPrintable(QStringLiteral("a half-made DATA.FDB was left: ") + e.detail()));
+        }
+    }
+    QProcess next;
+    QByteArray said;
+    launch(next, &said, documents.path());
+    const bool running = waitFor(next, said, "running\n");
+    next.terminate();
+    next.waitForFinished();
+    QVERIFY2(running, said.constData());
+    QVERIFY(QFileInfo::exists(datafolder::dataDatabase(folder)));
+    QVERIFY(QFileInfo::exists(datafolder::demoDatabase(folder)));
+    QVERIFY(!QFileInfo::exists(datafolder::dataDatabase(folder) + QStringLiteral(".new")));
+    QVERIFY(!QFileInfo::exists(datafolder::demoDatabase(folder) + QStringLiteral(".new")));
 }
 
 QTEST_MAIN(TestProgram)

@@ -41,6 +41,8 @@ private slots:
     void lockFolderIsSharedWithTheStickyBit();
     void endedFromOutsideLikeItsOwnClose_data();
     void endedFromOutsideLikeItsOwnClose();
+    void administrationToolEndsLikewise_data();
+    void administrationToolEndsLikewise();
     void firstStartStoppedHalfWayStartsNextTime_data();
     void firstStartStoppedHalfWayStartsNextTime();
 
@@ -171,6 +173,50 @@ void TestProgram::endedFromOutsideLikeItsOwnClose()
     QVERIFY_DB(again = std::make_unique<Session>(db::Connection::attach({dataFile(), {}})));
     QCOMPARE(again->scalar(QStringLiteral("select MSET from SETTINGS where MCODE = 100")).toInt(), 1);
     QCOMPARE(again->scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt(), customersBefore);
+}
+
+void TestProgram::administrationToolEndsLikewise_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestProgram::administrationToolEndsLikewise()
+{
+    QFETCH(int, signal);
+    // Rebuilding the demonstration database, told to end half way: the old one stays, nothing half made is
+    // left, and the tool ends with the signal's status.
+    const QString demo = datafolder::demoDatabase(dataFolder());
+    const QByteArray before = test::fileBytes(demo);
+    QProcess admin;
+    admin.start(besideTheTest(QStringLiteral("rozizoda-admin")),
+                {QStringLiteral("demo"), dataFolder(), QStringLiteral("--customers"), QStringLiteral("2000"),
+                 QStringLiteral("--work-orders"), QStringLiteral("200000")});
+    QByteArray told;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!told.contains("Generating demonstration data") && admin.state() != QProcess::NotRunning &&
+           waiting.elapsed() < 60000) {
+        admin.waitForReadyRead(50);
+        told += admin.readAllStandardError();
+    }
+    QVERIFY2(admin.state() == QProcess::Running, told.constData());
+
+    QElapsedTimer ending;
+    ending.start();
+    QCOMPARE(::kill(admin.processId(), signal), 0);
+    const bool ended = admin.waitForFinished(5000);
+    const qint64 took = ending.elapsed();
+    if (!ended) {
+        admin.kill();
+        admin.waitForFinished();
+    }
+    QVERIFY2(ended, qPrintable(QStringLiteral("still running %1 ms after the signal").arg(took)));
+    QCOMPARE(admin.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(admin.exitCode(), 128 + signal);
+    QVERIFY(test::fileBytes(demo) == before);
+    QVERIFY(!QFileInfo::exists(demo + QStringLiteral(".new")));
 }
 
 void TestProgram::firstStartStoppedHalfWayStartsNextTime_data()

@@ -211,6 +211,8 @@ int main(int argc, char** argv)
         if (command == QLatin1String("check"))
             return ended(check(args));
     } catch (const rz::Error& e) {
+        if (stopsignals::received())
+            err() << "\n"; // after the progress line
         err() << e.userMessage() << "\n";
         if (!e.detail().isEmpty())
             err() << "(" << e.detail() << ")\n";

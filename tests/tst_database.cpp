@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTime>
+#include <cerrno>
+#include <firebird/Interface.h>
 #include <thread>
 
 using namespace rz;
@@ -28,6 +30,10 @@ private slots:
     void rowHeldElsewhereGivesConflictNotFreeze();
     void runningStatementCanBeCancelled();
     void missingFileIsNamed();
+    void fileProblemsAreToldInTheShopsWords_data();
+    void fileProblemsAreToldInTheShopsWords();
+    void engineWordsAboutTheFileAreRecognised_data();
+    void engineWordsAboutTheFileAreRecognised();
     void statementsArePreparedOnce();
     void remoteTargetsAreRecognised_data();
     void remoteTargetsAreRecognised();
@@ -201,6 +207,119 @@ void TestDatabaseLayer::missingFileIsNamed()
         QCOMPARE(e.kind(), Kind::FileProblem);
         QVERIFY2(e.userMessage().contains(path), qPrintable(e.userMessage()));
     }
+}
+
+void TestDatabaseLayer::fileProblemsAreToldInTheShopsWords_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message"); // %1: the file
+    const QString damaged =
+        QStringLiteral("The database file \"%1\" is damaged or is not a Rozizoda database. Restore it from a backup.");
+    QTest::newRow("missing") << "missing" << int(Kind::FileProblem)
+                             << QStringLiteral("The database file \"%1\" does not exist.");
+    QTest::newRow("empty") << "empty" << int(Kind::Damaged) << damaged;
+    QTest::newRow("first pages only") << "first pages only" << int(Kind::Damaged) << damaged;
+    QTest::newRow("random bytes") << "random bytes" << int(Kind::Damaged) << damaged;
+    QTest::newRow("read-only") << "read-only" << int(Kind::NoPermission)
+                               << QStringLiteral("The database file \"%1\" cannot be written: the program needs "
+                                                 "permission to change it. Ask whoever looks after this computer to "
+                                                 "give your user write access to the file, or restore it from a "
+                                                 "backup.");
+}
+
+void TestDatabaseLayer::fileProblemsAreToldInTheShopsWords()
+{
+    QFETCH(QString, how);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    test::TestDatabase db;
+    const QString path = QDir(db.folder()).filePath(QStringLiteral("SHOP.FDB"));
+    QVERIFY(QFile::copy(db.path(), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::unique_ptr<test::ReadOnlyFile> readOnly;
+    if (how == QLatin1String("missing"))
+        QFile::remove(path);
+    else if (how == QLatin1String("read-only"))
+        readOnly = std::make_unique<test::ReadOnlyFile>(path);
+    else
+        test::damageDatabase(path, how);
+    if (readOnly && !readOnly->ok())
+        QSKIP("this file system cannot keep root from writing a file");
+    const QByteArray before = test::fileBytes(path);
+    try {
+        db::Connection::attach({path, {}});
+        QFAIL("the file was opened");
+    } catch (const db::DbError& e) {
+        QCOMPARE(int(e.kind()), kind);
+        QCOMPARE(e.userMessage(), message.arg(path));
+        QVERIFY(!e.engineMessage().isEmpty()); // the engine's own words stay with the error
+    }
+    QCOMPARE(test::fileBytes(path), before);
+}
+
+void TestDatabaseLayer::engineWordsAboutTheFileAreRecognised_data()
+{
+    // Status vectors as the engine reports them, written as gds:CODE, str:TEXT and unix:ERRNO items.
+    QTest::addColumn<QString>("vector");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message"); // %1: the file the program asked for
+    const QString damaged =
+        QStringLiteral("The database file \"%1\" is damaged or is not a Rozizoda database. Restore it from a backup.");
+    QTest::newRow("left half made: its character set not yet defined")
+        << "gds:335544325 gds:335544509 str:UTF8" << int(Kind::Damaged) << damaged;
+    QTest::newRow("appears corrupt") << "gds:335544335" << int(Kind::Damaged) << damaged;
+    QTest::newRow("read error") << "gds:335544344 str:read str:/x/DATA.FDB gds:335544736 unix:5" << int(Kind::Damaged)
+                                << damaged;
+    QTest::newRow("no permission for read-write access")
+        << "gds:335544352 str:read-write str:database str:/x/DATA.FDB" << int(Kind::NoPermission)
+        << QStringLiteral("The database file \"%1\" cannot be written: the program needs permission to change it. "
+                          "Ask whoever looks after this computer to give your user write access to the file, or "
+                          "restore it from a backup.");
+    QTest::newRow("may not even be read")
+        << QStringLiteral("gds:335544344 str:open str:/x/DATA.FDB gds:335544734 unix:%1").arg(EACCES)
+        << int(Kind::NoPermission)
+        << QStringLiteral("The database file \"%1\" cannot be opened: the program "
+                          "needs permission to read and change it. Ask whoever looks "
+                          "after this computer to give your user access to the file.");
+    QTest::newRow("not there")
+        << QStringLiteral("gds:335544344 str:open str:/x/DATA.FDB gds:335544734 unix:%1").arg(ENOENT)
+        << int(Kind::FileProblem) << QStringLiteral("The database file \"%1\" does not exist.");
+    QTest::newRow("a table unknown to a statement is not about the file")
+        << "gds:335544569 gds:335544436 gds:335544580 gds:335544382 str:NOPE" << int(Kind::Other) << QString();
+}
+
+void TestDatabaseLayer::engineWordsAboutTheFileAreRecognised()
+{
+    QFETCH(QString, vector);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    test::prepareEngine();
+    QList<QByteArray> texts;
+    std::vector<intptr_t> items;
+    for (const QString& item : vector.split(QLatin1Char(' '))) {
+        const QString value = item.section(QLatin1Char(':'), 1);
+        if (item.startsWith(QLatin1String("str:"))) {
+            texts << value.toUtf8();
+            items.push_back(isc_arg_string);
+            items.push_back(reinterpret_cast<intptr_t>(texts.last().constData()));
+        } else {
+            items.push_back(item.startsWith(QLatin1String("unix:")) ? isc_arg_unix : isc_arg_gds);
+            items.push_back(static_cast<intptr_t>(value.toLongLong()));
+        }
+    }
+    items.push_back(isc_arg_end);
+    Firebird::IStatus* status = Firebird::fb_get_master_interface()->getStatus();
+    status->setErrors(items.data());
+    const db::DbError e = db::DbError::fromStatus(status);
+    status->dispose();
+
+    QCOMPARE(int(e.kind()), kind);
+    const QString file = QStringLiteral("/shop/data/DATA.FDB");
+    const db::DbError named = e.aboutFile(file);
+    QCOMPARE(int(named.kind()), kind);
+    QCOMPARE(named.userMessage(), message.isNull() ? e.userMessage() : message.arg(file));
+    QCOMPARE(named.codes(), e.codes());
 }
 
 void TestDatabaseLayer::statementsArePreparedOnce()

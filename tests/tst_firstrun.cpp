@@ -3,11 +3,15 @@
 #include "TestDatabase.h"
 
 #include "core/base/MessageFunnel.h"
+#include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/demo/DemoDatabase.h"
 #include "core/maintenance/FirstRun.h"
 #include "gui/maintenance/BusinessTypeWindow.h"
 #include "gui/maintenance/DatabaseChoiceWindow.h"
 #include "gui/shell/DialogRunner.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +39,40 @@ QList<int> firstRunRows(Session& session)
     return done;
 }
 
+// Files of a data folder as a test lays them out: "DATA.FDB" a new database, "DATA.FDB=junk" bytes that are no
+// database (an unfinished or damaged file).
+void layOut(const QString& folder, const QStringList& files)
+{
+    QDir().mkpath(folder);
+    for (const QString& spec : files) {
+        const QString path = QDir(folder).filePath(spec.section(QLatin1Char('='), 0, 0));
+        if (spec.endsWith(QLatin1String("=junk"))) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(50000, '\x5a'));
+        } else {
+            test::copyFreshDatabase(path);
+        }
+    }
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+DemoSize smallDemo()
+{
+    DemoSize size;
+    size.customers = 3;
+    size.workOrders = 5;
+    size.parts = 5;
+    size.vendors = 1;
+    size.technicians = 1;
+    size.workers = 1;
+    return size;
+}
+
 } // namespace
 
 class TestFirstRun : public QObject
@@ -55,6 +93,9 @@ private slots:
     void databaseChoiceWindowAsShown();
     void databaseChoiceCountsHoweverClosed_data();
     void databaseChoiceCountsHoweverClosed();
+    void dataFolderIsMadeOnlyWhereItIsNew_data();
+    void dataFolderIsMadeOnlyWhereItIsNew();
+    void newDatabaseNeverTakesTheNameOfAFileThatIsThere();
 
 private:
     ScriptedMessages m_messages;
@@ -275,6 +316,90 @@ void TestFirstRun::databaseChoiceCountsHoweverClosed()
     });
     QCOMPARE(DatabaseChoiceWindow::askForDemo(nullptr), pickDemo);
     QVERIFY(!wasVisibleAfter);
+}
+
+void TestFirstRun::dataFolderIsMadeOnlyWhereItIsNew_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("dataChosen");
+    QTest::addColumn<bool>("answer"); // to the question about a missing DATA.FDB, when it is asked
+    QTest::addColumn<bool>("asked");  // whether it is asked
+    QTest::addColumn<bool>("goesOn"); // false: the program ends
+    QTest::addColumn<QStringList>("after");
+    const QStringList both{"DATA.FDB", "DEMO.FDB"};
+    QTest::newRow("new folder: both made silently") << QStringList{} << true << false << false << true << both;
+    QTest::newRow("first start stopped while building: the unfinished files made again")
+        << QStringList{"DATA.FDB.new=junk", "DEMO.FDB.new=junk"} << true << false << false << true << both;
+    QTest::newRow("first start stopped after DATA.FDB: the demonstration made again")
+        << QStringList{"DATA.FDB", "DEMO.FDB.new=junk"} << true << false << false << true << both;
+    QTest::newRow("DATA.FDB missing, the user quits")
+        << QStringList{"DEMO.FDB"} << true << false << true << false << QStringList{"DEMO.FDB"};
+    QTest::newRow("DATA.FDB missing, the user wants an empty one")
+        << QStringList{"DEMO.FDB"} << true << true << true << true << both;
+    QTest::newRow("DATA.FDB missing, the demonstration chosen: left missing")
+        << QStringList{"DEMO.FDB"} << false << false << false << true << QStringList{"DEMO.FDB"};
+    QTest::newRow("DEMO.FDB missing: made again") << QStringList{"DATA.FDB"} << true << false << false << true << both;
+    QTest::newRow("damaged DATA.FDB: kept as it is")
+        << QStringList{"DATA.FDB=junk", "DEMO.FDB"} << true << false << false << true << both;
+}
+
+void TestFirstRun::dataFolderIsMadeOnlyWhereItIsNew()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, dataChosen);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, goesOn);
+    QFETCH(QStringList, after);
+    QTemporaryDir documents;
+    const QString folder = datafolder::dataFolderUnder(documents.path());
+    layOut(folder, before);
+    QHash<QString, QByteArray> kept; // the files that were there under their own names
+    for (const QString& spec : before)
+        if (!spec.section(QLatin1Char('='), 0, 0).endsWith(QLatin1String(".new")))
+            kept[spec.section(QLatin1Char('='), 0, 0)] =
+                test::fileBytes(QDir(folder).filePath(spec.section('=', 0, 0)));
+    m_messages.answer(answer);
+
+    bool result = !goesOn;
+    QVERIFY_DB(result = setup::prepareDataFolder(folder, dataChosen, smallDemo(), m_messages));
+
+    QCOMPARE(result, goesOn);
+    const QString data = datafolder::dataDatabase(folder);
+    QCOMPARE(m_messages.texts(),
+             asked ? QStringList{QStringLiteral("The database file \"%1\" is missing. It holds the shop's records; it "
+                                                "may have been moved, renamed or deleted.\n\nCreate a new, empty "
+                                                "database in its place? Choose No to quit, so that the file can be put "
+                                                "back (from a backup) first.")
+                                     .arg(data)}
+                   : QStringList{});
+    if (asked)
+        QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Question));
+    QCOMPARE(filesIn(folder), after);
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        QVERIFY2(test::fileBytes(QDir(folder).filePath(it.key())) == it.value(), qPrintable(it.key()));
+    // What was made is complete.
+    for (const QString& name : after)
+        if (!kept.contains(name)) {
+            Session made(db::Connection::attach({QDir(folder).filePath(name), {}}));
+            QCOMPARE(setup::checkSchema(made), QStringList{});
+        }
+}
+
+void TestFirstRun::newDatabaseNeverTakesTheNameOfAFileThatIsThere()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("DATA.FDB"));
+    layOut(folder.path(), {QStringLiteral("DATA.FDB=junk")});
+    const QByteArray before = test::fileBytes(path);
+    try {
+        setup::createDatabaseFile(path);
+        QFAIL("a new database was made over a file that was there");
+    } catch (const rz::Error& e) {
+        QVERIFY2(e.userMessage().contains(path), qPrintable(e.userMessage()));
+    }
+    QCOMPARE(test::fileBytes(path), before);
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("DATA.FDB")});
 }
 
 QTEST_MAIN(TestFirstRun)

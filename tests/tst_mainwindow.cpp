@@ -4,6 +4,7 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/MessageFunnel.h"
+#include "core/data/DatabaseSetup.h"
 #include "core/data/QueryModel.h"
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
@@ -140,6 +141,9 @@ private slots:
     void settingsNotOneLeavesAnIdleWindow();
     void quittingTheLoginEndsWithoutFeedback();
     void brokenDatabaseEndsWithItsMessage();
+    void damagedOrMissingDataFileNeverLosesAFile_data();
+    void damagedOrMissingDataFileNeverLosesAFile();
+    void failureInTheLastStartUpStepsEndsWithItsMessage();
     void guardedCommandsNeedTheirRight_data();
     void guardedCommandsNeedTheirRight();
     void commandsWithoutFurtherFunctionShowTheFixedMessage();
@@ -258,6 +262,133 @@ void TestMainWindow::brokenDatabaseEndsWithItsMessage()
     QCOMPARE(m_messages.shown().size(), 1);
     QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Plain));
     QVERIFY(!m_messages.shown().first().text.isEmpty());
+}
+
+void TestMainWindow::damagedOrMissingDataFileNeverLosesAFile_data()
+{
+    QTest::addColumn<QString>("damage");  // what happened to DATA.FDB (see test::damageDatabase)
+    QTest::addColumn<bool>("answer");     // to the question about a missing DATA.FDB
+    QTest::addColumn<QString>("message"); // %1: DATA.FDB; empty: none
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("starts");
+    const QString damaged =
+        QStringLiteral("The database file \"%1\" is damaged or is not a Rozizoda database. Restore it from a backup.");
+    const QString missing = QStringLiteral(
+        "The database file \"%1\" is missing. It holds the shop's records; it may have been moved, renamed or "
+        "deleted.\n\nCreate a new, empty database in its place? Choose No to quit, so that the file can be put back "
+        "(from a backup) first.");
+    const int plain = MessageFunnel::Plain;
+    const int question = MessageFunnel::Question;
+    QTest::newRow("first start stopped while building DATA.FDB: made again")
+        << "unfinished first start" << false << QString() << plain << true;
+    QTest::newRow("left half made by an earlier version: empty file") << "empty" << false << damaged << plain << false;
+    QTest::newRow("left half made by an earlier version: no tables")
+        << "no tables" << false << damaged << plain << false;
+    QTest::newRow("left half made by an earlier version: no first rows")
+        << "no first rows" << false << damaged << plain << false;
+    QTest::newRow("cut short") << "first pages only" << false << damaged << plain << false;
+    QTest::newRow("random bytes") << "random bytes" << false << damaged << plain << false;
+    QTest::newRow("read-only")
+        << "read-only" << false
+        << QStringLiteral("The database file \"%1\" cannot be written: the program needs permission to change it. Ask "
+                          "whoever looks after this computer to give your user write access to the file, or restore "
+                          "it from a backup.")
+        << plain << false;
+    QTest::newRow("missing from a folder used before: the user quits")
+        << "missing" << false << missing << question << false;
+    QTest::newRow("missing from a folder used before: the user wants an empty one")
+        << "missing" << true << missing << question << true;
+}
+
+void TestMainWindow::damagedOrMissingDataFileNeverLosesAFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, answer);
+    QFETCH(QString, message);
+    QFETCH(int, style);
+    QFETCH(bool, starts);
+    test::TestDataFolder folder;
+    const QString data = folder.dataFile();
+    std::unique_ptr<test::ReadOnlyFile> readOnly;
+    if (damage == QLatin1String("unfinished first start")) {
+        // Stopped while it built DATA.FDB: the folder holds nothing but the unfinished file.
+        QFile::remove(folder.demoFile());
+        QVERIFY(QFile::rename(data, setup::unfinishedName(data)));
+        test::damageDatabase(setup::unfinishedName(data), QStringLiteral("first pages only"));
+    } else if (damage == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(data));
+    } else if (damage == QLatin1String("read-only")) {
+        readOnly = std::make_unique<test::ReadOnlyFile>(data);
+        if (!readOnly->ok())
+            QSKIP("this file system cannot keep root from writing a file");
+    } else {
+        test::damageDatabase(data, damage);
+    }
+    // Every file that is there under its own name stays as it is (the engine may note in a file it could open
+    // that it was opened: those are compared by what they hold).
+    const bool opens = damage == QLatin1String("no tables") || damage == QLatin1String("no first rows");
+    const bool dataWasThere = QFileInfo::exists(data);
+    const bool demoWasThere = QFileInfo::exists(folder.demoFile());
+    const QByteArray dataBefore = test::fileBytes(data);
+    const QByteArray demoBefore = test::fileBytes(folder.demoFile());
+
+    chooseDatabase(false);
+    m_messages.answer(answer);
+    int asked = 0;
+    if (starts) {
+        logIn();
+        answerBusinessType(0, &asked); // a new data database asks for the business type
+    }
+    {
+        MainWindow w(&m_messages);
+        w.runStartUpSequence();
+        QCOMPARE(w.state(), starts ? MainWindow::State::Running : MainWindow::State::Ended);
+        QCOMPARE(asked, starts ? 1 : 0);
+        QCOMPARE(m_messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message.arg(data)});
+        if (!message.isEmpty())
+            QCOMPARE(m_messages.shown().first().style, style);
+    }
+
+    QVERIFY(!QFileInfo::exists(setup::unfinishedName(data)));
+    QVERIFY(QFileInfo::exists(folder.demoFile()));
+    if (demoWasThere)
+        QVERIFY(test::fileBytes(folder.demoFile()) == demoBefore);
+    if (!dataWasThere) {
+        QCOMPARE(QFileInfo::exists(data), starts);
+    } else if (opens) {
+        auto s = folder.open(data);
+        QCOMPARE(s->scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SETTINGS'"))
+                     .toInt(),
+                 damage == QLatin1String("no tables") ? 0 : 1);
+        if (damage == QLatin1String("no first rows"))
+            QCOMPARE(s->scalar(QStringLiteral("select count(*) from SETTINGS")).toInt(), 0);
+    } else {
+        QVERIFY(test::fileBytes(data) == dataBefore);
+    }
+}
+
+void TestMainWindow::failureInTheLastStartUpStepsEndsWithItsMessage()
+{
+    test::TestDataFolder folder;
+    {
+        // The parts key generator, brought in line with the parts at the end of the start, is gone.
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->startTransaction();
+        s->execute(QStringLiteral("drop sequence GEN_PARTS_ID"));
+        s->commit();
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence(); // an error that escaped here would end the program without its error display
+    QCOMPARE(w.state(), MainWindow::State::Ended);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Plain));
+    QVERIFY2(m_messages.texts().first().contains(QLatin1String("GEN_PARTS_ID")),
+             qPrintable(m_messages.texts().first()));
+    QVERIFY(!w.pageTimer()->isActive());
+    w.close(); // ended: no feedback window
 }
 
 void TestMainWindow::guardedCommandsNeedTheirRight_data()

@@ -1,6 +1,7 @@
 // rozizoda-admin: creates data folders, builds demonstration databases and checks database files.
 // It links the core alone: everything it does, the program's windows can do through the same code.
 #include "core/base/Error.h"
+#include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Session.h"
@@ -43,7 +44,8 @@ void usage()
              "      (Re)creates DEMO.FDB in the data folder with demonstration data of that size.\n"
              "  rozizoda-admin check [FILE]\n"
              "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema.\n"
-             "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage.\n";
+             "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage, 128 + N ended by\n"
+             "signal N (SIGTERM, SIGINT, SIGHUP: the work stops and nothing half made is kept).\n";
     err().flush();
 }
 
@@ -59,12 +61,21 @@ bool prepareEngineFor(const QString& folder)
     return true;
 }
 
+// Told to end (SIGTERM, SIGINT, SIGHUP): the work stops at its next step; what it had begun is rolled back and
+// the unfinished file removed on the way out.
+void stopIfTold()
+{
+    if (stopsignals::received())
+        throw rz::Error(QStringLiteral("Stopped before the work was finished; nothing half made was kept."));
+}
+
 std::function<void(qint64, qint64)> progressPrinter()
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     auto last = std::make_shared<int>(-1);
     return [timer, last](qint64 done, qint64 total) {
+        stopIfTold();
         const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
         if (percent == *last)
             return;
@@ -180,23 +191,32 @@ int check(QStringList args)
 
 int main(int argc, char** argv)
 {
+    stopsignals::install();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))
         return usage(), args.isEmpty() ? kUsage : kOk;
     const QString command = args.takeFirst();
+    // A signal that arrives while the engine works ends the tool once that step is done, with the signal's
+    // exit status.
+    const auto ended = [](int status) {
+        const int signal = stopsignals::received();
+        return signal ? stopsignals::exitStatus(signal) : status;
+    };
     try {
         if (command == QLatin1String("init"))
-            return init(args);
+            return ended(init(args));
         if (command == QLatin1String("demo"))
-            return demo(args);
+            return ended(demo(args));
         if (command == QLatin1String("check"))
-            return check(args);
+            return ended(check(args));
     } catch (const rz::Error& e) {
+        if (stopsignals::received())
+            err() << "\n"; // after the progress line
         err() << e.userMessage() << "\n";
         if (!e.detail().isEmpty())
             err() << "(" << e.detail() << ")\n";
-        return kFailed;
+        return ended(kFailed);
     }
     err() << "Unknown command " << command << "\n";
     usage();

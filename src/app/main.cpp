@@ -1,5 +1,6 @@
 // The program's entry: the application, the main window, the splash, the message loop.
 #include "core/base/Catalogue.h"
+#include "core/base/StopSignals.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ QPixmap splashPicture()
 
 int main(int argc, char** argv)
 {
+    // Taken before anything attaches a database, and taken back after every attach (see StopSignals.h).
+    rz::stopsignals::install();
     QApplication app(argc, argv);
     app.setApplicationName(rz::catalogue::text(1));
     app.setApplicationDisplayName(rz::catalogue::text(1));
@@ -46,20 +49,32 @@ int main(int argc, char** argv)
         return 1; // the companion library is missing; the plain message has been shown
     window.setQuitApplicationOnEnd(true);
 
+    // Ended from outside (logout, shutdown, kill, Ctrl+C): every window's event loop returns as if cancelled,
+    // so each open command rolls back its work on the way out, and the main window's end detaches the
+    // database. No question is asked and the feedback window is not shown.
+    rz::stopsignals::notifyOnStop(&app,
+                                  [](int signal) { QCoreApplication::exit(rz::stopsignals::exitStatus(signal)); });
+
     if (splash) {
         QSplashScreen screen(splashPicture(), Qt::WindowStaysOnTopHint);
         screen.show();
         app.processEvents();
         QElapsedTimer wait;
         wait.start();
-        while (wait.elapsed() < 4000) {
+        while (wait.elapsed() < 4000 && !rz::stopsignals::received()) {
             app.processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
         screen.close();
     }
 
+    if (const int signal = rz::stopsignals::received())
+        return rz::stopsignals::exitStatus(signal);
+
     window.resize(1100, 720); // the size it keeps where no window manager maximises it
     window.showMaximized();
-    return app.exec();
+    const int status = app.exec();
+    if (const int signal = rz::stopsignals::received())
+        return rz::stopsignals::exitStatus(signal);
+    return status;
 }

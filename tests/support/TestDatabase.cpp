@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <unistd.h>
 
 namespace rz::test {
 
@@ -96,6 +100,68 @@ QString TestDataFolder::demoFile() const
 std::unique_ptr<Session> TestDataFolder::open(const QString& file) const
 {
     return std::make_unique<Session>(db::Connection::attach({file, {}}));
+}
+
+void copyFreshDatabase(const QString& path)
+{
+    prepareEngine();
+    if (!QFile::copy(templateDatabase(), path))
+        qFatal("cannot copy the template database to %s", qPrintable(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void damageDatabase(const QString& path, const QString& how)
+{
+    const QByteArray whole = fileBytes(path);
+    const auto rewrite = [&](const QByteArray& bytes) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            qFatal("cannot rewrite %s", qPrintable(path));
+    };
+    if (how == QLatin1String("empty")) {
+        rewrite({});
+    } else if (how == QLatin1String("first pages only")) {
+        rewrite(whole.left(whole.size() / 4));
+    } else if (how == QLatin1String("random bytes")) {
+        QByteArray noise(200000, Qt::Uninitialized);
+        QRandomGenerator generator(20161);
+        for (char& c : noise)
+            c = static_cast<char>(generator.bounded(256));
+        rewrite(noise);
+    } else if (how == QLatin1String("no tables")) {
+        QFile::remove(path);
+        db::Connection::create({path, {}}); // closed again at once
+    } else if (how == QLatin1String("no first rows")) {
+        Session s(db::Connection::attach({path, {}}));
+        s.execute(QStringLiteral("delete from SETTINGS"));
+        s.execute(QStringLiteral("delete from OPTIONS"));
+    } else {
+        qFatal("unknown damage %s", qPrintable(how));
+    }
+}
+
+ReadOnlyFile::ReadOnlyFile(const QString& path) : m_path(path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (::geteuid() == 0) {
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        m_ok = m_immutable;
+    } else {
+        m_ok = true;
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace rz::test

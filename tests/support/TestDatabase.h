@@ -50,6 +50,35 @@ private:
 // Prepares the embedded engine for a test process; call before anything touches the database.
 void prepareEngine();
 
+// Puts a copy of the new database that every test starts from at path.
+void copyFreshDatabase(const QString& path);
+
+// The bytes of a file (empty when it does not exist), to show that a file was left exactly as it was.
+QByteArray fileBytes(const QString& path);
+
+// Leaves the database file at path (a fresh database) as an interrupted or foreign write leaves one:
+// "empty" (made, nothing written yet), "no tables" (the engine's part done, none of ours), "no first rows"
+// (tables made, the settings and options rows not yet written), "first pages only" (cut short), "random
+// bytes" (not a database at all).
+void damageDatabase(const QString& path, const QString& how);
+
+// Keeps the program from changing a file while the object lives: read-only permissions and, for root, whom
+// permissions do not stop, the file system's immutable flag. ok() is false where that cannot be had.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_ok = false;
+};
+
 } // namespace rz::test
 
 // Runs a statement and fails the test with the engine's message when it throws.

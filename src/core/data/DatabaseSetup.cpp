@@ -146,6 +146,33 @@ std::unique_ptr<Session> createDatabase(const QString& path, bool forcedWrites)
     return session;
 }
 
+QString unfinishedName(const QString& path)
+{
+    return path + QStringLiteral(".new");
+}
+
+void createDatabaseFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw rz::Error(QStringLiteral("The database file \"%1\" already exists.").arg(path));
+    const QString partial = unfinishedName(path);
+    // What an interrupted run left behind is never a database anybody used.
+    if (QFileInfo::exists(partial) && !QFile::remove(partial))
+        throw rz::Error(QStringLiteral("The unfinished file \"%1\" left by an earlier start cannot be removed. Ask "
+                                       "whoever looks after this computer to remove it.")
+                            .arg(partial));
+    try {
+        createDatabase(partial); // with forced writes: every page is on the disk when it closes
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw rz::Error(QStringLiteral("The database file \"%1\" cannot be written.").arg(path));
+    }
+}
+
 QStringList checkSchema(Session& s)
 {
     QStringList diffs;

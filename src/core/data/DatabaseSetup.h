@@ -19,6 +19,15 @@ namespace setup {
 // settings row, the options row, the part conditions and the administrator. Fails if the file exists.
 std::unique_ptr<Session> createDatabase(const QString& path, bool forcedWrites = true);
 
+// Creates a new data database file (a local path) with the same content, but builds it under its unfinished
+// name beside path and renames it into place only once it is complete and closed. A program stopped half way
+// therefore never leaves a half-made database under the real name, only the unfinished file, which the next
+// run removes and builds again. Fails if path exists.
+void createDatabaseFile(const QString& path);
+
+// The name a database file is built under before it is renamed into place.
+QString unfinishedName(const QString& path);
+
 // The initial rows of a new database (inside the caller's transaction or auto-committed).
 void writeInitialContent(Session& session);
 

@@ -1,5 +1,6 @@
 #include "core/db/Connection.h"
 
+#include "core/base/StopSignals.h"
 #include "core/db/DbError.h"
 #include "core/db/FbApi.h"
 #include "core/db/Statement.h"
@@ -31,6 +32,22 @@ IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& tar
     return dpb;
 }
 
+// Runs an attach or create. An error about the file itself names the file the program asked for, and the
+// program's own handling of the stop signals is put back over the one the client library installs when it
+// attaches.
+template <class F> IAttachment* attaching(const ConnectionTarget& target, F&& f)
+{
+    IAttachment* att = nullptr;
+    try {
+        att = fb::guarded(std::forward<F>(f));
+    } catch (const DbError& e) {
+        stopsignals::reinstall();
+        throw e.aboutFile(target.database);
+    }
+    stopsignals::reinstall();
+    return att;
+}
+
 } // namespace
 
 bool ConnectionTarget::isRemote() const
@@ -45,7 +62,7 @@ Connection::Connection(IAttachment* handle, QString database) : m_handle(handle)
 std::unique_ptr<Connection> Connection::attach(const ConnectionTarget& target)
 {
     const QByteArray name = target.database.toUtf8();
-    IAttachment* att = fb::guarded([&](ThrowStatusWrapper& st) {
+    IAttachment* att = attaching(target, [&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = connectionBlock(st, target, false);
         IAttachment* a = nullptr;
         try {
@@ -63,7 +80,7 @@ std::unique_ptr<Connection> Connection::attach(const ConnectionTarget& target)
 std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target, bool forcedWrites)
 {
     const QByteArray name = target.database.toUtf8();
-    IAttachment* att = fb::guarded([&](ThrowStatusWrapper& st) {
+    IAttachment* att = attaching(target, [&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = connectionBlock(st, target, true, forcedWrites);
         IAttachment* a = nullptr;
         try {
@@ -81,7 +98,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionTarget& target, b
 void Connection::setForcedWrites(const ConnectionTarget& target, bool on)
 {
     const QByteArray name = target.database.toUtf8();
-    fb::guarded([&](ThrowStatusWrapper& st) {
+    attaching(target, [&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = connectionBlock(st, target, false);
         dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
         IAttachment* a = nullptr;
@@ -93,6 +110,7 @@ void Connection::setForcedWrites(const ConnectionTarget& target, bool on)
         }
         dpb->dispose();
         a->detach(&st);
+        return static_cast<IAttachment*>(nullptr);
     });
 }
 

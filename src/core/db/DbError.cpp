@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
+
 namespace rz::db {
 
 DbError::DbError(Kind kind, const QString& userMessage, const QString& engineMessage, QList<qint64> codes)
@@ -13,7 +15,9 @@ DbError::DbError(Kind kind, const QString& userMessage, const QString& engineMes
 
 namespace {
 
-QList<qint64> gdsCodes(const ISC_STATUS* v)
+// The engine codes of a status vector; *osError receives the operating system's error number when the
+// vector carries one (a file that cannot be opened).
+QList<qint64> gdsCodes(const ISC_STATUS* v, int* osError)
 {
     QList<qint64> codes;
     if (!v)
@@ -23,6 +27,9 @@ QList<qint64> gdsCodes(const ISC_STATUS* v)
         switch (type) {
         case isc_arg_gds:
             codes << static_cast<qint64>(*v++);
+            break;
+        case isc_arg_unix:
+            *osError = static_cast<int>(*v++);
             break;
         case isc_arg_cstring:
             v += 2;
@@ -42,11 +49,76 @@ QString formatStatus(Firebird::IStatus* status)
     return QString::fromUtf8(buffer).trimmed();
 }
 
+// The file the engine's message names, if it names one.
+QString fileNamedIn(const QString& text)
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("for file \"([^\"]+)\"")),
+        QRegularExpression(QStringLiteral("file (.+) is not a valid database")),
+        QRegularExpression(QStringLiteral("access to database (.+)$"), QRegularExpression::MultilineOption),
+    };
+    for (const QRegularExpression& re : patterns) {
+        const auto m = re.match(text);
+        if (m.hasMatch())
+            return m.captured(1).trimmed();
+    }
+    return {};
+}
+
+// A file that cannot be read at all is a different request to whoever looks after the computer than a file
+// that can be read but not changed.
+bool cannotOpenAtAll(int osError)
+{
+    return osError == EACCES || osError == EPERM;
+}
+
+QString fileMessage(DbError::Kind kind, const QString& file, int osError)
+{
+    const QString named =
+        file.isEmpty() ? QStringLiteral("The database file") : QStringLiteral("The database file \"%1\"").arg(file);
+    switch (kind) {
+    case DbError::Kind::Damaged:
+        return named + QStringLiteral(" is damaged or is not a Rozizoda database. Restore it from a backup.");
+    case DbError::Kind::NoPermission:
+        if (cannotOpenAtAll(osError))
+            return named + QStringLiteral(" cannot be opened: the program needs permission to read and change it. "
+                                          "Ask whoever looks after this computer to give your user access to the "
+                                          "file.");
+        return named + QStringLiteral(" cannot be written: the program needs permission to change it. Ask whoever "
+                                      "looks after this computer to give your user write access to the file, or "
+                                      "restore it from a backup.");
+    default:
+        if (osError == ENOENT)
+            return named + QStringLiteral(" does not exist.");
+        return named + QStringLiteral(" is missing or cannot be read.");
+    }
+}
+
 } // namespace
+
+QString DbError::damagedFileMessage(const QString& file)
+{
+    return fileMessage(Kind::Damaged, file, 0);
+}
+
+QString DbError::readOnlyFileMessage(const QString& file)
+{
+    return fileMessage(Kind::NoPermission, file, 0);
+}
+
+DbError DbError::aboutFile(const QString& file) const
+{
+    if (m_kind != Kind::FileProblem && m_kind != Kind::Damaged && m_kind != Kind::NoPermission)
+        return *this;
+    DbError named(m_kind, fileMessage(m_kind, file, m_osError), engineMessage(), m_codes);
+    named.m_osError = m_osError;
+    return named;
+}
 
 DbError DbError::fromStatus(Firebird::IStatus* status)
 {
-    const QList<qint64> codes = gdsCodes(status->getErrors());
+    int osError = 0;
+    const QList<qint64> codes = gdsCodes(status->getErrors(), &osError);
     const QString text = formatStatus(status);
     auto has = [&](qint64 c) { return codes.contains(c); };
 
@@ -71,16 +143,21 @@ DbError DbError::fromStatus(Firebird::IStatus* status)
                        QStringLiteral("The database is in use by another program. Close the other program and "
                                       "try again."),
                        text, codes);
-    if (has(code::kIoError) || has(code::kNoDatabase) || has(code::kUnavailable)) {
-        static const QRegularExpression fileRe(QStringLiteral("for file \"([^\"]+)\""));
-        const auto m = fileRe.match(text);
-        const QString file = m.hasMatch() ? m.captured(1) : QString();
-        return DbError(Kind::FileProblem,
-                       file.isEmpty()
-                           ? QStringLiteral("The database file is missing or cannot be read.")
-                           : QStringLiteral("The database file \"%1\" is missing or cannot be read.").arg(file),
-                       text, codes);
-    }
+    // The file itself: half made or overwritten, not ours, or not to be changed by this user.
+    const auto aboutTheFile = [&](Kind kind) {
+        DbError e(kind, fileMessage(kind, fileNamedIn(text), osError), text, codes);
+        e.m_osError = osError;
+        return e;
+    };
+    if (has(code::kBadDbFormat) || has(code::kDbCorrupt) ||
+        (has(code::kCharsetNotFound) && has(code::kBadParameters)) ||
+        (has(code::kIoError) && (has(code::kIoRead) || text.contains(QLatin1String("during \"read\"")))))
+        return aboutTheFile(Kind::Damaged);
+    if ((has(code::kNoPermission) && text.contains(QLatin1String("read-write access to database"))) ||
+        (has(code::kIoError) && cannotOpenAtAll(osError)) || (has(code::kIoError) && osError == EROFS))
+        return aboutTheFile(Kind::NoPermission);
+    if (has(code::kIoError) || has(code::kNoDatabase) || has(code::kUnavailable))
+        return aboutTheFile(Kind::FileProblem);
     if (has(code::kStringTruncation) || text.contains(QLatin1String("string right truncation"))) {
         static const QRegularExpression lenRe(QStringLiteral("expected length (\\d+)"));
         const auto m = lenRe.match(text);

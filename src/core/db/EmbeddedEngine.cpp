@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rz::db {
@@ -76,9 +77,10 @@ QString prepareEmbeddedEngine(const QString& lockFolder)
 
     if (!QDir().mkpath(lockFolder))
         return QStringLiteral("Cannot create the lock folder %1.").arg(lockFolder);
-    QFile::setPermissions(lockFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    // Every user of the machine who opens this data folder needs to make lock files here, but none may remove
+    // the lock files of another user's running program: shared like /tmp, with the sticky bit. Only the
+    // folder's owner may change its mode; for the others it stays as the owner set it.
+    ::chmod(QFile::encodeName(lockFolder).constData(), S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO);
 
     qputenv("FIREBIRD", config.toLocal8Bit());
     qputenv("FIREBIRD_LOCK", QDir(lockFolder).absolutePath().toLocal8Bit());

@@ -1,6 +1,7 @@
 #include "core/demo/DemoDatabase.h"
 
 #include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Session.h"
@@ -14,14 +15,19 @@ namespace rz::setup {
 
 void createDemoDatabase(const QString& path, const DemoSize& demo, const std::function<void(qint64, qint64)>& progress)
 {
-    const QString partial = path + QStringLiteral(".new");
+    const QString partial = unfinishedName(path);
     QFile::remove(partial);
-    {
-        // Filled without forced writes (several times faster); a failed run's file is thrown away.
-        auto session = createDatabase(partial, false);
-        generateDemoData(*session, demo, progress);
+    try {
+        {
+            // Filled without forced writes (several times faster); a failed run's file is thrown away.
+            auto session = createDatabase(partial, false);
+            generateDemoData(*session, demo, progress);
+        }
+        db::Connection::setForcedWrites({partial, {}}, true);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
     }
-    db::Connection::setForcedWrites({partial, {}}, true);
     // The finished file replaces the old one only once it is complete, so a failed run leaves the old demo.
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
         QFile::remove(partial);
@@ -39,7 +45,7 @@ QStringList initDataFolder(const QString& folder, const DemoSize& demo,
     QStringList created;
     const QString data = datafolder::dataDatabase(folder);
     if (!QFileInfo::exists(data)) {
-        createDatabase(data);
+        createDatabaseFile(data);
         created << data;
     }
     const QString demoFile = datafolder::demoDatabase(folder);
@@ -48,6 +54,38 @@ QStringList initDataFolder(const QString& folder, const DemoSize& demo,
         created << demoFile;
     }
     return created;
+}
+
+bool isNewDataFolder(const QString& folder)
+{
+    return !QFileInfo::exists(datafolder::dataDatabase(folder)) && !QFileInfo::exists(datafolder::demoDatabase(folder));
+}
+
+QString missingDataQuestion(const QString& file)
+{
+    return QStringLiteral("The database file \"%1\" is missing. It holds the shop's records; it may have been "
+                          "moved, renamed or deleted.\n\nCreate a new, empty database in its place? Choose No to "
+                          "quit, so that the file can be put back (from a backup) first.")
+        .arg(file);
+}
+
+bool prepareDataFolder(const QString& folder, bool dataChosen, const DemoSize& demo, MessageFunnel& messages,
+                       const std::function<void(qint64, qint64)>& progress)
+{
+    if (isNewDataFolder(folder)) {
+        initDataFolder(folder, demo, progress);
+        return true;
+    }
+    const QString data = datafolder::dataDatabase(folder);
+    if (dataChosen && !QFileInfo::exists(data)) {
+        if (!messages.ask(missingDataQuestion(data)))
+            return false;
+        createDatabaseFile(data);
+    }
+    const QString demoFile = datafolder::demoDatabase(folder);
+    if (!QFileInfo::exists(demoFile))
+        createDemoDatabase(demoFile, demo, progress);
+    return true;
 }
 
 } // namespace rz::setup

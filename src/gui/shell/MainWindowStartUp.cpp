@@ -5,6 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/Formats.h"
+#include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Numbering.h"
@@ -12,6 +13,7 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
+#include "core/db/DbError.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/FirstRun.h"
@@ -140,12 +142,24 @@ bool MainWindow::connectTo(const QString& database)
 
 bool MainWindow::openSettingsQuery(int* mset)
 {
+    // Every database the program makes has the settings table and its row. One without them was left half
+    // made by an interrupted start of an earlier version, or is not a database of ours: the engine's words
+    // ("Table unknown") would mean nothing to the shop.
     try {
         const int rows = m_helpers->runQuery(catalogue::text(8));
         if (rows < 0)
             return false;
-        *mset = rows > 0 ? m_helpers->rows().first().toInt() : 0;
+        if (rows == 0) {
+            m_shell.messages->plain(db::DbError::damagedFileMessage(m_session->database()));
+            return false;
+        }
+        *mset = m_helpers->rows().first().toInt();
         return true;
+    } catch (const db::DbError& e) {
+        m_shell.messages->plain(e.hasCode(db::code::kTableUnknown)
+                                    ? db::DbError::damagedFileMessage(m_session->database())
+                                    : e.userMessage());
+        return false;
     } catch (const rz::Error& e) {
         m_shell.messages->plain(e.userMessage());
         return false;
@@ -174,11 +188,15 @@ void MainWindow::runStartUpSequence()
         file = catalogue::text(390);
         m_shell.dataDatabaseChosen = false;
     }
+    if (stopsignals::received())
+        return endApplication(); // told to end while the choice was open
     const QString target = databaseTarget(folder, file);
     if (!db::ConnectionTarget{target, {}}.isRemote()) {
-        // A new installation: the data folder and both databases are made on first start.
+        // A new installation gets the data folder and both databases on first start; a data database missing
+        // from a folder that was used before is created only when the user says so.
         try {
-            setup::initDataFolder(folder, DemoSize{});
+            if (!setup::prepareDataFolder(folder, m_shell.dataDatabaseChosen, DemoSize{}, *m_shell.messages))
+                return endApplication();
         } catch (const rz::Error& e) {
             m_shell.messages->plain(e.userMessage());
             return endApplication();
@@ -212,14 +230,20 @@ void MainWindow::runStartUpSequence()
         return endApplication();
     }
 
-    // 8. The business type, asked once for the data database.
-    if (businessQuestionNeeded(*m_session, m_shell.dataDatabaseChosen))
-        BusinessTypeWindow::ask(*m_session, this);
+    // 8-10. The business type, asked once for the data database. The rights came with the login; the workers
+    // list is put on the worker now that it is open; then the parts generator. A failure here ends the start
+    // as one in any earlier step does.
+    try {
+        if (businessQuestionNeeded(*m_session, m_shell.dataDatabaseChosen))
+            BusinessTypeWindow::ask(*m_session, this);
+        m_data->workersData->locateKey(m_shell.currentUser);
+        numbering::synchronizeKey(*m_session, QStringLiteral("PID"), QStringLiteral("PARTS"));
+    } catch (const rz::Error& e) {
+        m_shell.messages->plain(e.userMessage());
+        return endApplication();
+    }
 
-    // 9-12. The rights came with the login; the workers list is put on the worker now that it is open. Then
-    // the parts generator, the user panel and the information page.
-    m_data->workersData->locateKey(m_shell.currentUser);
-    numbering::synchronizeKey(*m_session, QStringLiteral("PID"), QStringLiteral("PARTS"));
+    // 11-12. The user panel and the information page.
     m_panels[1]->setText(QStringLiteral("User: ") + m_shell.userName);
     reloadInfoPage();
     m_pageTimer->start();

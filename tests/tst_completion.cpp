@@ -94,6 +94,8 @@ private slots:
     void voidNeverCompleted_data();
     void voidNeverCompleted();
     void voidLeavesALaterServiceDateAlone();
+    void voidKeepsTheServiceDateOfACompletionThatStands_data();
+    void voidKeepsTheServiceDateOfACompletionThatStands();
     void voidOfVehicleWithoutServiceDate();
     void voidOfAVoidedOrderDoesNothing();
     void failureInTheMiddleLeavesEverything();
@@ -385,6 +387,43 @@ void TestCompletion::voidNeverCompleted()
     QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
     QCOMPARE(shop.stock(), 10);
     QCOMPARE(shop.lastService(), kEarlierService);
+}
+
+void TestCompletion::voidKeepsTheServiceDateOfACompletionThatStands_data()
+{
+    // A second work order of the same vehicle, completed some days after the first one (0: the same day) or
+    // voided again before the first is voided; then the vehicle's last service after voiding the first.
+    QTest::addColumn<int>("secondAfterDays");
+    QTest::addColumn<bool>("secondVoided");
+    QTest::addColumn<QDate>("lastService");
+    QTest::newRow("both completed the same day") << 0 << false << kToday;
+    QTest::newRow("the second voided first") << 0 << true << kEarlierService;
+    QTest::newRow("the second later, void the first") << 3 << false << kToday.addDays(3);
+}
+
+void TestCompletion::voidKeepsTheServiceDateOfACompletionThatStands()
+{
+    QFETCH(int, secondAfterDays);
+    QFETCH(bool, secondVoided);
+    QFETCH(QDate, lastService);
+    Shop shop(100, 10, 10, 0, 0, 0);
+    shop.s.execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, "
+                                  "ACCDEDUCTION, ACCDEDUCTED, CUSTBALANCE, CHANGE, ADDBALANCE) "
+                                  "values (2, 'WO2', 1, 1, ?, 20, 20, 0, 0, 0, 0, 0)"),
+                   {int(kInProgress)});
+    ScriptedMessages box;
+    box.answer(true);
+    QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
+    clock::setFixed(QDateTime(kToday.addDays(secondAfterDays), QTime(11, 0)));
+    box.answer(true);
+    QCOMPARE(completeWorkOrder(shop.s, box, 2, 4), CompleteOutcome::Completed);
+    if (secondVoided) {
+        box.answer(true);
+        QCOMPARE(voidWorkOrder(shop.s, box, 2), VoidOutcome::Voided);
+    }
+    box.answer(true);
+    QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
+    QCOMPARE(shop.lastService(), lastService);
 }
 
 void TestCompletion::voidLeavesALaterServiceDateAlone()

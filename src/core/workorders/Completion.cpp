@@ -90,11 +90,22 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
     const QDate previous = wo.value(0, QStringLiteral("PREVIOUSSERVICE")).toDate();
     const QDate paid = wo.value(0, QStringLiteral("DATEPAID")).toDate();
 
-    // The vehicle's service date goes back only while no later completion has moved it since.
+    // The vehicle's service date goes back only while no later completion has moved it since, and never to
+    // before a completion of the vehicle that still stands: two work orders completed on one day both set it,
+    // and voiding one of them leaves the other's date.
     if (previous.isValid() && previous > QDate(1970, 1, 1)) {
         const QDate current = vehicleLastService(session, vid).toDate();
-        if (current.isValid() && current == paid)
-            session.execute(QStringLiteral("update vehicles set lastservice = ? where vid =?"), {previous, vid});
+        if (current.isValid() && current == paid) {
+            const QDate standing =
+                session
+                    .scalar(QStringLiteral("select max(DATECOMP) from WORKORDERS where VID = ? and STATUS = ? "
+                                           "and WORKID <> ?"),
+                            {vid, int(kCompleted), workid})
+                    .toDate();
+            const QDate restored = standing.isValid() && standing > previous ? standing : previous;
+            if (restored != current)
+                session.execute(QStringLiteral("update vehicles set lastservice = ? where vid =?"), {restored, vid});
+        }
     }
 
     // Completion booked ADDBALANCE, which already holds any deduction. A deduction taken on a work order that

@@ -1,5 +1,6 @@
 // The program's entry: the application, the main window, the splash, the message loop.
 #include "core/base/Catalogue.h"
+#include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QApplication>
@@ -37,8 +38,7 @@ QPixmap splashPicture()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(rz::catalogue::text(1));
-    app.setApplicationDisplayName(rz::catalogue::text(1));
+    rz::gui::setApplicationIdentity();
     const bool splash = !app.arguments().contains(QStringLiteral("--no-splash"));
 
     rz::gui::MainWindow window;

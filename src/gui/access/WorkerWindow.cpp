@@ -7,15 +7,14 @@
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -83,18 +82,7 @@ WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
     setWindowTitle(catalogue::text(26));
     workers::openRecord(m_state);
 
-    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    okButton->setObjectName(QStringLiteral("okPushButton"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelPushButton"));
-    connect(okButton, &QPushButton::clicked, this, &WorkerWindow::onOk);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFields());
@@ -111,6 +99,7 @@ WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
         m_userName->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: silver; color: maroon; }"));
         m_privileges->setEnabled(false);
     }
+    m_code->setFocus();
 }
 
 QWidget* WorkerWindow::buildFields()

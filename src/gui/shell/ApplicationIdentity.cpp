@@ -9,7 +9,7 @@ namespace rz::gui {
 void setApplicationIdentity()
 {
     QGuiApplication::setApplicationName(catalogue::text(1));
-    // Set, and empty: an unset display name falls back to the application name, which the title would get.
+    // Empty, and set so: an earlier setting (a test, a plugin) would otherwise stay and reach every title.
     QGuiApplication::setApplicationDisplayName(QString());
 }
 

@@ -86,7 +86,7 @@ void reject(QDialog& d)
 QString focusedOnceActive(QDialog& d)
 {
     d.activateWindow();
-    QTest::qWaitForWindowActive(&d);
+    (void)QTest::qWaitForWindowActive(&d); // the focus is the one the window gives once it is active
     QWidget* focused = d.focusWidget();
     return focused ? focused->objectName() : QStringLiteral("(nothing)");
 }

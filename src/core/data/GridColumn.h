@@ -20,6 +20,13 @@ enum class ColumnFormat {
 // so that a list is declared once.
 struct GridColumn
 {
+    GridColumn() = default;
+    GridColumn(QString field, QString title = {}, int width = 0, ColumnFormat format = ColumnFormat::Text,
+               QString sample = {})
+        : field(std::move(field)), title(std::move(title)), width(width), format(format), sample(std::move(sample))
+    {
+    }
+
     QString field; // the result column
     QString title; // empty: the field's own name
     int width = 0; // the least width in pixels; the title and the usual values may ask for more

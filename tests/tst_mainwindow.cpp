@@ -444,7 +444,7 @@ void TestMainWindow::workOrderGridShowsEveryColumnWhole()
         s->execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, MAKE, MODEL, TYEAR, VIN) "
                                   "values (1, 1, 'AB 1', 'Opel', 'Astra', 2015, 'WF0XXX')"));
         s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, CUSTBALANCE, THEDATE, "
-                                  "DATECOMP) values (1, 'WO000001', 1, 1, 3, -123456.78, '2026-12-30', '2026-12-31')"));
+                                  "DATECOMP) values (1, 'WO000001', 1, 1, 5, -123456.78, '2026-12-30', '2026-12-31')"));
     }
     chooseDatabase(false);
     logIn();
@@ -466,7 +466,7 @@ void TestMainWindow::workOrderGridShowsEveryColumnWhole()
     // The values that used to be cut, written out whole.
     QCOMPARE(list->data(list->index(0, 1)).toString(), QStringLiteral("WO000001"));
     QCOMPARE(list->data(list->index(0, 13)).toString(), QStringLiteral("2026-12-31"));
-    QCOMPARE(list->data(list->index(0, 0)).toString(), QStringLiteral("Waiting For Parts"));
+    QCOMPARE(list->data(list->index(0, 0)).toString(), QStringLiteral("Waiting For Labor"));
     // Money to the right; the last column takes what is left of the window's width.
     QCOMPARE(Qt::Alignment(list->data(list->index(0, 6), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);

@@ -160,7 +160,8 @@ void TestWidgets::gridColumnsMakeRoomForTitlesAndValues()
     test::TestDatabase db;
     QueryModel model(db.session());
     QTableView grid;
-    GridColumn column{QStringLiteral("A"), title, declared, ColumnFormat(format), sample};
+    GridColumn column{QStringLiteral("A"), title, declared, ColumnFormat(format),
+                      sample.isEmpty() ? QStringList() : QStringList{sample, QStringLiteral("W1")}};
     gui::configureGrid(&grid, &model, {column, {QStringLiteral("B")}});
     model.setQuery(QStringLiteral("select 1 as A, 2 as B from RDB$DATABASE"));
 

@@ -44,21 +44,21 @@ QString GridColumn::text(const QVariant& value) const
     return value.toString();
 }
 
-QString GridColumn::usualValue() const
+QStringList GridColumn::usualValues() const
 {
-    if (!sample.isEmpty())
-        return sample;
+    if (!samples.isEmpty())
+        return samples;
     switch (format) {
     case ColumnFormat::Text:
         return {};
     case ColumnFormat::Number:
-        return QStringLiteral("99999");
+        return {QStringLiteral("99999")};
     case ColumnFormat::Money:
-        return format::money(-999999.99);
+        return {format::money(-999999.99)};
     case ColumnFormat::Decimal:
-        return QLocale().toString(9999.0, 'f', decimals);
+        return {QLocale().toString(9999.0, 'f', decimals)};
     case ColumnFormat::Date:
-        return QDate(2028, 12, 28).toString(QStringLiteral("yyyy-MM-dd"));
+        return {QDate(2028, 12, 28).toString(QStringLiteral("yyyy-MM-dd"))};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace rz {
@@ -22,8 +23,8 @@ struct GridColumn
 {
     GridColumn() = default;
     GridColumn(QString field, QString title = {}, int width = 0, ColumnFormat format = ColumnFormat::Text,
-               QString sample = {})
-        : field(std::move(field)), title(std::move(title)), width(width), format(format), sample(std::move(sample))
+               QStringList samples = {})
+        : field(std::move(field)), title(std::move(title)), width(width), format(format), samples(std::move(samples))
     {
     }
 
@@ -31,7 +32,7 @@ struct GridColumn
     QString title; // empty: the field's own name
     int width = 0; // the least width in pixels; the title and the usual values may ask for more
     ColumnFormat format = ColumnFormat::Text;
-    QString sample;      // a usual value, to make room for; empty: the format's own
+    QStringList samples; // usual values, to make room for; none: the format's own
     int decimals = 2;    // for Decimal
     bool hidden = false; // a key the window reads from the row but the user does not see
 
@@ -42,8 +43,8 @@ struct GridColumn
     bool rightAligned() const;
     // The value as the column shows it.
     QString text(const QVariant& value) const;
-    // A value as wide as the column's usual values: its sample, or the widest the format usually shows.
-    QString usualValue() const;
+    // The values the column usually shows, to make room for: its samples, or the widest the format usually shows.
+    QStringList usualValues() const;
 };
 
 } // namespace rz

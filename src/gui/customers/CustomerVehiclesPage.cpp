@@ -27,7 +27,7 @@ QList<GridColumn> vehicleColumns()
 {
     using F = ColumnFormat;
     return {{QStringLiteral("REG"), QStringLiteral("REG. NUM."), 90},
-            {QStringLiteral("TYEAR"), QStringLiteral("YEAR"), 90, F::Number, QStringLiteral("2028")},
+            {QStringLiteral("TYEAR"), QStringLiteral("YEAR"), 90, F::Number, {QStringLiteral("2028")}},
             {QStringLiteral("MAKE"), {}, 90},
             {QStringLiteral("MODEL"), {}, 90},
             {QStringLiteral("COLOR"), {}, 90},

@@ -47,12 +47,10 @@ int columnWidth(const QTableView& grid, const GridColumn& column)
     titleFont.setBold(true);
     const int titleRoom = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
     int width = qMax(column.width, QFontMetrics(titleFont).horizontalAdvance(column.shownTitle()) + titleRoom);
-    const QString usual = column.usualValue();
-    if (!usual.isEmpty()) {
-        // The cell's text margins on both sides, the grid line and a little air.
-        const int cellRoom = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 5;
+    // The cell's text margins on both sides, the grid line and a little air.
+    const int cellRoom = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 5;
+    for (const QString& usual : column.usualValues())
         width = qMax(width, grid.fontMetrics().horizontalAdvance(usual) + cellRoom);
-    }
     return width;
 }
 

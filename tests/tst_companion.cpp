@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -59,6 +60,7 @@ private slots:
     void funnelSendsStylesToTheBox_data();
     void funnelSendsStylesToTheBox();
     void funnelPlainMessageIsTheSimpleBox();
+    void boxesSitOverTheWindowThatAsked();
 
 private:
     // The base text followed by the rest; the rows of the one statement.
@@ -447,6 +449,45 @@ void TestCompanion::funnelPlainMessageIsTheSimpleBox()
     QCOMPARE(buttons.size(), 1);
     // The library's box was not involved.
     QCOMPARE(QString::fromUtf16(lastText()), before);
+}
+
+void TestCompanion::boxesSitOverTheWindowThatAsked()
+{
+    CompanionLibrary recording(QStringLiteral("recordingcompanion"));
+    QVERIFY2(recording.load(), qPrintable(recording.errorText()));
+    QLibrary spy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("recordingcompanion")));
+    QVERIFY(spy.load());
+    auto lastOwner = reinterpret_cast<void* (*)()>(spy.resolve("stubLastOwner"));
+    QVERIFY(lastOwner);
+
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainWindow"));
+    main.show();
+    CompanionFunnel funnel(recording, &main);
+
+    // A dialog opened over the main window (the worker window, the work order window) asks: the box goes over
+    // the dialog, never behind it over the main window.
+    QDialog asking(&main);
+    asking.setObjectName(QStringLiteral("workerDialog"));
+    asking.setModal(true);
+    asking.show();
+    QCOMPARE(funnel.box(QStringLiteral("The USERNAME field cannot be blank!"), MessageFunnel::Warning), 1);
+    QCOMPARE(lastOwner(), static_cast<void*>(&asking));
+
+    QWidget* plainOwner = nullptr;
+    gui::pushDialogHandler([&](QDialog& box) {
+        plainOwner = box.parentWidget();
+        box.accept();
+        return int(QDialog::Accepted);
+    });
+    funnel.plain(QStringLiteral("Error loading data!"));
+    QCOMPARE(plainOwner, &asking);
+
+    // With the dialog closed the main window asks again.
+    asking.hide();
+    QCOMPARE(funnel.box(QStringLiteral("Do you want to add another record?"), MessageFunnel::Question), 6);
+    QCOMPARE(lastOwner(), static_cast<void*>(&main));
+    spy.unload();
 }
 
 QTEST_MAIN(TestCompanion)

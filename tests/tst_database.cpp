@@ -25,6 +25,8 @@ private slots:
     void nullsReadAsTheirType();
     void badValuesGiveClearErrors_data();
     void badValuesGiveClearErrors();
+    void brokenTextIsRefused_data();
+    void brokenTextIsRefused();
     void keyViolationIsRecognised();
     void databaseRulesSpeakTheirOwnWords();
     void rowHeldElsewhereGivesConflictNotFreeze();
@@ -88,6 +90,9 @@ void TestDatabaseLayer::badValuesGiveClearErrors_data()
     QTest::newRow("too long only in characters, not bytes")
         << "insert into PARTSSTATUS (PSID, STATUSNAME) values (9, ?)" << QVariantList{QString(31, QChar(0x00E9))}
         << int(Kind::TooLong) << "at most 30 characters";
+    QTest::newRow("too long in four-byte characters: counted in characters, not bytes")
+        << "insert into PARTSSTATUS (PSID, STATUSNAME) values (9, ?)"
+        << QVariantList{QString::fromUcs4(U"\U0001F600").repeated(31)} << int(Kind::TooLong) << "at most 30 characters";
     QTest::newRow("letters for a number") << "insert into CUSTOMERS (CID, ID, GENDER) values (1, 'C1', ?)"
                                           << QVariantList{QStringLiteral("abc")} << int(Kind::Conversion) << "number";
     QTest::newRow("required value missing") << "insert into CUSTOMERS (CID, ID) values (1, ?)"
@@ -113,6 +118,37 @@ void TestDatabaseLayer::badValuesGiveClearErrors()
     // The failed statement leaves the transaction usable and what was written before it intact.
     db.session().commit();
     QCOMPARE(db.session().scalar(QStringLiteral("select count(*) from DEPT where NAME = 'kept'")).toInt(), 1);
+}
+
+void TestDatabaseLayer::brokenTextIsRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    const QString half(QChar(0xD83D));
+    QTest::newRow("half a character at the end") << "FIRSTNAME" << QStringLiteral("Ann") + half;
+    QTest::newRow("a second half alone") << "FIRSTNAME" << QString(QChar(0xDE00)) + QStringLiteral("nn");
+    QTest::newRow("half a character in a memo") << "NOTES" << QStringLiteral("Pays ") + half + QStringLiteral(" late");
+}
+
+void TestDatabaseLayer::brokenTextIsRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    test::TestDatabase db;
+    const QString insert = QStringLiteral("insert into CUSTOMERS (CID, ID, %1) values (?, ?, ?)").arg(column);
+    try {
+        db.session().execute(insert, {1, QStringLiteral("C1"), text});
+        QFAIL("a text with half a character was stored");
+    } catch (const rz::Error& e) {
+        QVERIFY2(e.userMessage().contains(QLatin1String("half of a character")), qPrintable(e.userMessage()));
+    }
+    QCOMPARE(db.session().scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt(), 0);
+
+    // Whole four-byte characters up to the column's length are stored as they are.
+    const QString whole = QString::fromUcs4(U"\U0001F600").repeated(100);
+    QVERIFY_DB(db.session().execute(insert, {2, QStringLiteral("C2"), whole}));
+    QCOMPARE(db.session().scalar(QStringLiteral("select %1 from CUSTOMERS where CID = 2").arg(column)).toString(),
+             whole);
 }
 
 void TestDatabaseLayer::keyViolationIsRecognised()

@@ -6,13 +6,19 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/QueryModel.h"
+#include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
+#include "core/shell/SharedDatasets.h"
+#include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/OkBox.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +32,16 @@
 
 using namespace rz;
 using gui::MainWindow;
+
+// Stands in for the user's browser: remembers the pages it was asked to open.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> pages;
+public slots:
+    void open(const QUrl& url) { pages << url; }
+};
 
 namespace {
 
@@ -150,9 +166,16 @@ private slots:
     void menusAreAsTheShopKnowsThem_data();
     void menusAreAsTheShopKnowsThem();
     void workOrderGridShowsTheList();
+    void workOrderGridShowsEveryColumnWhole();
+    void commandsNeedAControlAndEveryControlHasACommand();
+    void viewInBrowserSaysWhenNoBrowserCanShowThePage_data();
+    void viewInBrowserSaysWhenNoBrowserCanShowThePage();
+    void titlesReadAsTheWindowsCaptions();
     void searchByCaptionFollowsTheBusinessType();
     void datePanelIsWrittenAfterASecond();
     void logOffLogsInAnotherWorker();
+    void logOffReadsTheListAndOptionsAgain();
+    void logOffFromAnIdleWindowStartsIt();
     void closingShowsTheFeedbackWindow();
 
 private:
@@ -441,14 +464,17 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
     logIn();
     MainWindow w(&m_messages);
     w.runStartUpSequence();
-    for (const char* control : {"restoreAction", "suggestedListAction", "printWorkOrderPushButton"}) {
+    const QStringList controls = MainWindow::notAvailableCommands();
+    for (const char* control : {"restoreAction", "suggestedListAction", "printWorkOrderPushButton"})
+        QVERIFY(controls.contains(QLatin1String(control)));
+    for (const QString& control : controls) {
         QString shown;
         gui::pushDialogHandler([&shown](QDialog& d) {
             shown = d.findChild<QLabel*>("messageLabel")->text();
             return click(d, "okPushButton");
         });
-        trigger(w, QLatin1String(control));
-        QCOMPARE(shown, catalogue::text(391));
+        trigger(w, control);
+        QVERIFY2(shown == catalogue::text(391), qPrintable(control));
     }
 }
 
@@ -533,8 +559,123 @@ void TestMainWindow::workOrderGridShowsTheList()
     QCOMPARE(list->data(list->index(0, 1)).toString(), QStringLiteral("WO3")); // newest first
     QCOMPARE(list->data(list->index(0, 0)).toString(), QStringLiteral("In Progress"));
     QCOMPARE(list->data(list->index(0, 6)).toString(), QLocale().toString(1234.5, 'f', 2));
-    QCOMPARE(w.workOrderGrid()->columnWidth(0), 100);
-    QCOMPARE(w.workOrderGrid()->columnWidth(1), 70);
+    // At least the widths the shop's grid always had.
+    QVERIFY(w.workOrderGrid()->columnWidth(0) >= 100);
+    QVERIFY(w.workOrderGrid()->columnWidth(1) >= 70);
+}
+
+void TestMainWindow::workOrderGridShowsEveryColumnWhole()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME) "
+                                  "values (1, 'C000001', 'Ann', 'Lee', 'Harbour')"));
+        s->execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, MAKE, MODEL, TYEAR, VIN) "
+                                  "values (1, 1, 'AB 1', 'Opel', 'Astra', 2015, 'WF0XXX')"));
+        s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, CUSTBALANCE, THEDATE, "
+                                  "DATECOMP) values (1, 'WO000001', 1, 1, 5, -123456.78, '2026-12-30', '2026-12-31')"));
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.resize(1400, 700);
+    w.runStartUpSequence();
+    QTableView* grid = w.workOrderGrid();
+    QueryModel* list = w.workOrderList();
+    QCOMPARE(list->rowCount(), 1);
+    const QFontMetrics titles = grid->horizontalHeader()->fontMetrics();
+    const QFontMetrics values = grid->fontMetrics();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const QString title = list->headerData(c, Qt::Horizontal).toString();
+        const QString value = list->data(list->index(0, c)).toString();
+        const int width = grid->columnWidth(c);
+        QVERIFY2(width >= titles.horizontalAdvance(title), qPrintable(title));
+        QVERIFY2(width >= values.horizontalAdvance(value), qPrintable(title + QStringLiteral(": ") + value));
+    }
+    // The values that used to be cut, written out whole.
+    QCOMPARE(list->data(list->index(0, 1)).toString(), QStringLiteral("WO000001"));
+    QCOMPARE(list->data(list->index(0, 13)).toString(), QStringLiteral("2026-12-31"));
+    QCOMPARE(list->data(list->index(0, 0)).toString(), QStringLiteral("Waiting For Labor"));
+    // Money to the right; the last column takes what is left of the window's width.
+    QCOMPARE(Qt::Alignment(list->data(list->index(0, 6), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QVERIFY(grid->horizontalHeader()->stretchLastSection());
+}
+
+void TestMainWindow::commandsNeedAControlAndEveryControlHasACommand()
+{
+    MainWindow w(&m_messages);
+    QVERIFY_THROWS_EXCEPTION(rz::Error, w.setCommand(QStringLiteral("noSuchAction"), [] {}));
+    QVERIFY_THROWS_EXCEPTION(rz::Error, w.setCommand(QStringLiteral("newWorkOrderButton"), [] {}));
+    QVERIFY(!w.hasCommand(QStringLiteral("noSuchAction")));
+
+    // Every item a user can see in the menus, and every button of the Work Orders page, does something: its
+    // command, or the fixed message that it has no further function.
+    const QStringList fixed = MainWindow::notAvailableCommands();
+    QStringList silent;
+    QList<QMenu*> menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->menu();
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (!a->isSeparator() && a->isVisible() && !w.hasCommand(a->objectName()) &&
+                     !fixed.contains(a->objectName()))
+                silent << a->text();
+        }
+    }
+    QWidget* page = w.workOrderGrid()->parentWidget();
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (!w.hasCommand(b->objectName()) && !fixed.contains(b->objectName()))
+            silent << b->text();
+    QCOMPARE(silent, QStringList());
+    // The commands the subsystems plug in count as well.
+    QVERIFY(w.hasCommand(QStringLiteral("newCustomersAction")));
+    QVERIFY(w.hasCommand(QStringLiteral("aboutAction")));
+}
+
+void TestMainWindow::viewInBrowserSaysWhenNoBrowserCanShowThePage_data()
+{
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("a browser opens the page") << true;
+    QTest::newRow("nothing on this computer opens web pages") << false;
+}
+
+void TestMainWindow::viewInBrowserSaysWhenNoBrowserCanShowThePage()
+{
+    QFETCH(bool, browser);
+    Browser opened;
+    if (browser)
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    MainWindow w(&m_messages);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("viewInBrowserPushButton")), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (browser) {
+        QCOMPARE(opened.pages.size(), 1);
+        QVERIFY(opened.pages.first().toString().endsWith(QLatin1String("info.html")));
+        QVERIFY(m_messages.shown().isEmpty());
+    } else {
+        QCOMPARE(m_messages.shown().size(), 1);
+        QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Warning));
+        QVERIFY2(m_messages.shown().first().text.contains(QLatin1String("could not be shown in a browser")),
+                 qPrintable(m_messages.shown().first().text));
+    }
+}
+
+void TestMainWindow::titlesReadAsTheWindowsCaptions()
+{
+    // The desktop adds the application's display name to every window title unless it is empty.
+    const QString before = QGuiApplication::applicationName();
+    gui::setApplicationIdentity();
+    QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("Vozavorav Rozizoda"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
+    MainWindow w(&m_messages);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vozavorav Rozizoda 2016"));
+    QGuiApplication::setApplicationName(before);
 }
 
 void TestMainWindow::searchByCaptionFollowsTheBusinessType()
@@ -591,6 +732,71 @@ void TestMainWindow::logOffLogsInAnotherWorker()
     QCOMPARE(w.userPanelText(), QStringLiteral("User: clerk"));
     QVERIFY(!w.shell().rights.has(Right::Backup));
     QCOMPARE(w.state(), MainWindow::State::Running);
+}
+
+void TestMainWindow::logOffReadsTheListAndOptionsAgain()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, STATUS) values (1, 'WO000001', 1)"));
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.workOrderList()->rowCount(), 1);
+
+    // Another workstation adds a work order and changes the options meanwhile.
+    {
+        auto other = folder.open(folder.dataFile());
+        other->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, STATUS) values (2, 'WO000002', 1)"));
+        other->execute(QStringLiteral("update OPTIONS set THEBIZTYPE = 'Boats', TAX1VALUE = 8"));
+    }
+    logIn();
+    w.action(QStringLiteral("logOffAction"))->trigger();
+    QCOMPARE(w.state(), MainWindow::State::Running);
+    QCOMPARE(w.workOrderList()->rowCount(), 2);
+    QCOMPARE(w.workOrderList()->value(0, QStringLiteral("ID")).toString(), QStringLiteral("WO000002"));
+    QCOMPARE(w.shell().options.businessType, QStringLiteral("Boats"));
+    QCOMPARE(w.shell().options.tax1Rate, 8.0);
+    QCOMPARE(w.action(QStringLiteral("searchByAction"))->text(), QStringLiteral("Search by Boats..."));
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestMainWindow::logOffFromAnIdleWindowStartsIt()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, STATUS) values (1, 'WO000001', 1)"));
+        s->execute(QStringLiteral("update SETTINGS set MSET = 0 where MCODE = 100"));
+    }
+    chooseDatabase(false);
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Idle);
+    QVERIFY(!w.pageTimer()->isActive());
+
+    // Still not allowed: nobody is asked to log in and the window stays idle.
+    w.action(QStringLiteral("logOffAction"))->trigger();
+    QCOMPARE(w.state(), MainWindow::State::Idle);
+    QCOMPARE(w.shell().currentUser, 0);
+
+    // Allowed now: the login makes it a running window, as if it had started so.
+    w.session()->execute(QStringLiteral("update SETTINGS set MSET = 1 where MCODE = 100"));
+    logIn();
+    w.action(QStringLiteral("logOffAction"))->trigger();
+    QCOMPARE(w.state(), MainWindow::State::Running);
+    QCOMPARE(w.shell().currentUser, 1);
+    QCOMPARE(w.userPanelText(), QStringLiteral("User: Admin"));
+    QVERIFY(w.pageTimer()->isActive());
+    QCOMPARE(w.workOrderList()->rowCount(), 1);
+    QCOMPARE(w.workOrderGrid()->model()->rowCount(), 1);
+    QCOMPARE(w.data()->workersData->key().toInt(), 1);
+    QVERIFY(m_messages.shown().isEmpty());
 }
 
 void TestMainWindow::closingShowsTheFeedbackWindow()

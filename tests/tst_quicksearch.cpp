@@ -201,7 +201,7 @@ void TestQuickSearch::statementsRunAndMatch()
                              {i + 1, QStringLiteral("C%1").arg(i + 1), names[i], QDate(1990, 5, 15 + i)});
     search::Member customers = search::member(Kind::Customers);
     // The customer search shows no date; a date column shows as ten characters, shorter than any pattern.
-    customers.columns << search::Column{{}, QStringLiteral("DOB"), QStringLiteral("DOB")};
+    customers.columns << search::Column{{QStringLiteral("DOB")}, QStringLiteral("DOB")};
     const int chosen = column < 0 ? int(customers.columns.size()) - 1 : column;
     const search::Statement s = search::searchStatement(customers, {text, {}, {}}, {chosen, 1, 2});
     const db::QueryResult r = db.session().query(s.sql + QStringLiteral(" order by CID"), s.params);

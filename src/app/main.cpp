@@ -1,6 +1,7 @@
 // The program's entry: the application, the main window, the splash, the message loop.
 #include "core/base/Catalogue.h"
 #include "core/base/StopSignals.h"
+#include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ int main(int argc, char** argv)
     // Taken before anything attaches a database, and taken back after every attach (see StopSignals.h).
     rz::stopsignals::install();
     QApplication app(argc, argv);
-    app.setApplicationName(rz::catalogue::text(1));
-    app.setApplicationDisplayName(rz::catalogue::text(1));
+    rz::gui::setApplicationIdentity();
     const bool splash = !app.arguments().contains(QStringLiteral("--no-splash"));
 
     rz::gui::MainWindow window;

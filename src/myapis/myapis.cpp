@@ -74,7 +74,14 @@ int xBox(void* ownerWindow, const char16_t* text, int style)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("A message box needs the program's windows, which are not running.");
-    QMessageBox box(static_cast<QWidget*>(ownerWindow));
+    // Over the window that asked: the caller names it; without one, the modal window on top or the active
+    // window, so that the box never opens behind a dialog.
+    QWidget* owner = static_cast<QWidget*>(ownerWindow);
+    if (!owner)
+        owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(owner);
     box.setWindowTitle(QStringLiteral("Vozavorav"));
     box.setText(text ? QString::fromUtf16(text) : QString());
     box.setIcon(iconFor(style));

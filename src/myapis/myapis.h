@@ -5,9 +5,9 @@
 
 #define MYAPIS_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Shows the message modally over the owner and returns the number of the button pressed, with the style and
-// result numbers of the classic message box: 48 warning with OK, 64 information with OK, 36 question with Yes
-// and No; 1 is OK, 6 Yes, 7 No.
+// Shows the message modally over the owner (null: over the modal window on top, or the active window) and returns the
+// number of the button pressed, with the style and result numbers of the classic message box: 48 warning with OK, 64
+// information with OK, 36 question with Yes and No; 1 is OK, 6 Yes, 7 No.
 MYAPIS_EXPORT int xBox(void* ownerWindow, const char16_t* text, int style);
 
 // The base text of the work order list (UTF-8, zero-terminated, valid for the life of the library): no

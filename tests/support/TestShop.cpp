@@ -8,10 +8,6 @@ namespace rz::test {
 TestShop::TestShop()
 {
     installMessageFunnel(&messages);
-    state.session = &db.session();
-    state.data = &data;
-    state.helpers = &helpers;
-    state.messages = &messages;
 }
 
 TestShop::~TestShop()

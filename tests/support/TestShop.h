@@ -4,6 +4,7 @@
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordHelpers.h"
+#include "core/shell/AppContext.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 
@@ -15,16 +16,18 @@
 
 namespace rz::test {
 
-// A shop on a fresh database with the main window's shell state wired around it: the scripted messages stand in
-// for the message boxes while the object lives. Nothing is opened, loaded or logged in here; each test adds what
-// it needs (options, seed data, opened datasets, the logged-in user) in its own constructor.
+// A shop on a fresh database with the program's context around it, wired as the main window wires its own: the
+// scripted messages stand in for the message boxes while the object lives. Nothing is opened, loaded or logged
+// in here; each test adds what it needs (options, seed data, opened datasets, the logged-in user) in its own
+// constructor.
 struct TestShop
 {
     TestDatabase db;
     ScriptedMessages messages;
-    SharedDatasets data{db.session()};
-    RecordHelpers helpers{db.session(), messages};
-    ShellState state;
+    AppContext app{messages, db.session()};
+    SharedDatasets& data = app.data();
+    RecordHelpers& helpers = app.helpers();
+    ShellState& state = app.state();
 
     TestShop();
     ~TestShop();

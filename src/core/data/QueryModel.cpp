@@ -97,6 +97,26 @@ void QueryModel::setDisplayFormat(const QString& column, std::function<QString(c
     m_formats.insert(column.toLower(), std::move(format));
 }
 
+void QueryModel::setAlignment(const QString& column, Qt::Alignment alignment)
+{
+    m_alignments.insert(column.toLower(), alignment);
+}
+
+void QueryModel::setColumns(const QList<GridColumn>& columns)
+{
+    QStringList fields;
+    QStringList titles;
+    for (const GridColumn& c : columns) {
+        fields << c.field;
+        titles << c.shownTitle();
+        if (c.format != ColumnFormat::Text)
+            setDisplayFormat(c.field, [c](const QVariant& v) { return c.text(v); });
+        setAlignment(c.field, (c.rightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    setVisibleColumns(fields);
+    setHeaders(titles);
+}
+
 int QueryModel::sourceColumn(int viewColumn) const
 {
     return viewColumn >= 0 && viewColumn < m_map.size() ? m_map[viewColumn] : -1;
@@ -292,6 +312,11 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::EditRole)
         return v;
+    if (role == Qt::TextAlignmentRole) {
+        auto alignment = m_alignments.find(m_columns[column].toLower());
+        if (alignment != m_alignments.end())
+            return static_cast<int>(alignment.value());
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/GridColumn.h"
 #include "core/db/Connection.h"
 #include "core/db/Statement.h"
 
@@ -52,6 +53,11 @@ public:
     void setVisibleColumns(const QStringList& names);
     // How a column's values are written in the grid (money, dates); by result column name.
     void setDisplayFormat(const QString& column, std::function<QString(const QVariant&)> format);
+    // Where a column's values sit in their cells; by result column name (left when not set).
+    void setAlignment(const QString& column, Qt::Alignment alignment);
+    // The columns of a list declared once: which are shown, in which order, under which titles, in which
+    // format and alignment.
+    void setColumns(const QList<GridColumn>& columns);
 
     QString sql() const { return m_sql; }
     int columnIndex(const QString& name) const;
@@ -87,6 +93,7 @@ private:
     QStringList m_visible;
     QVector<int> m_map; // grid column -> result column
     QHash<QString, std::function<QString(const QVariant&)>> m_formats;
+    QHash<QString, Qt::Alignment> m_alignments;
     void remap();
     QVector<db::Row> m_rows;
     std::unique_ptr<db::Transaction> m_transaction;

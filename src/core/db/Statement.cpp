@@ -1,5 +1,6 @@
 #include "core/db/Statement.h"
 
+#include "core/base/Characters.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/FbApi.h"
@@ -235,6 +236,29 @@ Statement::~Statement()
     }
 }
 
+void Statement::checkText(const QString& text, unsigned engineType, unsigned charSet, unsigned length) const
+{
+    // The conversion to UTF-8 would turn half a character into "?": such a text is refused, never stored
+    // changed.
+    if (!isWholeText(text))
+        throw rz::Error(QStringLiteral("A text holds half of a character, which cannot be stored. Please type that "
+                                       "text again."),
+                        m_sql);
+    // A text parameter of a UTF8 column has four bytes per character. The engine checks the bytes first and
+    // would name the column's size in bytes; counted here, the message names the characters that fit.
+    if ((engineType == SQL_VARYING || engineType == SQL_TEXT) && (charSet & 0xFFu) == kCharsetUtf8) {
+        const int fit = static_cast<int>(length / 4);
+        const int count = characterCount(text);
+        if (count > fit)
+            throw DbError(DbError::Kind::TooLong,
+                          QStringLiteral("A text is too long for its field: at most %1 characters fit.").arg(fit),
+                          QStringLiteral("string right truncation: expected length %1, actual %2 (characters)")
+                              .arg(fit)
+                              .arg(count),
+                          {code::kArithmetic, code::kStringTruncation});
+    }
+}
+
 Statement::Input Statement::bind(Transaction& transaction, const QVariantList& params)
 {
     if (params.size() != m_inputCount)
@@ -257,6 +281,8 @@ Statement::Input Statement::bind(Transaction& transaction, const QVariantList& p
                 const unsigned engineType = m_inMeta->getType(&st, idx) & ~1u;
                 const QVariant& v = params[i];
                 if (v.isNull() || engineType == SQL_BLOB) {
+                    if (!v.isNull() && v.typeId() != QMetaType::QByteArray)
+                        checkText(v.toString(), engineType, 0, 0);
                     b->setType(&st, idx, engineType | 1u);
                     continue;
                 }
@@ -279,10 +305,13 @@ Statement::Input Statement::bind(Transaction& transaction, const QVariantList& p
                     b->setLength(&st, idx, sizeof(ISC_TIMESTAMP));
                 } else {
                     const bool binary = v.typeId() == QMetaType::QByteArray;
+                    if (!binary)
+                        checkText(v.toString(), engineType, m_inMeta->getCharSet(&st, idx),
+                                  m_inMeta->getLength(&st, idx));
                     texts[i] = binary ? v.toByteArray() : v.toString().toUtf8();
                     if (texts[i].size() > kMaxVaryingBytes)
                         throw rz::Error(QStringLiteral("A text of %1 characters is too long for the database.")
-                                            .arg(v.toString().size()));
+                                            .arg(characterCount(v.toString())));
                     b->setType(&st, idx, SQL_VARYING | 1u);
                     b->setCharSet(&st, idx, binary ? kCharsetOctets : kCharsetUtf8);
                     // A UTF8 field of n bytes holds n/4 characters; give room for as many characters as bytes.

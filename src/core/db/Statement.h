@@ -68,6 +68,9 @@ private:
     friend class Cursor;
     struct Input;
     Input bind(Transaction& transaction, const QVariantList& params);
+    // Refuses a text that cannot be stored as it is: half a character, or more characters than a parameter of
+    // that type, character set and length in bytes holds.
+    void checkText(const QString& text, unsigned engineType, unsigned charSet, unsigned length) const;
     Row readRow(Transaction& transaction, const unsigned char* buffer) const;
 
     Connection& m_connection;

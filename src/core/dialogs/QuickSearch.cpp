@@ -8,10 +8,20 @@ namespace rz::search {
 
 namespace {
 
-Column col(const char* title, const char* field, const char* searchField = nullptr)
+Column col(const char* title, const char* field, const char* searchField = nullptr,
+           ColumnFormat format = ColumnFormat::Text)
 {
-    return {QLatin1String(title), QLatin1String(field), QLatin1String(searchField ? searchField : field)};
+    Column c;
+    c.title = QLatin1String(title);
+    c.field = QLatin1String(field);
+    c.format = format;
+    c.searchField = QLatin1String(searchField ? searchField : field);
+    return c;
 }
+
+constexpr ColumnFormat kMoney = ColumnFormat::Money;
+constexpr ColumnFormat kNumber = ColumnFormat::Number;
+constexpr ColumnFormat kDate = ColumnFormat::Date;
 
 // The engine gives a bound pattern the type of the column it is matched against, so a pattern longer than a
 // short column (a date shows as ten characters) would be refused instead of simply matching nothing. The
@@ -64,8 +74,9 @@ Member member(Kind kind, const QString& workOrderListQuery)
                 0,
                 {col("", "ID", "p.id"), col("PART  NAME", "DESCRIPTION"), col("VENDOR NAME", "NAME", "v.name"),
                  col("MANUFACTURER", "NAME_1", "m.name"), col("LOCATION", "NAME_2", "l.name"),
-                 col("CATEGORY", "NAME_3", "pc.name"), col("STATUS", "STATUSNAME"), col("QUANTITY", "QTY"),
-                 col("SELLING PRICE", "SELL"), col(" MARKUP (%)", "markup")}};
+                 col("CATEGORY", "NAME_3", "pc.name"), col("STATUS", "STATUSNAME"),
+                 col("QUANTITY", "QTY", nullptr, kNumber), col("SELLING PRICE", "SELL", nullptr, kMoney),
+                 col(" MARKUP (%)", "markup", nullptr, kNumber)}};
     case Kind::Technicians:
         return {kind,
                 catalogue::text(94),
@@ -100,7 +111,8 @@ Member member(Kind kind, const QString& workOrderListQuery)
                 QStringLiteral("VID"),
                 -1,
                 {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
-                 col("REG. NUM.", "REG"), col("", "MAKE"), col("", "MODEL"), col("", "COLOR"), col("YEAR", "TYEAR")}};
+                 col("REG. NUM.", "REG"), col("", "MAKE"), col("", "MODEL"), col("", "COLOR"),
+                 col("YEAR", "TYEAR", nullptr, kNumber)}};
     case Kind::WorkOrders:
         return {kind,
                 catalogue::text(342),
@@ -112,10 +124,11 @@ Member member(Kind kind, const QString& workOrderListQuery)
                 0,
                 {col("WORK ORDER#", "ID", "wo.id"), col("STATUS", "wonamex", "ws.wonamex"),
                  col("CUSTOMER#", "ID2", "c.id"), col("", "FIRSTNAME", "c.firstname"),
-                 col("", "LASTNAME", "c.lastname"), col("COMPANY", "COMPANYNAME"), col("BALANCE", "CUSTBALANCE"),
-                 col("REG#", "REG"), col("", "MAKE"), col("", "MODEL"), col("YEAR", "TYEAR"),
-                 col("VIN/SERIAL NUMBER", "VIN"), col("", "COLOR"), col("OPENED", "THEDATE"),
-                 col("COMPLETED", "DATECOMP"), col("COMPLETED BY", "username")}};
+                 col("", "LASTNAME", "c.lastname"), col("COMPANY", "COMPANYNAME"),
+                 col("BALANCE", "CUSTBALANCE", nullptr, kMoney), col("REG#", "REG"), col("", "MAKE"), col("", "MODEL"),
+                 col("YEAR", "TYEAR", nullptr, kNumber), col("VIN/SERIAL NUMBER", "VIN"), col("", "COLOR"),
+                 col("OPENED", "THEDATE", nullptr, kDate), col("COMPLETED", "DATECOMP", nullptr, kDate),
+                 col("COMPLETED BY", "username")}};
     }
     throw rz::Error(QStringLiteral("Unknown kind of search."));
 }

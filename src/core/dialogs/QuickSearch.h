@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/GridColumn.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -10,14 +12,11 @@ namespace rz::search {
 // The six kinds of record a quick search finds.
 enum class Kind { Customers, Parts, Technicians, Vendors, Vehicles, WorkOrders };
 
-// One grid column of a quick search: its title (or empty to show the field name), the result column it
-// shows, and the field name a search condition uses for it.
-struct Column
+// One grid column of a quick search: the list column it shows (its result column, its title or empty to show
+// the field name, its format) and the field name a search condition uses for it.
+struct Column : GridColumn
 {
-    QString title;
-    QString field;       // result column shown in the grid
     QString searchField; // column named in the condition
-    QString shownTitle() const { return title.isEmpty() ? field : title; }
 };
 
 struct Member

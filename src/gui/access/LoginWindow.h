@@ -6,7 +6,7 @@ class QLineEdit;
 
 namespace rz::gui {
 
-// TLoginForm: asks for a user name and a password. It only collects them; the login loop checks them and
+// The login window: asks for a user name and a password. It only collects them; the login loop checks them and
 // shows the window again after a refusal, with the boxes as the user left them.
 class LoginWindow : public QDialog
 {

@@ -9,6 +9,7 @@
 #include "core/shell/ShellState.h"
 #include "gui/access/WorkerWindow.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,12 +21,19 @@ namespace rz::gui {
 
 namespace {
 
+// The grid's columns, titled with their own names; the key first, hidden.
+QList<GridColumn> workerColumns()
+{
+    return {GridColumn::hiddenKey(QStringLiteral("WID")),
+            {QStringLiteral("CODE")},
+            {QStringLiteral("USERNAME")},
+            {QStringLiteral("FIRSTNAME")},
+            {QStringLiteral("LASTNAME")}};
+}
+
 QPushButton* button(int caption, const char* objectName, QWidget* parent)
 {
-    auto* b = new QPushButton(catalogue::text(caption), parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    return b;
+    return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
 }
 
 } // namespace
@@ -37,12 +45,8 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     setWindowTitle(catalogue::text(20));
 
     m_grid->setObjectName(QStringLiteral("workersTableView"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    configureGrid(m_grid, m_model, workerColumns());
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(520, 300);
     connect(m_model, &QueryModel::fetchFailed, this,
             [this](const QString& message) { m_state.messages->warn(message); });
@@ -69,7 +73,6 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_model->setQuery(QStringLiteral("select WID, CODE, USERNAME, FIRSTNAME, LASTNAME from WORKER"));
-    m_grid->hideColumn(m_model->columnIndex(QStringLiteral("WID")));
     reload(0);
 }
 

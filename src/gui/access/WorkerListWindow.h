@@ -11,7 +11,7 @@ struct ShellState;
 
 namespace rz::gui {
 
-// TWListForm: the workers of the shop with New, Edit and Delete. The grid reads through its own query; the
+// The list of workers: the workers of the shop with New, Edit and Delete. The grid reads through its own query; the
 // commands change the shared workers dataset and the grid is read again afterwards.
 class WorkerListWindow : public QDialog
 {

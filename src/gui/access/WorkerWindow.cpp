@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <iterator>
@@ -89,6 +90,7 @@ WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
         m_userName->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: silver; color: maroon; }"));
         m_privileges->setEnabled(false);
     }
+    m_code->setFocus();
 }
 
 QWidget* WorkerWindow::buildFields()

@@ -15,7 +15,7 @@ struct ShellState;
 
 namespace rz::gui {
 
-// TWorkersForm: one worker's code, names, login name, password and rights, over the current row of the
+// The worker window: one worker's code, names, login name, password and rights, over the current row of the
 // shared workers dataset, which the list's New or Edit command has put into insert or edit state. "&Ok"
 // writes the boxes into the row and runs the checks; the command posts. The password boxes are not bound:
 // left empty they keep the stored password, and "Remove password" clears it.

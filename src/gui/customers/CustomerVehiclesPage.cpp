@@ -3,7 +3,6 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
-#include "core/base/NumberInput.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/customers/CustomerRules.h"
 #include "core/data/QueryModel.h"
@@ -12,6 +11,7 @@
 #include "core/shell/ShellState.h"
 #include "gui/customers/VehicleWindow.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,12 +23,20 @@ namespace rz::gui {
 
 namespace {
 
+QList<GridColumn> vehicleColumns()
+{
+    using F = ColumnFormat;
+    return {{QStringLiteral("REG"), QStringLiteral("REG. NUM."), 90},
+            {QStringLiteral("TYEAR"), QStringLiteral("YEAR"), 90, F::Number, {QStringLiteral("2028")}},
+            {QStringLiteral("MAKE"), {}, 90},
+            {QStringLiteral("MODEL"), {}, 90},
+            {QStringLiteral("COLOR"), {}, 90},
+            {QStringLiteral("TSIZE"), QStringLiteral("ENIGINE SIZE(cc)"), 90, F::Number}};
+}
+
 QPushButton* button(int caption, const char* objectName, QWidget* parent)
 {
-    auto* b = new QPushButton(catalogue::text(caption), parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    return b;
+    return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
 }
 
 } // namespace
@@ -38,13 +46,8 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("vehiclesPage"));
     m_grid->setObjectName(QStringLiteral("vehiclesTableView"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    configureGrid(m_grid, m_model, vehicleColumns());
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->horizontalHeader()->setDefaultSectionSize(90);
     m_grid->setMinimumWidth(560);
     connect(m_model, &QueryModel::fetchFailed, this,
             [this](const QString& message) { m_state.messages->warn(message); });
@@ -66,15 +69,9 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
-    for (const char* number : {"TYEAR", "TSIZE"})
-        m_model->setDisplayFormat(QLatin1String(number), [](const QVariant& v) { return numberText(v); });
     m_model->setQuery(QStringLiteral("select VID, REG, TYEAR, MAKE, MODEL, COLOR, TSIZE from VEHICLES where CID = ? "
                                      "order by VID"),
                       {m_state.data->customerData->value(QStringLiteral("CID"))});
-    m_model->setVisibleColumns({QStringLiteral("REG"), QStringLiteral("TYEAR"), QStringLiteral("MAKE"),
-                                QStringLiteral("MODEL"), QStringLiteral("COLOR"), QStringLiteral("TSIZE")});
-    m_model->setHeaders({QStringLiteral("REG. NUM."), QStringLiteral("YEAR"), QStringLiteral("MAKE"),
-                         QStringLiteral("MODEL"), QStringLiteral("COLOR"), QStringLiteral("ENIGINE SIZE(cc)")});
     reload(m_state.data->vehicleData->key().toInt());
 }
 

@@ -110,6 +110,7 @@ CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* pa
     m_binder.load();
     if (isNew)
         m_birthDate->setDate(clock::today());
+    m_id->setFocus(); // the first field, not the page tabs: the user types at once
 }
 
 QWidget* CustomerWindow::buildMainPage()

@@ -17,7 +17,7 @@ namespace rz::gui {
 
 class CustomerVehiclesPage;
 
-// TCustomerForm: one customer's details, shipping address, vehicles and notes, over the current row of the
+// The customer window: one customer's details, shipping address, vehicles and notes, over the current row of the
 // shared customer dataset, which the calling command has put into insert or edit state. "&Ok" runs the checks
 // and hands the row back ready to post; the command posts or cancels it and owns the transaction.
 class CustomerWindow : public QDialog

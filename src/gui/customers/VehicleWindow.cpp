@@ -10,6 +10,7 @@
 #include "core/data/Session.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
+#include "gui/widgets/CharacterLimit.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QCheckBox>
@@ -103,6 +104,7 @@ VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
         for (QDateEdit* date : m_dates)
             date->setDate(clock::today());
     }
+    m_registration->setFocus(); // the first field, not the page tabs
 }
 
 QWidget* VehicleWindow::buildMainPage()
@@ -175,7 +177,7 @@ QWidget* VehicleWindow::buildCustomDataPage()
     for (int i = 0; i < kCustomFields; ++i) {
         auto* box = new QLineEdit(group);
         box->setObjectName(QLatin1String(kNames[i]));
-        box->setMaxLength(m_vehicles.table().column(QLatin1String(kColumns[i]))->length);
+        limitCharacters(box, m_vehicles.table().column(QLatin1String(kColumns[i]))->length);
         m_binder.bind(box, kColumns[i], FieldKind::Text, names[i]);
         auto* label = new QLabel(names[i], group);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

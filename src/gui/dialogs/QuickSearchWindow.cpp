@@ -2,18 +2,17 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
-#include "core/base/Formats.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
+#include "gui/widgets/GridColumns.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,11 +30,6 @@ using search::Kind;
 constexpr std::array<int, 3> kRestrictedVehicleColumns{4, 5, 6};
 constexpr std::array<int, 3> kFirstColumns{0, 1, 2};
 
-QString moneyText(const QVariant& v)
-{
-    return format::money(v.toDouble());
-}
-
 } // namespace
 
 QuickSearchWindow::QuickSearchWindow(ShellState& shell, Kind kind, QWidget* parent, int customerRestriction)
@@ -48,16 +42,6 @@ QuickSearchWindow::QuickSearchWindow(ShellState& shell, Kind kind, QWidget* pare
 
     m_model = new QueryModel(*shell.session, this);
     m_model->setFollowsCommand(false); // a long list, opened inside work order commands too
-    QStringList fields;
-    QStringList titles;
-    for (const search::Column& c : m_member.columns) {
-        fields << c.field;
-        titles << c.shownTitle();
-    }
-    m_model->setVisibleColumns(fields);
-    m_model->setHeaders(titles);
-    for (const char* money : {"SELL", "CUSTBALANCE"})
-        m_model->setDisplayFormat(QLatin1String(money), moneyText);
     // A batch that fails while the user scrolls: the rows read so far stay, the reason is shown.
     connect(m_model, &QueryModel::fetchFailed, this,
             [this](const QString& message) { m_shell.messages->plain(message); });
@@ -103,17 +87,20 @@ void QuickSearchWindow::buildForm()
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("resultsTableView"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setDefaultSectionSize(120);
+    QList<GridColumn> columns;
+    for (const search::Column& c : m_member.columns) {
+        GridColumn shown = c;
+        shown.width = qMax(shown.width, 120); // room for the texts of the search's own records
+        columns << shown;
+    }
+    configureGrid(m_grid, m_model, columns);
     m_grid->setMinimumSize(760, 320);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(buttons);
     layout->addWidget(m_grid, 1);
+    m_texts[0]->setFocus(); // the user types at once
 }
 
 void QuickSearchWindow::showEvent(QShowEvent* event)

@@ -8,9 +8,9 @@
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/QuickSearchWindow.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/OkCancelButtons.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,17 +50,8 @@ SelectDialog::SelectDialog(ShellState& shell, Member member, QWidget* parent, co
     auto* label = new QLabel(QStringLiteral("(Scan/Type) ID/Ref"), this);
     label->setBuddy(m_id);
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("okPushButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    cancel->setAutoDefault(false);
     auto* select = new QPushButton(QStringLiteral("Select(F2)..."), this);
     select->setObjectName(QStringLiteral("selectPushButton"));
-    select->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &SelectDialog::onOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(select, &QPushButton::clicked, this, &SelectDialog::onSelect);
 
     // F2 from whichever control has the focus: a scanner user keeps the hands on the keyboard.
@@ -68,16 +59,10 @@ SelectDialog::SelectDialog(ShellState& shell, Member member, QWidget* parent, co
     f2->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f2, &QShortcut::activated, this, &SelectDialog::onSelect);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_id, 1, 0);
-    layout->addLayout(buttons, 2, 0);
+    layout->addLayout(okCancelRow(this, [this] { onOk(); }, {select}).layout, 2, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_id->setMinimumWidth(320);
     m_id->setFocus();

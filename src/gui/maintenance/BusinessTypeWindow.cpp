@@ -4,6 +4,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/maintenance/FirstRun.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/CharacterLimit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ BusinessTypeWindow::BusinessTypeWindow(QWidget* parent) : QDialog(parent)
     anotherLabel->setObjectName(QStringLiteral("anotherLabel"));
     m_another = new QLineEdit(this);
     m_another->setObjectName(QStringLiteral("anotherLineEdit"));
-    m_another->setMaxLength(100); // the width of the option that keeps it
+    limitCharacters(m_another, 100); // the width of the option that keeps it
     anotherLabel->setBuddy(m_another);
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);

@@ -1,14 +1,19 @@
 #include "gui/maintenance/DatabaseChoiceWindow.h"
 
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/ChoiceGroup.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace rz::gui {
+
+namespace {
+constexpr int kDemo = 0;
+constexpr int kData = 1;
+} // namespace
 
 DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
 {
@@ -25,11 +30,14 @@ DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
     band->setStyleSheet(QStringLiteral(
         "QFrame#bandFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 white); }"));
 
-    m_demo = new QRadioButton(QStringLiteral("Use the demonstration database"), this);
-    m_demo->setObjectName(QStringLiteral("demoRadioButton"));
-    m_data = new QRadioButton(QStringLiteral("Use the database for the new software."), this);
-    m_data->setObjectName(QStringLiteral("dataRadioButton"));
-    m_data->setChecked(true);
+    m_choice = new ChoiceGroup(
+        QString(),
+        {QStringLiteral("Use the demonstration database"), QStringLiteral("Use the database for the new software.")},
+        this);
+    m_choice->setObjectName(QStringLiteral("databaseChoiceGroup"));
+    m_choice->setButtonNames({QStringLiteral("demoRadioButton"), QStringLiteral("dataRadioButton")});
+    m_choice->setFlat(true);
+    m_choice->setCurrentIndex(kData);
 
     auto* proceed = new QPushButton(QStringLiteral("&Continue"), this);
     proceed->setObjectName(QStringLiteral("continuePushButton"));
@@ -38,8 +46,7 @@ DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
 
     auto* choices = new QVBoxLayout;
     choices->setContentsMargins(24, 16, 24, 8);
-    choices->addWidget(m_demo);
-    choices->addWidget(m_data);
+    choices->addWidget(m_choice);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(proceed);
@@ -55,7 +62,7 @@ DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
 
 bool DatabaseChoiceWindow::demoChosen() const
 {
-    return m_demo->isChecked();
+    return m_choice->currentIndex() == kDemo;
 }
 
 bool DatabaseChoiceWindow::askForDemo(QWidget* parent)

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-class QRadioButton;
-
 namespace rz::gui {
 
-// TDemoForm: asked at every start, before any database is opened - the demonstration database or the shop's
-// own data.
+class ChoiceGroup;
+
+// The database choice window: asked at every start, before any database is opened - the demonstration database or the
+// shop's own data.
 class DatabaseChoiceWindow : public QDialog
 {
     Q_OBJECT
@@ -21,8 +21,7 @@ public:
     static bool askForDemo(QWidget* parent);
 
 private:
-    QRadioButton* m_demo = nullptr;
-    QRadioButton* m_data = nullptr;
+    ChoiceGroup* m_choice = nullptr;
 };
 
 } // namespace rz::gui

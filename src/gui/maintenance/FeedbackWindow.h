@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace rz::gui {
 
-// TFBForm: shown when the main window closes; the user may send a name, an e-mail address and a message to
+// The feedback window: shown when the main window closes; the user may send a name, an e-mail address and a message to
 // the maker's support page. Closing it without sending lets the program end as usual.
 class FeedbackWindow : public QDialog
 {

@@ -5,9 +5,8 @@
 #include "core/base/Error.h"
 #include "core/base/Formats.h"
 #include "core/data/QueryModel.h"
-#include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/shell/AppContext.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
 #include "gui/shell/AboutBox.h"
@@ -17,6 +16,7 @@
 #include "gui/shell/OkBox.h"
 #include "gui/shell/ProgressWindow.h"
 #include "gui/shell/YesNoBox.h"
+#include "gui/widgets/ChoiceGroup.h"
 #include "gui/workorders/WorkOrderCommands.h"
 
 #include <QAction>
@@ -29,12 +29,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -77,7 +75,7 @@ MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(p
         messages = m_ownFunnel.get();
     }
     installMessageFunnel(messages);
-    m_shell.messages = messages;
+    m_app = std::make_unique<AppContext>(*messages);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("pagesTabWidget"));
@@ -123,15 +121,58 @@ MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(p
 
 MainWindow::~MainWindow()
 {
-    // Everything that holds statements of the connection goes before the connection does.
-    delete m_workOrders;
-    m_workOrders = nullptr;
-    if (m_data)
-        m_data->closeAll();
-    m_data.reset();
-    m_helpers.reset();
-    m_session.reset();
+    m_grid->setModel(nullptr);
+    m_app.reset();
     installMessageFunnel(nullptr);
+}
+
+ShellState& MainWindow::shell()
+{
+    return m_app->state();
+}
+
+Session* MainWindow::session() const
+{
+    return m_app->isAttached() ? &m_app->session() : nullptr;
+}
+
+SharedDatasets* MainWindow::data() const
+{
+    return m_app->isAttached() ? &m_app->data() : nullptr;
+}
+
+QueryModel* MainWindow::workOrderList() const
+{
+    return m_app->workOrderList();
+}
+
+QStringList MainWindow::notAvailableCommands()
+{
+    return {
+        // No further function in this program.
+        QStringLiteral("restoreAction"),
+        QStringLiteral("suggestedListAction"),
+        QStringLiteral("printWorkOrderPushButton"),
+        // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
+        QStringLiteral("backupAction"),
+        QStringLiteral("optionsAction"),
+        QStringLiteral("newPartAction"),
+        QStringLiteral("editPartAction"),
+        QStringLiteral("deletePartAction"),
+        QStringLiteral("purchaseOrderAction"),
+        QStringLiteral("laborGroupsAction"),
+        QStringLiteral("workTypesAction"),
+        QStringLiteral("newVendorAction"),
+        QStringLiteral("editVendorAction"),
+        QStringLiteral("deleteVendorAction"),
+        QStringLiteral("newTechnicianAction"),
+        QStringLiteral("editTechnicianAction"),
+        QStringLiteral("deleteTechnicianAction"),
+        QStringLiteral("locationsAction"),
+        QStringLiteral("manufacturersAction"),
+        QStringLiteral("departmentsAction"),
+        QStringLiteral("partsCategoriesAction"),
+    };
 }
 
 void MainWindow::buildMenus()
@@ -191,9 +232,8 @@ void MainWindow::buildMenus()
     addCommand(help, {"forumAction", "Forum...", {}, std::nullopt, true});
     addCommand(help, {"aboutAction", "&About...", {}, std::nullopt});
 
-    // Commands whose windows exist; the others check their right and stop there.
-    setCommand(QStringLiteral("restoreAction"), [this] { showNotAvailable(); });
-    setCommand(QStringLiteral("suggestedListAction"), [this] { showNotAvailable(); });
+    for (const QString& name : notAvailableCommands())
+        setCommand(name, [this] { showNotAvailable(); });
     setCommand(QStringLiteral("usersAction"), [this] { openUsers(); });
     setCommand(QStringLiteral("logOffAction"), [this] { logOff(); });
     setCommand(QStringLiteral("exitAction"), [this] { close(); });
@@ -226,7 +266,15 @@ QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)
 
 void MainWindow::setCommand(const QString& objectName, std::function<void()> command)
 {
+    if (!action(objectName) && !findChild<QPushButton*>(objectName))
+        throw rz::Error(
+            QStringLiteral("No menu item or button is named %1: its command would never run.").arg(objectName));
     m_commands.insert(objectName, std::move(command));
+}
+
+bool MainWindow::hasCommand(const QString& objectName) const
+{
+    return static_cast<bool>(m_commands.value(objectName));
 }
 
 void MainWindow::runCommand(const QString& objectName)
@@ -238,13 +286,13 @@ void MainWindow::runCommand(const QString& objectName)
 
 void MainWindow::runGuarded(std::optional<Right> right, const std::function<void()>& command)
 {
-    if (right && !m_shell.allowed(*right))
+    if (right && !shell().allowed(*right))
         return;
     try {
         command();
     } catch (const rz::Error& e) {
         // A command that did not handle its own failure: its message, as the standard error display would.
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(e.userMessage());
     }
 }
 
@@ -282,12 +330,17 @@ void MainWindow::buildReportsPage(QWidget* page)
     auto* range = new QGroupBox;
     range->setObjectName(QStringLiteral("dateRangeGroupBox"));
     auto* grid = new QGridLayout(range);
+    QStringList ranges;
+    QStringList names;
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QRadioButton(catalogue::text(344 + i));
-        b->setObjectName(QStringLiteral("range%1RadioButton").arg(i));
-        b->setChecked(i == 0);
-        grid->addWidget(b, i, 0, 1, 2);
+        ranges << catalogue::text(344 + i);
+        names << QStringLiteral("range%1RadioButton").arg(i);
     }
+    auto* choice = new ChoiceGroup(QString(), ranges, range);
+    choice->setObjectName(QStringLiteral("dateRangeChoiceGroup"));
+    choice->setButtonNames(names);
+    choice->setFlat(true);
+    grid->addWidget(choice, 0, 0, 5, 2);
     m_from = new QDateEdit(clock::today());
     m_from->setObjectName(QStringLiteral("fromDateEdit"));
     m_from->setCalendarPopup(true);
@@ -305,14 +358,9 @@ void MainWindow::buildReportsPage(QWidget* page)
 void MainWindow::buildWorkOrdersPage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
+    // The grid gets its list and columns once connected.
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("workOrdersTableView"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
     layout->addWidget(m_grid, 1);
 
     struct Button
@@ -339,7 +387,6 @@ void MainWindow::buildWorkOrdersPage(QWidget* page)
     }
     row->addStretch();
     layout->addLayout(row);
-    setCommand(QStringLiteral("printWorkOrderPushButton"), [this] { showNotAvailable(); });
 }
 
 } // namespace rz::gui

@@ -19,8 +19,8 @@ class QTimer;
 class QDateEdit;
 
 namespace rz {
+class AppContext;
 class QueryModel;
-class RecordHelpers;
 class Session;
 class SharedDatasets;
 } // namespace rz
@@ -32,9 +32,9 @@ class OkBox;
 class YesNoBox;
 class ProgressWindow;
 
-// The main window: the only non-modal working window. It owns the connection, the shared datasets, the work
-// order list, the current user with the rights and the option cache, and starts every command from its menu
-// or from a button on one of its pages.
+// The main window: the only non-modal working window. It keeps the program's context (the connection, the
+// shared datasets, the work order list, the current user with the rights and the option cache), shows the
+// menus and the pages, and starts every command from its menu or from a button on one of its pages.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -56,11 +56,13 @@ public:
     // Ask the application to quit when the start-up ends it (the program sets this; tests do not).
     void setQuitApplicationOnEnd(bool quit) { m_quitOnEnd = quit; }
 
-    ShellState& shell() { return m_shell; }
+    AppContext& context() { return *m_app; }
+    ShellState& shell();
     CompanionLibrary* companion() const { return m_companion.get(); }
-    Session* session() const { return m_session.get(); }
-    SharedDatasets* data() const { return m_data.get(); }
-    QueryModel* workOrderList() const { return m_workOrders; }
+    // Null until connected.
+    Session* session() const;
+    SharedDatasets* data() const;
+    QueryModel* workOrderList() const;
     QTableView* workOrderGrid() const { return m_grid; }
     OkBox* okBox() const { return m_okBox; }
     YesNoBox* yesNoBox() const { return m_yesNoBox; }
@@ -72,15 +74,20 @@ public:
     QTimer* dateTimer() const { return m_dateTimer; }
     QTimer* pageTimer() const { return m_pageTimer; }
 
-    // Opens every shared dataset, the work order list and the first-run marker, then loads the option cache.
+    // Opens every shared dataset and the first-run marker, reads the work order list again and loads the option
+    // cache (start-up and Log Off).
     void openAllDatasets();
     // Reads the options into the cache and shows the item term in the "Search by" caption.
     void loadOptionCache();
     // Shows the fixed information that a command has no further function in this version.
     void showNotAvailable();
+    // The menu items and buttons whose command is that fixed information.
+    static QStringList notAvailableCommands();
     // Plugs a command in behind a menu item or a work order page button, by the control's object name. The
-    // rights check runs before it; a command that is not plugged in does nothing after the check.
+    // rights check runs before it. Throws rz::Error when no menu item or button has that name: the command
+    // could never run.
     void setCommand(const QString& objectName, std::function<void()> command);
+    bool hasCommand(const QString& objectName) const;
     void runCommand(const QString& objectName);
 
 protected:
@@ -97,6 +104,9 @@ private:
     QAction* addCommand(QMenu* menu, const MenuCommand& command);
     void runGuarded(std::optional<Right> right, const std::function<void()>& command);
     void endApplication();
+    // The last steps of a login into a window that was not running yet: the worker, the parts generator, the
+    // user panel, the information page and its timer.
+    void becomeRunning();
     void updateDatePanel();
     void reloadInfoPage();
     void openInfoPageInBrowser();
@@ -109,10 +119,7 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     std::unique_ptr<CompanionLibrary> m_companion;
     std::unique_ptr<MessageFunnel> m_ownFunnel;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<SharedDatasets> m_data;
-    std::unique_ptr<RecordHelpers> m_helpers;
-    ShellState m_shell;
+    std::unique_ptr<AppContext> m_app;
     State m_state = State::Created;
     bool m_quitOnEnd = false;
     bool m_startUpRan = false;
@@ -120,7 +127,6 @@ private:
     QTabWidget* m_tabs = nullptr;
     QTextBrowser* m_browser = nullptr;
     QTableView* m_grid = nullptr;
-    QueryModel* m_workOrders = nullptr;
     QAction* m_searchByAction = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QTimer* m_dateTimer = nullptr;

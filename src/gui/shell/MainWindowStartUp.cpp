@@ -17,7 +17,9 @@
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/FirstRun.h"
+#include "core/shell/AppContext.h"
 #include "core/shell/SharedDatasets.h"
+#include "core/workorders/WorkOrderList.h"
 #include "gui/access/LoginFlow.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/dialogs/Pickers.h"
@@ -29,6 +31,7 @@
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/OkBox.h"
+#include "gui/widgets/GridColumns.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -124,19 +127,13 @@ void MainWindow::endApplication()
 bool MainWindow::connectTo(const QString& database)
 {
     try {
-        m_session =
-            std::make_unique<Session>(db::Connection::attach({database, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+        m_app->attach(std::make_unique<Session>(
+            db::Connection::attach({database, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")})));
     } catch (const rz::Error& e) {
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(e.userMessage());
         return false;
     }
-    m_data = std::make_unique<SharedDatasets>(*m_session, this);
-    m_helpers = std::make_unique<RecordHelpers>(*m_session, *m_shell.messages);
-    m_shell.session = m_session.get();
-    m_shell.data = m_data.get();
-    m_shell.helpers = m_helpers.get();
-    m_workOrders = new QueryModel(*m_session, this);
-    m_workOrders->setObjectName(QStringLiteral("workOrderListModel"));
+    configureGrid(m_grid, m_app->workOrderList(), workorders::workOrderListColumns());
     return true;
 }
 
@@ -146,22 +143,23 @@ bool MainWindow::openSettingsQuery(int* mset)
     // made by an interrupted start of an earlier version, or is not a database of ours: the engine's words
     // ("Table unknown") would mean nothing to the shop.
     try {
-        const int rows = m_helpers->runQuery(catalogue::text(8));
+        RecordHelpers& helpers = m_app->helpers();
+        const int rows = helpers.runQuery(catalogue::text(8));
         if (rows < 0)
             return false;
         if (rows == 0) {
-            m_shell.messages->plain(db::DbError::damagedFileMessage(m_session->database()));
+            shell().messages->plain(db::DbError::damagedFileMessage(m_app->session().database()));
             return false;
         }
-        *mset = m_helpers->rows().first().toInt();
+        *mset = helpers.rows().first().toInt();
         return true;
     } catch (const db::DbError& e) {
-        m_shell.messages->plain(e.hasCode(db::code::kTableUnknown)
-                                    ? db::DbError::damagedFileMessage(m_session->database())
+        shell().messages->plain(e.hasCode(db::code::kTableUnknown)
+                                    ? db::DbError::damagedFileMessage(m_app->session().database())
                                     : e.userMessage());
         return false;
     } catch (const rz::Error& e) {
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(e.userMessage());
         return false;
     }
 }
@@ -179,14 +177,14 @@ void MainWindow::runStartUpSequence()
     const QString folder = datafolder::dataFolderUnder(documents);
     const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
     if (!problem.isEmpty()) {
-        m_shell.messages->plain(problem);
+        shell().messages->plain(problem);
         return endApplication();
     }
-    m_shell.dataDatabaseChosen = true;
+    shell().dataDatabaseChosen = true;
     QString file = catalogue::text(389);
     if (DatabaseChoiceWindow::askForDemo(this)) {
         file = catalogue::text(390);
-        m_shell.dataDatabaseChosen = false;
+        shell().dataDatabaseChosen = false;
     }
     if (stopsignals::received())
         return endApplication(); // told to end while the choice was open
@@ -195,10 +193,10 @@ void MainWindow::runStartUpSequence()
         // A new installation gets the data folder and both databases on first start; a data database missing
         // from a folder that was used before is created only when the user says so.
         try {
-            if (!setup::prepareDataFolder(folder, m_shell.dataDatabaseChosen, DemoSize{}, *m_shell.messages))
+            if (!setup::prepareDataFolder(folder, shell().dataDatabaseChosen, DemoSize{}, *shell().messages))
                 return endApplication();
         } catch (const rz::Error& e) {
-            m_shell.messages->plain(e.userMessage());
+            shell().messages->plain(e.userMessage());
             return endApplication();
         }
     }
@@ -214,10 +212,10 @@ void MainWindow::runStartUpSequence()
 
     // 5-6. Login; quitting it ends the program.
     try {
-        if (!runLoginLoop(m_shell, this))
+        if (!runLoginLoop(shell(), this))
             return endApplication();
     } catch (const rz::Error& e) {
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(e.userMessage());
         return endApplication();
     }
 
@@ -225,26 +223,37 @@ void MainWindow::runStartUpSequence()
     try {
         openAllDatasets();
     } catch (const rz::Error& e) {
-        m_shell.messages->plain(catalogue::text(276));
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(catalogue::text(276));
+        shell().messages->plain(e.userMessage());
         return endApplication();
     }
 
-    // 8-10. The business type, asked once for the data database. The rights came with the login; the workers
-    // list is put on the worker now that it is open; then the parts generator. A failure here ends the start
-    // as one in any earlier step does.
+    // 8. The business type, asked once for the data database. A failure here ends the start as one in any
+    // earlier step does.
     try {
-        if (businessQuestionNeeded(*m_session, m_shell.dataDatabaseChosen))
-            BusinessTypeWindow::ask(*m_session, this);
-        m_data->workersData->locateKey(m_shell.currentUser);
-        numbering::synchronizeKey(*m_session, QStringLiteral("PID"), QStringLiteral("PARTS"));
+        if (businessQuestionNeeded(m_app->session(), shell().dataDatabaseChosen))
+            BusinessTypeWindow::ask(m_app->session(), this);
     } catch (const rz::Error& e) {
-        m_shell.messages->plain(e.userMessage());
+        shell().messages->plain(e.userMessage());
         return endApplication();
     }
 
-    // 11-12. The user panel and the information page.
-    m_panels[1]->setText(QStringLiteral("User: ") + m_shell.userName);
+    becomeRunning();
+}
+
+void MainWindow::becomeRunning()
+{
+    // 9-12. The rights came with the login; the workers list is put on the worker now that it is open. Then
+    // the parts generator, the user panel and the information page. A failure ends the program with its
+    // message, as a failure in the earlier steps of the start does.
+    try {
+        m_app->data().workersData->locateKey(shell().currentUser);
+        numbering::synchronizeKey(m_app->session(), QStringLiteral("PID"), QStringLiteral("PARTS"));
+    } catch (const rz::Error& e) {
+        shell().messages->plain(e.userMessage());
+        return endApplication();
+    }
+    m_panels[1]->setText(QStringLiteral("User: ") + shell().userName);
     reloadInfoPage();
     m_pageTimer->start();
     m_state = State::Running;
@@ -252,45 +261,40 @@ void MainWindow::runStartUpSequence()
 
 void MainWindow::openAllDatasets()
 {
-    m_data->openAll();
-    if (m_workOrders->sql().isEmpty()) {
-        m_workOrders->setVisibleColumns(
-            {QStringLiteral("wonamex"), QStringLiteral("ID"), QStringLiteral("ID2"), QStringLiteral("COMPANYNAME"),
-             QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"), QStringLiteral("CUSTBALANCE"),
-             QStringLiteral("THEDATE"), QStringLiteral("REG"), QStringLiteral("MAKE"), QStringLiteral("MODEL"),
-             QStringLiteral("TYEAR"), QStringLiteral("VIN"), QStringLiteral("DATECOMP")});
-        m_workOrders->setHeaders({QStringLiteral("STATUS"), QStringLiteral("WO#"), QStringLiteral("CUSTOMER#"),
-                                  QStringLiteral("COMPANY"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
-                                  QStringLiteral("BALANCE"), QStringLiteral("ISSUED"), QStringLiteral("REG#"),
-                                  QStringLiteral("MAKE"), QStringLiteral("MODEL"), QStringLiteral("YEAR"),
-                                  QStringLiteral("VIN"), QStringLiteral("COMPLETED")});
-        m_workOrders->setDisplayFormat(QStringLiteral("CUSTBALANCE"),
-                                       [](const QVariant& v) { return format::money(v.toDouble()); });
-        setWorkOrderListQuery(m_companion->getQuery());
-        m_workOrders->setQuery(m_companion->getQuery() + QStringLiteral(" order by workid desc"));
-        m_grid->setModel(m_workOrders);
-        const int widths[] = {100, 70, 80, 100, 100, 100, 70, -1, 100, 100, 100, -1, 100, 70};
-        for (int i = 0; i < 14; ++i)
-            if (widths[i] > 0)
-                m_grid->setColumnWidth(i, widths[i]);
-    }
+    const QString list = m_companion->getQuery();
+    setWorkOrderListQuery(list);
+    m_app->openAll(list);
     loadOptionCache();
 }
 
 void MainWindow::loadOptionCache()
 {
-    m_shell.options = rz::loadOptionCache(*m_session);
-    m_searchByAction->setText(QStringLiteral("Search by ") + m_shell.options.businessType + QStringLiteral("..."));
+    m_app->loadOptions();
+    m_searchByAction->setText(QStringLiteral("Search by ") + shell().options.businessType + QStringLiteral("..."));
 }
 
 void MainWindow::logOff()
 {
-    if (!m_session)
+    if (!m_app->isAttached())
         return;
-    // The datasets stay open and the previous user's rights stay in force until the new login succeeds.
-    switch (gui::logOff(m_shell, this)) {
+    // Everything the start-up opens is opened or read again: the datasets (those open stay as they are), the
+    // work order list and the option cache, which another workstation may have changed meanwhile. The
+    // previous user's rights stay in force until the new login succeeds.
+    try {
+        openAllDatasets();
+    } catch (const rz::Error& e) {
+        shell().messages->plain(e.userMessage());
+        endApplication();
+        close();
+        return;
+    }
+    switch (gui::logOff(shell(), this)) {
     case LogOffOutcome::LoggedIn:
-        m_panels[1]->setText(QStringLiteral("User: ") + m_shell.userName);
+        // A window left idle at start-up (nobody could log in then) now runs like one that started normally.
+        if (m_state == State::Running)
+            m_panels[1]->setText(QStringLiteral("User: ") + shell().userName);
+        else
+            becomeRunning();
         break;
     case LogOffOutcome::Unchanged:
         break;
@@ -303,7 +307,7 @@ void MainWindow::logOff()
 
 void MainWindow::openUsers()
 {
-    WorkerListWindow list(m_shell, this);
+    WorkerListWindow list(shell(), this);
     execDialog(list);
 }
 
@@ -319,7 +323,11 @@ void MainWindow::reloadInfoPage()
 
 void MainWindow::openInfoPageInBrowser()
 {
-    QDesktopServices::openUrl(m_browser->source().isEmpty() ? infoPageAddress() : m_browser->source());
+    const QUrl page = m_browser->source().isEmpty() ? infoPageAddress() : m_browser->source();
+    if (!QDesktopServices::openUrl(page))
+        shell().messages->warn(QStringLiteral("The page could not be shown in a browser: this computer has no "
+                                              "program set up to open web pages (%1).")
+                                   .arg(page.toDisplayString()));
 }
 
 void MainWindow::showAbout()

@@ -1,29 +1,27 @@
 #pragma once
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QList>
 #include <functional>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 
 namespace rz::gui {
 
-// The "&Ok" (default) and "&Cancel" pair at the foot of a record window, right-aligned. OK runs the window's
-// own checks, which close it when they pass; Cancel rejects it.
-inline QHBoxLayout* okCancelButtons(QDialog* dialog, const std::function<void()>& onOk)
+// The row at the foot of a record window: the window's own buttons at the left (Print, Select...), then the
+// "&Ok" (default) and "&Cancel" pair at the right. OK runs the window's own checks, which close it when they
+// pass; Cancel rejects it.
+struct OkCancelRow
 {
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), dialog);
-    ok->setObjectName(QStringLiteral("okPushButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    cancel->setAutoDefault(false);
-    QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    return buttons;
-}
+    QHBoxLayout* layout = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+OkCancelRow okCancelRow(QDialog* dialog, const std::function<void()>& onOk, const QList<QPushButton*>& leading = {});
+
+// The row alone, for windows that need nothing else of it.
+QHBoxLayout* okCancelButtons(QDialog* dialog, const std::function<void()>& onOk);
 
 } // namespace rz::gui

@@ -1,19 +1,19 @@
 #include "gui/widgets/RecordBinder.h"
 
 #include "core/base/Catalogue.h"
+#include "core/base/Characters.h"
+#include "core/base/Error.h"
 #include "core/base/Formats.h"
 #include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
+#include "gui/widgets/CharacterLimit.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace rz::gui {
 
@@ -44,37 +44,6 @@ QDateEdit* dateBox(QWidget* parent)
 
 } // namespace
 
-ChoiceGroup::ChoiceGroup(const QString& title, const QStringList& items, QWidget* parent)
-    : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
-        m_buttons->addButton(b, i);
-        layout->addWidget(b);
-    }
-    setCurrentIndex(0);
-}
-
-int ChoiceGroup::currentIndex() const
-{
-    return m_buttons->checkedId();
-}
-
-void ChoiceGroup::setCurrentIndex(int index)
-{
-    QAbstractButton* b = m_buttons->button(index);
-    if (!b)
-        b = m_buttons->button(0);
-    if (b)
-        b->setChecked(true);
-}
-
-QRadioButton* ChoiceGroup::button(int index) const
-{
-    return qobject_cast<QRadioButton*>(m_buttons->button(index));
-}
-
 RecordBinder::RecordBinder(RecordDataset& row) : m_row(row) {}
 
 QWidget* RecordBinder::add(const FieldSpec& field, QWidget* parent)
@@ -88,7 +57,7 @@ QWidget* RecordBinder::add(const FieldSpec& field, QWidget* parent)
     case FieldKind::Money: {
         auto* box = new QLineEdit(parent);
         if (length > 0)
-            box->setMaxLength(length);
+            limitCharacters(box, length);
         box->setReadOnly(field.kind == FieldKind::Money);
         control = box;
         break;
@@ -98,7 +67,7 @@ QWidget* RecordBinder::add(const FieldSpec& field, QWidget* parent)
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         if (length > 0)
-            list->lineEdit()->setMaxLength(length);
+            limitCharacters(list, length);
         control = list;
         break;
     }
@@ -230,6 +199,17 @@ QString RecordBinder::numberRefusal() const
 
 void RecordBinder::store()
 {
+    // A text with half a character (pasted from a broken source) is refused before anything is written.
+    for (const Binding& b : m_bindings) {
+        const bool text = b.kind == FieldKind::Text || b.kind == FieldKind::List || b.kind == FieldKind::Memo;
+        if (text && !isWholeText(controlState(b).toString())) {
+            b.control->setFocus();
+            const QString box =
+                b.caption.isEmpty() ? QStringLiteral("A text") : QStringLiteral("The text in \"%1\"").arg(b.caption);
+            throw rz::Error(box + QStringLiteral(" holds half of a character, which cannot be stored. Please type "
+                                                 "that text again."));
+        }
+    }
     for (const Binding& b : m_bindings) {
         if (b.kind == FieldKind::Money)
             continue;

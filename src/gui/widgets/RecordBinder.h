@@ -1,32 +1,15 @@
 #pragma once
 
-#include <QGroupBox>
+#include "gui/widgets/ChoiceGroup.h"
+
 #include <QList>
 #include <QVariant>
-
-class QButtonGroup;
-class QRadioButton;
 
 namespace rz {
 class RecordDataset;
 }
 
 namespace rz::gui {
-
-// A group of radio buttons whose item index is the value of an integer column (0 for the first item).
-class ChoiceGroup : public QGroupBox
-{
-    Q_OBJECT
-public:
-    ChoiceGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
-    int currentIndex() const;
-    // An index outside the items selects the first one, as a value the window does not know reads as 0.
-    void setCurrentIndex(int index);
-    QRadioButton* button(int index) const;
-
-private:
-    QButtonGroup* m_buttons;
-};
 
 // The kinds of control a record window binds to a column.
 enum class FieldKind {
@@ -69,6 +52,8 @@ public:
     // The warning for the first number box whose text is not a number, with the focus moved there; empty
     // when every number box holds a number or nothing.
     QString numberRefusal() const;
+    // Writes back what the user changed. Throws rz::Error, with the focus on the box and nothing written, when
+    // a text holds half of a character.
     void store();
 
 private:

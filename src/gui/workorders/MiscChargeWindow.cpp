@@ -8,6 +8,8 @@
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/MiscCharges.h"
+#include "core/workorders/WorkOrderRecords.h"
+#include "gui/widgets/CharacterLimit.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QFormLayout>
@@ -29,7 +31,7 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
     shell.data->refs.current = &row;
 
     m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
-    m_description->setMaxLength(200);
+    limitCharacters(m_description, 200);
     m_description->setText(row.value(QStringLiteral("DESCRIPTION")).toString());
     m_cost->setObjectName(QStringLiteral("costLineEdit"));
     m_cost->setAlignment(Qt::AlignRight);
@@ -50,6 +52,7 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(460, 260);
+    m_description->setFocus();
 }
 
 void MiscChargeWindow::onOk()

@@ -11,7 +11,7 @@ struct ShellState;
 
 namespace rz::gui {
 
-// The miscellaneous charge window (TWOMiscForm): description, cost and notes of the current row of the shared
+// The miscellaneous charge window: description, cost and notes of the current row of the shared
 // charges dataset, which the caller has put into insert or edit state. OK writes the boxes into the row;
 // the caller posts it.
 class MiscChargeWindow : public QDialog

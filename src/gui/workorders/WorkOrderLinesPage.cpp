@@ -2,10 +2,9 @@
 
 #include "core/base/Catalogue.h"
 #include "core/data/QueryModel.h"
+#include "gui/widgets/GridColumns.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -13,33 +12,13 @@
 namespace rz::gui {
 
 WorkOrderLinesPage::WorkOrderLinesPage(Session& session, const QString& prefix, const QString& sql,
-                                       const QString& keyColumn, const QList<Column>& columns, bool withPlusMinus,
+                                       const QString& keyColumn, const QList<GridColumn>& columns, bool withPlusMinus,
                                        QWidget* parent)
     : QWidget(parent), m_model(new QueryModel(session, this)), m_view(new QTableView(this)), m_sql(sql),
       m_keyColumn(keyColumn)
 {
-    QStringList names;
-    QStringList titles;
-    for (const Column& c : columns) {
-        names << QLatin1String(c.name);
-        titles << QLatin1String(c.title);
-        if (c.decimals >= 0) {
-            const int decimals = c.decimals;
-            m_model->setDisplayFormat(QLatin1String(c.name), [decimals](const QVariant& v) {
-                return QLocale().toString(v.toDouble(), 'f', decimals);
-            });
-        }
-    }
-    m_model->setVisibleColumns(names);
-    m_model->setHeaders(titles);
-
     m_view->setObjectName(prefix + QStringLiteral("TableView"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->verticalHeader()->setDefaultSectionSize(22);
+    configureGrid(m_view, m_model, columns);
 
     struct ButtonRow
     {
@@ -55,9 +34,7 @@ WorkOrderLinesPage::WorkOrderLinesPage(Session& session, const QString& prefix, 
              << ButtonRow{Minus, QStringLiteral("-"), "MinusPushButton"};
     auto* row = new QHBoxLayout;
     for (const ButtonRow& s : rows) {
-        auto* b = new QPushButton(s.caption, this);
-        b->setObjectName(prefix + QLatin1String(s.name));
-        b->setAutoDefault(false);
+        QPushButton* b = listButton(s.caption, prefix + QLatin1String(s.name), this);
         const Button which = s.which;
         connect(b, &QPushButton::clicked, this, [this, which] { emit buttonClicked(which); });
         row->addWidget(b);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/GridColumn.h"
+
 #include <QHash>
 #include <QVariant>
 #include <QWidget>
@@ -21,18 +23,12 @@ class WorkOrderLinesPage : public QWidget
 {
     Q_OBJECT
 public:
-    struct Column
-    {
-        const char* name;  // result column
-        const char* title; // grid title
-        int decimals = -1; // shown as an amount with this many decimals; -1 as it is
-    };
     enum Button { Add, Edit, Delete, Plus, Minus };
 
     // prefix names the page's controls ("parts": partsTableView, partsAddPushButton, ...). sql selects the
     // lines of one work order; its one parameter is the WORKID. keyColumn is the lines' key.
     WorkOrderLinesPage(Session& session, const QString& prefix, const QString& sql, const QString& keyColumn,
-                       const QList<Column>& columns, bool withPlusMinus, QWidget* parent = nullptr);
+                       const QList<GridColumn>& columns, bool withPlusMinus, QWidget* parent = nullptr);
 
     // Reads the lines of that work order.
     void showLines(int workid);

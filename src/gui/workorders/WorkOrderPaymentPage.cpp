@@ -10,6 +10,7 @@
 #include "core/shell/ShellState.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
+#include "gui/widgets/CharacterLimit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -155,7 +156,7 @@ QWidget* WorkOrderPaymentPage::makeControl(const char* objectName, RowKind kind)
         // The card number is text, not an amount.
         m_details = box;
         box->setAlignment(Qt::AlignLeft);
-        box->setMaxLength(200);
+        limitCharacters(box, 200);
         break;
     default:
         break;

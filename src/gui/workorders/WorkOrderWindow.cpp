@@ -17,6 +17,9 @@
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/CharacterLimit.h"
+#include "gui/widgets/ChoiceGroup.h"
+#include "gui/widgets/OkCancelButtons.h"
 #include "gui/workorders/MiscChargeWindow.h"
 #include "gui/workorders/WorkOrderPaymentPage.h"
 
@@ -28,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -96,31 +98,19 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
     m_pages->setCurrentIndex(CustomerPage);
     connect(m_payment, &WorkOrderPaymentPage::totalsChanged, this, [this] { safely([this] { computeTotals(); }); });
 
-    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
-    m_ok->setObjectName(QStringLiteral("okPushButton"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    cancel->setAutoDefault(false);
     m_printButton = new QPushButton(catalogue::text(357), this);
     m_printButton->setObjectName(QStringLiteral("printPushButton"));
-    m_printButton->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, [this] { safely([this] { accept(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_printButton, &QPushButton::clicked, this, [this] {
         if (m_print)
             safely(m_print);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_printButton);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow buttons = okCancelRow(this, [this] { safely([this] { accept(); }); }, {m_printButton});
+    m_ok = buttons.ok;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildHeader());
     layout->addWidget(m_pages, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(780, 560);
 
     const int highest = workorders::synchronizeWorkOrderKey(*shell.session);
@@ -147,6 +137,7 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
     m_payment->load(!m_new);
     for (WorkOrderLinesPage* page : {m_partsPage, m_laborPage, m_miscPage})
         page->showLines(workid());
+    m_id->setFocus();
 }
 
 WorkOrderWindow::~WorkOrderWindow() = default;
@@ -157,7 +148,7 @@ QWidget* WorkOrderWindow::buildHeader()
     m_header->setObjectName(QStringLiteral("headerWidget"));
     m_id = new QLineEdit(m_header);
     m_id->setObjectName(QStringLiteral("idLineEdit"));
-    m_id->setMaxLength(50);
+    limitCharacters(m_id, 50);
     connect(m_id, &QLineEdit::textEdited, this,
             [this](const QString& text) { safely([this, text] { m_row.setValue(QStringLiteral("ID"), text); }); });
     m_status = new QComboBox(m_header);
@@ -201,20 +192,14 @@ QWidget* WorkOrderWindow::buildCustomerPage()
         customerGrid->addWidget(new QLabel(f.caption, page), row, 0);
         customerGrid->addWidget(box, row++, 1);
     }
-    auto* sex = new QGroupBox(QStringLiteral("Sex"), page);
-    sex->setObjectName(QStringLiteral("sexGroupBox"));
-    m_male = new QRadioButton(QStringLiteral("Male "), sex);
-    m_male->setObjectName(QStringLiteral("maleRadioButton"));
-    m_female = new QRadioButton(QStringLiteral("Female"), sex);
-    m_female->setObjectName(QStringLiteral("femaleRadioButton"));
-    auto* sexLayout = new QHBoxLayout(sex);
-    for (QRadioButton* b : {m_male, m_female}) {
-        // Shown, never chosen here: the customer window keeps the customer's details.
-        b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b->setFocusPolicy(Qt::NoFocus);
-        sexLayout->addWidget(b);
-    }
-    customerGrid->addWidget(sex, row++, 0, 1, 2);
+    m_sex = new ChoiceGroup(QStringLiteral("Sex"), {QStringLiteral("Male "), QStringLiteral("Female")}, page,
+                            Qt::Horizontal);
+    m_sex->setObjectName(QStringLiteral("sexGroupBox"));
+    m_sex->setButtonNames({QStringLiteral("maleRadioButton"), QStringLiteral("femaleRadioButton")});
+    // Shown, never chosen here: the customer window keeps the customer's details.
+    m_sex->setShownOnly();
+    m_sex->clearChoice(); // until a customer is shown
+    customerGrid->addWidget(m_sex, row++, 0, 1, 2);
     m_customerButton = new QPushButton(catalogue::text(285), page);
     m_customerButton->setObjectName(QStringLiteral("customerPushButton"));
     m_customerButton->setAutoDefault(false);
@@ -262,28 +247,31 @@ QWidget* WorkOrderWindow::buildCustomerPage()
 
 void WorkOrderWindow::buildLinePages()
 {
+    using F = ColumnFormat;
+    const auto column = [](const char* field, const char* title, F format = F::Text) {
+        GridColumn c;
+        c.field = QLatin1String(field);
+        c.title = QLatin1String(title);
+        c.format = format;
+        return c;
+    };
+    GridColumn hours = column("HOURS", "HOURS", F::Decimal);
+    hours.decimals = 3;
     Session& session = *m_shell.session;
-    m_partsPage =
-        new WorkOrderLinesPage(session, QStringLiteral("parts"), QLatin1String(kPartsLines), QStringLiteral("UPID"),
-                               {{"DESCRIPTION", "DESCRIPTION"},
-                                {"QTY", "QTY"},
-                                {"COST", "UNIT PRICE", 2},
-                                {"TOTALCOST", "TOTAL", 2},
-                                {"STATUSTEXT", "STATUS"}},
-                               true, this);
+    m_partsPage = new WorkOrderLinesPage(
+        session, QStringLiteral("parts"), QLatin1String(kPartsLines), QStringLiteral("UPID"),
+        {column("DESCRIPTION", "DESCRIPTION"), column("QTY", "QTY", F::Number), column("COST", "UNIT PRICE", F::Money),
+         column("TOTALCOST", "TOTAL", F::Money), column("STATUSTEXT", "STATUS")},
+        true, this);
     m_laborPage =
         new WorkOrderLinesPage(session, QStringLiteral("labor"), QLatin1String(kLaborLines), QStringLiteral("ULID"),
-                               {{"HOURS", "HOURS", 3},
-                                {"DESCRIPTIONX", "DESCRIPTION"},
-                                {"RATE", "RATE", 2},
-                                {"TOTALCOST", "TOTAL COST", 2},
-                                {"TECHFULL", "TECHNICIAN"},
-                                {"TECHNICIANID", "TECH ID"},
-                                {"STATUSSTR", "STATUS"}},
+                               {hours, column("DESCRIPTIONX", "DESCRIPTION"), column("RATE", "RATE", F::Money),
+                                column("TOTALCOST", "TOTAL COST", F::Money), column("TECHFULL", "TECHNICIAN"),
+                                column("TECHNICIANID", "TECH ID"), column("STATUSSTR", "STATUS")},
                                false, this);
     m_miscPage =
         new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
-                               {{"DESCRIPTION", "DESCRIPTION"}, {"COST", "COST", 2}}, false, this);
+                               {column("DESCRIPTION", "DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
     connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
     auto* tools = new QWidget(this);
@@ -329,8 +317,10 @@ void WorkOrderWindow::loadCustomer()
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
         it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
     const QVariant sex = m_row.value(QStringLiteral("CusSex"));
-    m_male->setChecked(!sex.isNull() && sex.toInt() == 0);
-    m_female->setChecked(!sex.isNull() && sex.toInt() == 1);
+    if (sex.isNull() || sex.toInt() < 0 || sex.toInt() >= m_sex->count())
+        m_sex->clearChoice();
+    else
+        m_sex->setCurrentIndex(sex.toInt());
 }
 
 void WorkOrderWindow::showVehicle()

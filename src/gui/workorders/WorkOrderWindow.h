@@ -12,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 
 namespace rz {
@@ -22,9 +21,10 @@ struct ShellState;
 
 namespace rz::gui {
 
+class ChoiceGroup;
 class WorkOrderPaymentPage;
 
-// The work order window (TWorkOForm) on the current row of the shared work order dataset, which the opening
+// The work order window, on the current row of the shared work order dataset, which the opening
 // command has put into insert state (a new work order: only the customer, the vehicle and the problem, and
 // "Next") or edit state (every page). Lines and account changes made from the window go into the command's
 // transaction; OK leaves the row ready to post.
@@ -85,8 +85,7 @@ private:
     QTabWidget* m_pages = nullptr;
     QHash<QString, QLineEdit*> m_customerBoxes; // by column of the customer statement
     QHash<QString, QLineEdit*> m_vehicleBoxes;  // by lookup field of the work order row
-    QRadioButton* m_male = nullptr;
-    QRadioButton* m_female = nullptr;
+    ChoiceGroup* m_sex = nullptr;
     QPushButton* m_customerButton = nullptr;
     QPushButton* m_vehicleButton = nullptr;
     QPlainTextEdit* m_problem = nullptr;

@@ -1,0 +1,16 @@
+#include "gui/shell/ApplicationIdentity.h"
+
+#include "core/base/Catalogue.h"
+
+#include <QGuiApplication>
+
+namespace rz::gui {
+
+void setApplicationIdentity()
+{
+    QGuiApplication::setApplicationName(catalogue::text(1));
+    // Empty, and set so: an earlier setting (a test, a plugin) would otherwise stay and reach every title.
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace rz::gui

@@ -23,11 +23,6 @@ constexpr int kYearsOfHistory = 15;
 // A new customer has both taxes applied.
 constexpr int kAllTaxes = 3;
 
-QVariant orNull(bool present, const QVariant& value)
-{
-    return present ? value : QVariant();
-}
-
 class Generator
 {
 public:

@@ -66,6 +66,11 @@ QString text(const char* s)
     return QString::fromLatin1(s);
 }
 
+QVariant orNull(bool present, const QVariant& value)
+{
+    return present ? value : QVariant();
+}
+
 QString insertStatement(const char* table, const char* columns)
 {
     const int n = text(columns).count(QLatin1Char(',')) + 1;

@@ -73,6 +73,8 @@ private:
 };
 
 QString text(const char* s);
+// The value when it is present, else NULL.
+QVariant orNull(bool present, const QVariant& value);
 // "insert into TABLE (COLUMNS) values (?, ...)": one place for each column.
 QString insertStatement(const char* table, const char* columns);
 

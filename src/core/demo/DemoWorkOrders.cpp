@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QTime>
 #include <cmath>
-#include <memory>
 #include <queue>
 #include <unordered_map>
 
@@ -98,11 +97,6 @@ int partTemplateIndex(const QString& name)
         if (name == text(kPartTemplates[i].name))
             return static_cast<int>(i);
     throw rz::Error(QStringLiteral("The demonstration jobs name an unknown part \"%1\".").arg(name));
-}
-
-QVariant orNull(bool present, const QVariant& value)
-{
-    return present ? value : QVariant();
 }
 
 class History

@@ -2,18 +2,20 @@
 // that the work order, completion and numbering code apply to real data.
 #include "TestDatabase.h"
 
+#include "core/base/Money.h"
 #include "core/data/Numbering.h"
 #include "core/demo/DemoGenerator.h"
+#include "core/workorders/LineRules.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 #include <QCryptographicHash>
 #include <QHash>
 #include <cmath>
 
 using namespace rz;
+using namespace rz::workorders;
 
 namespace {
-
-constexpr double kTolerance = 1e-6;
 
 DemoSize smallShop(quint32 seed)
 {
@@ -48,9 +50,90 @@ qint64 count(Session& s, const QString& sql, const QVariantList& params = {})
     return s.scalar(sql, params).toLongLong();
 }
 
-bool near(double a, double b)
+// A statement about work orders with their statuses by name: "{completed}" for the code of Completed.
+QString withStatuses(QString sql)
 {
-    return std::abs(a - b) <= kTolerance;
+    const struct
+    {
+        const char* name;
+        int code;
+    } statuses[] = {{"{open}", kOpen},
+                    {"{inProgress}", kInProgress},
+                    {"{waitingForParts}", kWaitingForParts},
+                    {"{waitingForLabor}", kWaitingForLabor},
+                    {"{completed}", kCompleted},
+                    {"{voided}", kVoided}};
+    for (const auto& st : statuses)
+        sql.replace(QLatin1String(st.name), QString::number(st.code));
+    return sql;
+}
+
+qint64 count(Session& s, const char* sql)
+{
+    return count(s, withStatuses(QString::fromLatin1(sql)));
+}
+
+// An amount as the program stores it: exactly the double of whole cents.
+bool storedInCents(const QVariant& v)
+{
+    return v.isNull() || Money::fromStored(v).toDouble() == v.toDouble();
+}
+
+// The first work order whose stored money columns are not what the work order window works out from its lines
+// with the shop's tax rates (the rates the taxes of a completed work order were frozen with), or whose amounts
+// are not whole cents; empty when all agree.
+QString totalsDisagreement(Session& s)
+{
+    const db::QueryResult options = s.query(QStringLiteral("select TAX1VALUE, TAX2VALUE from OPTIONS"));
+    const double rate1 = options.rows[0][0].toDouble();
+    const double rate2 = options.rows[0][1].toDouble();
+    const char* const columns[] = {"PARTSTOTAL",  "LABORTOTAL", "SPECIAL",    "SUBTOTAL", "DISCOUNT",
+                                   "TAX1",        "TAX2",       "GRANDTOTAL", "PAID",     "ACCDEDUCTION",
+                                   "CUSTBALANCE", "CHANGE",     "ADDBALANCE"};
+    QStringList names;
+    for (const char* c : columns)
+        names << QLatin1String(c);
+    const db::QueryResult r = s.query(
+        QStringLiteral("select WORKID, %1 from WORKORDERS order by WORKID").arg(names.join(QStringLiteral(", "))));
+    for (const db::Row& row : r.rows) {
+        const int workid = row[0].toInt();
+        for (int i = 1; i < row.size(); ++i)
+            if (!storedInCents(row[i]))
+                return QStringLiteral("work order %1: %2 is %3, no whole cents")
+                    .arg(workid)
+                    .arg(names[i - 1])
+                    .arg(row[i].toDouble(), 0, 'g', 17);
+        const auto stored = [&](const char* column) { return Money::fromStored(row[names.indexOf(column) + 1]); };
+        Totals t;
+        t.discount = stored("DISCOUNT");
+        t.paid = stored("PAID");
+        t.accDeduction = stored("ACCDEDUCTION");
+        // As the window worked them out while the work order was open.
+        computeTotals(t, partsLines(s, workid).sum, laborLines(s, workid).sum, miscLines(s, workid).sum, kInProgress,
+                      rate1, rate2);
+        const struct
+        {
+            const char* column;
+            Money expected;
+        } rules[] = {
+            {"PARTSTOTAL", t.partsTotal},
+            {"LABORTOTAL", t.laborTotal},
+            {"SPECIAL", t.special},
+            {"SUBTOTAL", t.subtotal},
+            {"TAX1", t.tax1},
+            {"TAX2", t.tax2},
+            {"GRANDTOTAL", t.grandTotal},
+            {"CUSTBALANCE", t.custBalance},
+            {"CHANGE", t.change},
+        };
+        for (const auto& rule : rules)
+            if (stored(rule.column) != rule.expected)
+                return QStringLiteral("work order %1: %2 is %3, the program works out %4")
+                    .arg(workid)
+                    .arg(QLatin1String(rule.column), stored(rule.column).toPlainString(),
+                         rule.expected.toPlainString());
+    }
+    return {};
 }
 
 } // namespace
@@ -72,8 +155,12 @@ private slots:
     void displayNumbersFollowOptions();
     void consistency_data();
     void consistency();
+    void linesCostedAsTheWindowsCostThem();
     void totalsFollowLines();
+    void statusFollowsLines();
     void accountsAgreeWithWorkOrders();
+    void sameFiguresEverywhere_data();
+    void sameFiguresEverywhere();
     void lastServiceIsLastCompletion();
     void historySpansFifteenYears();
     void progressReachesTheEnd();
@@ -345,11 +432,11 @@ void TestDemoGenerator::consistency_data()
         << "select count(*) from USEDPARTS"
         << "select count(*) from USEDPARTS u left join PARTS p on p.PID = u.PID where p.PID is null or "
            "u.COST <> p.SELL or u.DESCRIPTION <> p.DESCRIPTION or u.QTY < 1 or u.FROMINVENTORY <> 1 or "
-           "abs(u.TOTALCOST - u.QTY * u.COST) > 1e-6 or u.STATUS not in (1, 2)";
-    QTest::newRow("labor line costed at rate times hours")
+           "u.STATUS not in (1, 2)";
+    QTest::newRow("labor line of a work type")
         << "select count(*) from USEDLABOR"
         << "select count(*) from USEDLABOR u left join LABORCATS w on w.LID = u.WORKTYPE where w.LID is null or "
-           "u.DESCRIPTIONX <> w.NAME or abs(u.TOTALCOST - u.RATE * u.HOURS) > 1e-6 or u.STATUS not in (1, 2) or "
+           "u.DESCRIPTIONX <> w.NAME or u.HOURS <= 0 or u.RATE <= 0 or u.STATUS not in (1, 2) or "
            "(u.TECHID is not null and not exists (select 1 from TECH t where t.TID = u.TECHID))";
     QTest::newRow("lines belong to work orders")
         << "select (select count(*) from USEDPARTS) + (select count(*) from USEDLABOR) + "
@@ -369,41 +456,30 @@ void TestDemoGenerator::consistency_data()
            "not exists (select 1 from WORKER k where k.WID = w.COMPLETEDUSER and k.COMPLETEWORKOREDER = 1))";
     QTest::newRow("only the statuses the program sets")
         << "select count(*) from WORKORDERS"
-        << "select count(*) from WORKORDERS where STATUS not in (1, 2, 3, 5, 6, 7)";
+        << "select count(*) from WORKORDERS where STATUS not in ({open}, {inProgress}, {waitingForParts}, "
+           "{waitingForLabor}, {completed}, {voided})";
     QTest::newRow("open work orders have no lines")
-        << "select count(*) from WORKORDERS where STATUS = 1"
-        << "select count(*) from WORKORDERS w where STATUS = 1 and (exists (select 1 from USEDPARTS l where "
+        << "select count(*) from WORKORDERS where STATUS = {open}"
+        << "select count(*) from WORKORDERS w where STATUS = {open} and (exists (select 1 from USEDPARTS l where "
            "l.WORKID = w.WORKID) or exists (select 1 from USEDLABOR l where l.WORKID = w.WORKID) or exists "
            "(select 1 from VOZAVORAV l where l.WORKID = w.WORKID))";
-    QTest::newRow("an edited work order's status follows its lines")
-        << "select count(*) from WORKORDERS where STATUS in (2, 3, 5)"
-        << "select count(*) from WORKORDERS w where STATUS in (2, 3, 5) and STATUS <> case "
-           "when exists (select 1 from USEDLABOR l where l.WORKID = w.WORKID and l.STATUS <> 1) then 5 "
-           "when exists (select 1 from USEDPARTS l where l.WORKID = w.WORKID and l.STATUS <> 1) then 3 else 2 end";
-    QTest::newRow("awaited labor outranks an awaited part")
-        << "select count(*) from WORKORDERS w where STATUS < 6 and exists (select 1 from USEDLABOR l where "
-           "l.WORKID = w.WORKID and l.STATUS <> 1) and exists (select 1 from USEDPARTS l where l.WORKID = w.WORKID "
-           "and l.STATUS <> 1)"
-        << "select count(*) from WORKORDERS w where STATUS < 6 and STATUS <> 5 and exists (select 1 from USEDLABOR l "
-           "where l.WORKID = w.WORKID and l.STATUS <> 1) and exists (select 1 from USEDPARTS l where "
-           "l.WORKID = w.WORKID and l.STATUS <> 1)";
     QTest::newRow("completed work orders waited for nothing")
-        << "select count(*) from WORKORDERS where STATUS = 6"
-        << "select count(*) from WORKORDERS w where STATUS = 6 and (exists (select 1 from USEDPARTS l where "
+        << "select count(*) from WORKORDERS where STATUS = {completed}"
+        << "select count(*) from WORKORDERS w where STATUS = {completed} and (exists (select 1 from USEDPARTS l where "
            "l.WORKID = w.WORKID and l.STATUS <> 1) or exists (select 1 from USEDLABOR l where l.WORKID = w.WORKID "
            "and l.STATUS <> 1))";
     QTest::newRow("completion recorded")
-        << "select count(*) from WORKORDERS where STATUS = 6"
-        << "select count(*) from WORKORDERS where STATUS = 6 and (DATECOMP is null or DATEPAID is null or "
+        << "select count(*) from WORKORDERS where STATUS = {completed}"
+        << "select count(*) from WORKORDERS where STATUS = {completed} and (DATECOMP is null or DATEPAID is null or "
            "DATEPAID <> DATECOMP or DATECOMP < THEDATE or COMPLETEDUSER is null or PREVIOUSSERVICE is null or "
            "PREVIOUSSERVICE > DATECOMP)";
     QTest::newRow("nothing completed while still open")
-        << "select count(*) from WORKORDERS where STATUS in (1, 2, 3, 5)"
-        << "select count(*) from WORKORDERS where STATUS in (1, 2, 3, 5) and (DATECOMP is not null or DATEPAID is "
+        << "select count(*) from WORKORDERS where STATUS < {completed}"
+        << "select count(*) from WORKORDERS where STATUS < {completed} and (DATECOMP is not null or DATEPAID is "
            "not null or COMPLETEDUSER is not null or PREVIOUSSERVICE is not null or ADDBALANCE <> 0)";
     QTest::newRow("voided before completion leaves no account change")
-        << "select count(*) from WORKORDERS where STATUS = 7"
-        << "select count(*) from WORKORDERS where STATUS = 7 and DATECOMP is null and (ADDBALANCE <> 0 or "
+        << "select count(*) from WORKORDERS where STATUS = {voided}"
+        << "select count(*) from WORKORDERS where STATUS = {voided} and DATECOMP is null and (ADDBALANCE <> 0 or "
            "COMPLETEDUSER is not null or PREVIOUSSERVICE is not null)";
     QTest::newRow("work order keys follow the calendar")
         << "select count(*) from WORKORDERS"
@@ -415,108 +491,171 @@ void TestDemoGenerator::consistency()
 {
     QFETCH(QString, population);
     QFETCH(QString, violations);
-    QVERIFY2(count(shop(), population) > 0, "the rule has nothing to check in this shop");
-    QCOMPARE(count(shop(), violations), qint64(0));
+    QVERIFY2(count(shop(), withStatuses(population)) > 0, "the rule has nothing to check in this shop");
+    QCOMPARE(count(shop(), withStatuses(violations)), qint64(0));
+}
+
+void TestDemoGenerator::linesCostedAsTheWindowsCostThem()
+{
+    // Parts: the item's selling price times the quantity; labor: the rate times the hours; each to the cent.
+    const struct
+    {
+        const char* what;
+        const char* sql;
+    } lists[] = {
+        {"parts line", "select UPID, COST, QTY, TOTALCOST from USEDPARTS order by UPID"},
+        {"labor line", "select ULID, RATE, HOURS, TOTALCOST from USEDLABOR order by ULID"},
+    };
+    for (const auto& list : lists) {
+        const db::QueryResult r = shop().query(QLatin1String(list.sql));
+        QVERIFY(!r.isEmpty());
+        int fractions = 0;
+        for (const db::Row& row : r.rows) {
+            const QString line = QStringLiteral("%1 %2").arg(QLatin1String(list.what), row[0].toString());
+            QVERIFY2(storedInCents(row[1]) && storedInCents(row[3]), qPrintable(line));
+            QCOMPARE(Money::fromStored(row[3]), Money::fromStored(row[1]).times(row[2].toDouble()));
+            fractions += row[2].toDouble() != std::floor(row[2].toDouble());
+        }
+        if (QLatin1String(list.what) == QLatin1String("labor line"))
+            QVERIFY2(fractions > 0, "some labor takes part of an hour, whose cost is rounded to the cent");
+    }
+    const db::QueryResult misc = shop().query(QStringLiteral("select MISID, COST from VOZAVORAV"));
+    for (const db::Row& row : misc.rows)
+        QVERIFY2(storedInCents(row[1]), qPrintable(row[0].toString()));
 }
 
 void TestDemoGenerator::totalsFollowLines()
 {
-    const db::QueryResult options = shop().query(QStringLiteral("select TAX1VALUE, TAX2VALUE from OPTIONS"));
-    const double rate1 = options.rows[0][0].toDouble();
-    const double rate2 = options.rows[0][1].toDouble();
-    QVERIFY2(rate1 > 0 && rate2 > 0, "the demonstration shop charges both taxes");
+    const QString disagreement = totalsDisagreement(shop());
+    QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
 
-    const db::QueryResult r = shop().query(QStringLiteral(
-        "select w.WORKID, w.PARTSTOTAL, w.LABORTOTAL, w.SPECIAL, w.SUBTOTAL, w.DISCOUNT, w.TAX1, w.TAX2, "
-        "w.GRANDTOTAL, w.ACCDEDUCTION, w.PAID, w.CUSTBALANCE, w.CHANGE, "
-        "coalesce((select sum(TOTALCOST) from USEDPARTS l where l.WORKID = w.WORKID), 0), "
-        "coalesce((select sum(TOTALCOST) from USEDLABOR l where l.WORKID = w.WORKID), 0), "
-        "coalesce((select sum(COST) from VOZAVORAV l where l.WORKID = w.WORKID), 0) "
-        "from WORKORDERS w order by w.WORKID"));
+    const db::QueryResult r = shop().query(
+        QStringLiteral("select WORKID, SUBTOTAL, DISCOUNT, SPECIAL, GRANDTOTAL, ACCDEDUCTION, CUSTBALANCE, CHANGE "
+                       "from WORKORDERS order by WORKID"));
     QVERIFY(!r.isEmpty());
-    int discounted = 0, withCharges = 0, withChange = 0, unpaid = 0;
+    int discounted = 0, withCharges = 0, withChange = 0, unpaid = 0, deducted = 0;
     for (const db::Row& row : r.rows) {
         const QString id = row[0].toString();
-        const double parts = row[1].toDouble(), labor = row[2].toDouble(), special = row[3].toDouble();
-        const double subtotal = row[4].toDouble(), discount = row[5].toDouble();
-        const double tax1 = row[6].toDouble(), tax2 = row[7].toDouble(), grandTotal = row[8].toDouble();
-        const double deduction = row[9].toDouble(), paid = row[10].toDouble();
-        const double balance = row[11].toDouble(), change = row[12].toDouble();
-        const struct
-        {
-            const char* column;
-            double stored, expected;
-        } rules[] = {
-            {"PARTSTOTAL", parts, row[13].toDouble()},
-            {"LABORTOTAL", labor, row[14].toDouble()},
-            {"SPECIAL", special, row[15].toDouble()},
-            {"SUBTOTAL", subtotal, parts + labor + special},
-            {"TAX1", tax1, (subtotal - discount) * (0.01 * rate1)},
-            {"TAX2", tax2, (subtotal - discount) * (0.01 * rate2)},
-            {"GRANDTOTAL", grandTotal, subtotal - discount + tax1 + tax2},
-            {"CUSTBALANCE", balance, grandTotal - deduction - paid},
-            {"CHANGE", change, balance < 0 ? -balance : 0.0},
-        };
-        for (const auto& rule : rules)
-            QVERIFY2(near(rule.stored, rule.expected), qPrintable(QStringLiteral("work order %1: %2 is %3, expected %4")
-                                                                      .arg(id, QLatin1String(rule.column))
-                                                                      .arg(rule.stored, 0, 'g', 17)
-                                                                      .arg(rule.expected, 0, 'g', 17)));
-        QVERIFY2(discount >= 0 && discount < subtotal + kTolerance, qPrintable(id));
-        QVERIFY2(deduction >= 0 && deduction <= grandTotal + kTolerance, qPrintable(id));
-        discounted += discount > 0;
-        withCharges += special != 0;
-        withChange += change >= 0.01;
-        unpaid += balance >= 0.01;
+        const Money subtotal = Money::fromStored(row[1]), discount = Money::fromStored(row[2]);
+        const Money grandTotal = Money::fromStored(row[4]), deduction = Money::fromStored(row[5]);
+        // The counter gives 5, 10, 15 or 20 per cent off, typed as a percentage.
+        if (!discount.isZero()) {
+            bool typed = false;
+            for (double percent : {5.0, 10.0, 15.0, 20.0})
+                typed = typed || discountForPercent(subtotal, percent) == discount;
+            QVERIFY2(typed, qPrintable(QStringLiteral("work order %1: discount %2 of %3")
+                                           .arg(id, discount.toPlainString(), subtotal.toPlainString())));
+        }
+        QVERIFY2(!deduction.isNegative() && deduction <= grandTotal, qPrintable(id));
+        discounted += discount.isPositive();
+        withCharges += !Money::fromStored(row[3]).isZero();
+        withChange += Money::fromStored(row[7]).isPositive();
+        unpaid += Money::fromStored(row[6]).isPositive();
+        deducted += deduction.isPositive();
     }
     // The shop's history exercises every part of the computation.
     QVERIFY(discounted > 0);
     QVERIFY(withCharges > 0);
     QVERIFY(withChange > 0);
     QVERIFY(unpaid > 0);
+    QVERIFY(deducted > 0);
+}
+
+void TestDemoGenerator::statusFollowsLines()
+{
+    // A work order still in the workshop shows what its lines make of the status when it is opened again; one
+    // saved from its first page has no lines and shows what a new work order shows.
+    const db::QueryResult r =
+        shop().query(withStatuses(QStringLiteral("select WORKID, STATUS from WORKORDERS where STATUS < {completed}")));
+    QHash<int, int> seen;
+    for (const db::Row& row : r.rows) {
+        const int workid = row[0].toInt();
+        const LineSummary parts = partsLines(shop(), workid), labor = laborLines(shop(), workid);
+        const bool noLines = parts.sum.isZero() && labor.sum.isZero() && miscLines(shop(), workid).sum.isZero();
+        QCOMPARE(row[1].toInt(), derivedStatus(parts, labor, noLines));
+        ++seen[row[1].toInt()];
+        if (parts.waiting && labor.waiting)
+            ++seen[0];
+    }
+    // Every status the rules give is among them, and labor and a part both awaited at least once.
+    for (int status : {int(kOpen), int(kInProgress), int(kWaitingForParts), int(kWaitingForLabor), 0})
+        QVERIFY2(seen.value(status) > 0, qPrintable(QString::number(status)));
 }
 
 void TestDemoGenerator::accountsAgreeWithWorkOrders()
 {
-    // Completion moves the account by ADDBALANCE (the deduction taken on acceptance included); voiding a
-    // completed work order moves it back. A deduction taken on a work order that was never completed stays.
-    QHash<int, double> expected;
+    // Completion moves the account by ADDBALANCE (the deduction taken on acceptance included); voiding gives
+    // back every effect the work order still holds. A deduction taken on a work order still open stays taken.
+    QHash<int, Money> expected;
     const db::QueryResult orders = shop().query(
-        QStringLiteral("select CID, STATUS, ADDBALANCE, ACCDEDUCTION, DATECOMP, CHANGE, CUSTBALANCE from WORKORDERS"));
+        QStringLiteral("select CID, STATUS, ADDBALANCE, ACCDEDUCTION, CHANGE, CUSTBALANCE, WORKID from WORKORDERS"));
+    int keptChange = 0, putOnAccount = 0;
     for (const db::Row& row : orders.rows) {
         const int status = row[1].toInt();
-        const double addBalance = row[2].toDouble(), deduction = row[3].toDouble();
-        const bool completed = !row[4].isNull();
-        if (status == 6) {
+        const Money addBalance = Money::fromStored(row[2]), deduction = Money::fromStored(row[3]);
+        if (status == kCompleted) {
             expected[row[0].toInt()] += addBalance;
             // What completion can put on the account: the change, the unpaid balance, or nothing.
-            const double settled = addBalance + deduction;
-            QVERIFY2(near(settled, 0) || near(settled, row[5].toDouble()) || near(settled, -row[6].toDouble()),
-                     qPrintable(QStringLiteral("ADDBALANCE %1").arg(addBalance)));
-        } else if (!(status == 7 && completed)) {
+            const Money settled = addBalance + deduction;
+            const Money change = Money::fromStored(row[4]), balance = Money::fromStored(row[5]);
+            QVERIFY2(settled.isZero() || settled == change || settled == -balance,
+                     qPrintable(QStringLiteral("work order %1: ADDBALANCE %2")
+                                    .arg(row[6].toInt())
+                                    .arg(addBalance.toPlainString())));
+            keptChange += !settled.isZero() && settled == change;
+            putOnAccount += !settled.isZero() && settled == -balance;
+        } else if (status < kCompleted) {
             expected[row[0].toInt()] -= deduction;
         }
     }
+    QVERIFY2(keptChange > 0 && putOnAccount > 0, "completion both kept change and put debts on accounts");
     const db::QueryResult customers = shop().query(QStringLiteral("select CID, ACCBAL from CUSTOMERS"));
     int moved = 0;
     for (const db::Row& row : customers.rows) {
-        QVERIFY2(!row[1].isNull(), "every customer has an account balance");
-        const double balance = row[1].toDouble();
-        QVERIFY2(near(balance, expected.value(row[0].toInt())),
+        QVERIFY2(!row[1].isNull() && storedInCents(row[1]), "every customer has an account balance in cents");
+        const Money balance = Money::fromStored(row[1]);
+        QVERIFY2(balance == expected.value(row[0].toInt()),
                  qPrintable(QStringLiteral("customer %1: ACCBAL %2, work orders say %3")
                                 .arg(row[0].toInt())
-                                .arg(balance)
-                                .arg(expected.value(row[0].toInt()))));
-        moved += std::abs(balance) >= 0.01;
+                                .arg(balance.toPlainString(), expected.value(row[0].toInt()).toPlainString())));
+        moved += !balance.isZero();
     }
     QVERIFY2(moved > 0, "some accounts hold a credit or a debt");
 }
 
+void TestDemoGenerator::sameFiguresEverywhere_data()
+{
+    // The same seed gives the same shop on every machine and with every standard library, to the cent.
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<qint64>("completed");
+    QTest::addColumn<qint64>("grandTotalCents");
+    QTest::addColumn<qint64>("accountCents");
+    QTest::newRow("seed 20161") << quint32(20161) << qint64(275) << qint64(7755597) << qint64(-495354);
+    QTest::newRow("seed 20162") << quint32(20162) << qint64(281) << qint64(9012546) << qint64(-319877);
+}
+
+void TestDemoGenerator::sameFiguresEverywhere()
+{
+    QFETCH(quint32, seed);
+    QFETCH(qint64, completed);
+    QFETCH(qint64, grandTotalCents);
+    QFETCH(qint64, accountCents);
+    Session& s = seed == m_size.seed ? shop() : m_otherSeed->session();
+    QCOMPARE(count(s, "select count(*) from WORKORDERS where STATUS = {completed}"), completed);
+    Money grandTotal, accounts;
+    for (const db::Row& row : s.query(QStringLiteral("select GRANDTOTAL from WORKORDERS")).rows)
+        grandTotal += Money::fromStored(row[0]);
+    for (const db::Row& row : s.query(QStringLiteral("select ACCBAL from CUSTOMERS")).rows)
+        accounts += Money::fromStored(row[0]);
+    QCOMPARE(grandTotal.cents(), grandTotalCents);
+    QCOMPARE(accounts.cents(), accountCents);
+}
+
 void TestDemoGenerator::lastServiceIsLastCompletion()
 {
-    const db::QueryResult r = shop().query(QStringLiteral(
-        "select v.VID, v.LASTSERVICE, (select max(DATECOMP) from WORKORDERS w where w.VID = v.VID and w.STATUS = 6), "
-        "(select min(THEDATE) from WORKORDERS w where w.VID = v.VID) from VEHICLES v"));
+    const db::QueryResult r = shop().query(withStatuses(QStringLiteral(
+        "select v.VID, v.LASTSERVICE, (select max(DATECOMP) from WORKORDERS w where w.VID = v.VID and "
+        "w.STATUS = {completed}), (select min(THEDATE) from WORKORDERS w where w.VID = v.VID) from VEHICLES v")));
     int serviced = 0;
     for (const db::Row& row : r.rows) {
         const QDate last = row[1].toDate();
@@ -545,14 +684,16 @@ void TestDemoGenerator::historySpansFifteenYears()
     QVERIFY(span.rows[0][2].toDate() <= last);
 
     const qint64 all = count(shop(), QStringLiteral("select count(*) from WORKORDERS"));
-    const qint64 completed = count(shop(), QStringLiteral("select count(*) from WORKORDERS where STATUS = 6"));
-    const qint64 voided = count(shop(), QStringLiteral("select count(*) from WORKORDERS where STATUS = 7"));
-    const qint64 open = count(shop(), QStringLiteral("select count(*) from WORKORDERS where STATUS < 6"));
+    const qint64 completed = count(shop(), "select count(*) from WORKORDERS where STATUS = {completed}");
+    const qint64 voided = count(shop(), "select count(*) from WORKORDERS where STATUS = {voided}");
+    const qint64 open = count(shop(), "select count(*) from WORKORDERS where STATUS < {completed}");
     QVERIFY(completed * 10 > all * 8);
     QVERIFY(voided > 0 && voided < completed);
     QVERIFY(open > 0);
     // The work still in the workshop is among the newest tenth.
-    QCOMPARE(count(shop(), QStringLiteral("select count(*) from WORKORDERS where STATUS < 6 and WORKID <= ?"),
+    QCOMPARE(count(shop(),
+                   withStatuses(QStringLiteral("select count(*) from WORKORDERS where STATUS < {completed} and "
+                                               "WORKID <= ?")),
                    {all - all / 10}),
              qint64(0));
     // Most customers have one or two vehicles.
@@ -628,9 +769,10 @@ void TestDemoGenerator::unusualSizes()
         QCOMPARE(count(s, QStringLiteral("select count(*) from PARTS where VENID is not null")), qint64(0));
     // Every work order still belongs to a vehicle of its customer and adds up.
     QCOMPARE(count(s, QStringLiteral("select count(*) from WORKORDERS w left join VEHICLES v on v.VID = w.VID "
-                                     "where v.CID is distinct from w.CID or abs(w.SUBTOTAL - w.PARTSTOTAL - "
-                                     "w.LABORTOTAL - w.SPECIAL) > 1e-6")),
+                                     "where v.CID is distinct from w.CID")),
              qint64(0));
+    const QString disagreement = totalsDisagreement(s);
+    QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
 }
 
 void TestDemoGenerator::refusesADatabaseWithRecords()

@@ -60,7 +60,8 @@ void TestCatalogue::outsideTheRangeIsEmpty()
 
 void TestCatalogue::fragmentsJoinWithSingleSpaces()
 {
-    const QString sql = catalogue::text(99) + QStringLiteral("c.cid > 0") + catalogue::text(100);
+    const QString sql = catalogue::text(rz::Text::CustomerVehicleSearchQuery) + QStringLiteral("c.cid > 0") +
+                        catalogue::text(rz::Text::OrderByCustomerId);
     QVERIFY(sql.contains(QLatin1String("where c.cid > 0 order by customers.id ")));
     QVERIFY(!sql.contains(QLatin1String("  order")));
 }
@@ -68,7 +69,7 @@ void TestCatalogue::fragmentsJoinWithSingleSpaces()
 void TestCatalogue::notAvailableMessageIsPlainText()
 {
     const QString t = catalogue::notAvailableText();
-    QCOMPARE(t, catalogue::text(391));
+    QCOMPARE(t, catalogue::text(rz::Text::NotAvailable));
     QVERIFY(t.contains(QLatin1String("not available")));
 }
 

@@ -109,8 +109,10 @@ private slots:
 
 namespace {
 
-const QString kCredit = catalogue::text(335); // "Change has to be paid out. ... credit the customer's account?"
-const QString kDebit = catalogue::text(337);  // "There is an outstanding balance ... Debit the customer's account?"
+const QString kCredit =
+    catalogue::text(rz::Text::ConfirmCreditChange); // "Change has to be paid out. ... credit the customer's account?"
+const QString kDebit = catalogue::text(
+    rz::Text::ConfirmDebitBalance); // "There is an outstanding balance ... Debit the customer's account?"
 
 } // namespace
 
@@ -180,7 +182,7 @@ void TestCompletion::complete()
     box.answer(answer);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
 
-    QStringList expectedQuestions{catalogue::text(437)};
+    QStringList expectedQuestions{catalogue::text(rz::Text::ConfirmComplete)};
     if (!question.isEmpty())
         expectedQuestions << question;
     QCOMPARE(box.texts(), expectedQuestions);
@@ -267,7 +269,7 @@ void TestCompletion::completeWhatTheTotalsLeave()
     box.answer(true);
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
-    QStringList expectedQuestions{catalogue::text(437)};
+    QStringList expectedQuestions{catalogue::text(rz::Text::ConfirmComplete)};
     if (!question.isEmpty())
         expectedQuestions << question;
     QCOMPARE(box.texts(), expectedQuestions);
@@ -295,7 +297,7 @@ void TestCompletion::completeRefusedUnlessInProgress()
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::NotInProgress);
-    QCOMPARE(box.texts().last(), catalogue::text(334));
+    QCOMPARE(box.texts().last(), catalogue::text(rz::Text::MustBeInProgress));
     QCOMPARE(shop.wo("STATUS").toInt(), status);
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.lastService(), kEarlierService);
@@ -357,7 +359,7 @@ void TestCompletion::voidAfterCompletion()
     box.clear();
     box.answer(true); // "Are you sure you want to void the selected workorder?"
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(340)});
+    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
     QCOMPARE(bits(shop.accbal()), bits(accbalVoided));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
@@ -461,7 +463,7 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(340)}); // the question only
+    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)}); // the question only
     QCOMPARE(shop.accbal(), 50.0);
     QCOMPARE(shop.stock(), 7);
 }

@@ -372,7 +372,7 @@ void TestFeedback::postReachesTheSupportPage()
     QCOMPARE(request.body, QByteArray("name=Sm8%2BPw%3D%3D&email=am8%2FQHguZXhhbXBsZQ%3D%3D&body=V2h5Pz4%2Bfm9rPw%3D%3D"
                                       "&subject=Rozizoda&feedback=1"));
 
-    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(403)});
+    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(rz::Text::FeedbackSent)});
     QCOMPARE(m_messages.shown().at(0).style, int(MessageFunnel::Warning));
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!visibleAfter);
@@ -394,7 +394,7 @@ void TestFeedback::redirectIsFollowedWithItsCookie()
     QCOMPARE(page.requests.at(0).path, QByteArray("/feedback"));
     QCOMPARE(page.requests.at(1).path, QByteArray("/thanks"));
     QCOMPARE(page.requests.at(1).headers.value("cookie"), QByteArray("visit=42"));
-    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(403)});
+    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(rz::Text::FeedbackSent)});
     QVERIFY(!window.isVisible());
 }
 
@@ -441,7 +441,7 @@ void TestFeedback::silentPageTimesOut()
     QCOMPARE(m_messages.shown().size(), 1);
     QCOMPARE(m_messages.shown().at(0).style, int(MessageFunnel::Warning));
     QVERIFY(!m_messages.shown().at(0).text.isEmpty());
-    QVERIFY(m_messages.shown().at(0).text != catalogue::text(403));
+    QVERIFY(m_messages.shown().at(0).text != catalogue::text(rz::Text::FeedbackSent));
     QVERIFY(window.isVisible());
     QVERIFY(formOf(window).send->isEnabled());
 }

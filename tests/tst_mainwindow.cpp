@@ -253,7 +253,7 @@ void TestMainWindow::settingsNotOneLeavesAnIdleWindow()
     for (const Guarded& g : kGuarded) {
         m_messages.clear();
         trigger(w, QLatin1String(g.control));
-        QVERIFY2(m_messages.texts() == QStringList{catalogue::text(343)}, g.control);
+        QVERIFY2(m_messages.texts() == QStringList{catalogue::text(rz::Text::AccessDenied)}, g.control);
     }
     QVERIFY(w.workOrderList() == nullptr || w.workOrderList()->rowCount() == 0);
     QVERIFY(!w.pageTimer()->isActive());
@@ -440,7 +440,7 @@ void TestMainWindow::guardedCommandsNeedTheirRight()
     QCOMPARE(w.state(), MainWindow::State::Running);
 
     trigger(w, control);
-    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(343)});
+    QCOMPARE(m_messages.texts(), QStringList{catalogue::text(rz::Text::AccessDenied)});
     QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Information));
 
     // Granted, the command passes the check (commands without a window yet do nothing further; those that
@@ -452,7 +452,7 @@ void TestMainWindow::guardedCommandsNeedTheirRight()
         return int(QDialog::Rejected);
     });
     trigger(w, control);
-    QVERIFY(!m_messages.texts().contains(catalogue::text(343)));
+    QVERIFY(!m_messages.texts().contains(catalogue::text(rz::Text::AccessDenied)));
     gui::clearDialogHandlers(); // commands that opened no window left the handler unused
 }
 
@@ -474,7 +474,7 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
             return click(d, "okPushButton");
         });
         trigger(w, control);
-        QVERIFY2(shown == catalogue::text(391), qPrintable(control));
+        QVERIFY2(shown == catalogue::text(rz::Text::NotAvailable), qPrintable(control));
     }
 }
 

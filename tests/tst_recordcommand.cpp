@@ -334,7 +334,8 @@ void TestRecordCommand::remove()
         shop.run("update DEPT set NOTES = 'Locked' where DID = 1");
     shop.messages.answer(yes);
     const bool result = RecordCommand{.state = shop.state, .dataset = shop.depts()}.remove(
-        kExisting, 25, refusal, [&shop](RecordDataset&) { shop.run("insert into LOCATIONS (NAME) values ('Side')"); });
+        kExisting, rz::Text::ConfirmDeleteSelected, refusal,
+        [&shop](RecordDataset&) { shop.run("insert into LOCATIONS (NAME) values ('Side')"); });
 
     QCOMPARE(result, deleted);
     QCOMPARE(shop.messages.texts(), messages);

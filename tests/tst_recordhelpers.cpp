@@ -174,7 +174,7 @@ void TestRecordHelpers::deleteWhere()
     QCOMPARE(db.session().scalar(QStringLiteral("select count(*) from LOCATIONS")).toInt(), left);
     int asked = 0;
     for (const auto& m : box.shown())
-        asked += m.style == MessageFunnel::Question && m.text == catalogue::text(186);
+        asked += m.style == MessageFunnel::Question && m.text == catalogue::text(rz::Text::ConfirmDeleteRecord);
     QCOMPARE(asked, questions);
     const bool deleted = left == 1;
     QCOMPARE(box.texts().contains(QStringLiteral("Record deleted successfully!")), deleted);

@@ -322,7 +322,8 @@ void TestWorkOrderCommands::editOpensTheSelectedWorkOrder()
     });
     shop.press("editWorkOrderPushButton");
     QCOMPARE(printed, catalogue::notAvailableText());
-    QCOMPARE(shop.messages.texts(), viewOnly ? QStringList{catalogue::text(336)} : QStringList());
+    QCOMPARE(shop.messages.texts(),
+             viewOnly ? QStringList{catalogue::text(rz::Text::CompletedOrVoidedViewOnly)} : QStringList());
     QCOMPARE(shop.wo(1, "DESCRIBEDPROBLEM").toString(), viewOnly ? QString() : QStringLiteral("Checked"));
     QCOMPARE(shop.wo(1, "STATUS").toInt(), viewOnly ? status : int(workorders::kInProgress)); // no waiting lines
     QCOMPARE(shop.selected(), 1);
@@ -371,7 +372,7 @@ void TestWorkOrderCommands::completeThenVoidMoveTheAccount()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(340)});
+    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
     QCOMPARE(shop.wo(1, "STATUS").toInt(), int(workorders::kVoided));
     QCOMPARE(shop.accbal(), completed - addBalance);
     QCOMPARE(shop.stock(), 13);
@@ -396,7 +397,8 @@ void TestWorkOrderCommands::completeIsRefusedUnlessInProgress()
     Shop shop({{1, status, 20.0}});
     shop.messages.answer(true);
     shop.press("completeWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(437), catalogue::text(334)}));
+    QCOMPARE(shop.messages.texts(),
+             (QStringList{catalogue::text(rz::Text::ConfirmComplete), catalogue::text(rz::Text::MustBeInProgress)}));
     QCOMPARE(shop.wo(1, "STATUS").toInt(), status);
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.lastService(), kEarlierService);
@@ -434,7 +436,7 @@ void TestWorkOrderCommands::findViewAndVoidByNumber()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(340)});
+    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
     QCOMPARE(shop.stock(), 13);
     QVERIFY(shop.usable());
 }

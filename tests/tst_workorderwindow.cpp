@@ -363,7 +363,7 @@ void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()
         QVERIFY(child<QRadioButton>(w, "femaleRadioButton")->isChecked());
         QCOMPARE(shown(w, "regLineEdit"), QString());
         click(w, "okPushButton");
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(298)});
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::NoVehicleSelected)});
         QCOMPARE(w.result(), int(QDialog::Rejected));
         pickVehicle(QStringLiteral("MJ 13"), &listed);
         click(w, "vehiclePushButton");
@@ -624,7 +624,8 @@ void TestWorkOrderWindow::deductionIsMadeOnceWhenOkIsRefusedTwice()
         typeInto(box(w, "idLineEdit"), QStringLiteral("WO-5B"));
         click(w, "okPushButton");
     });
-    QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(36), catalogue::text(36)}));
+    QCOMPARE(shop.messages.texts(),
+             (QStringList{catalogue::text(rz::Text::CodeExists), catalogue::text(rz::Text::CodeExists)}));
     QCOMPARE(shop.accbal(), 0.0);
     QCOMPARE(shop.wo(5, "ID").toString(), QStringLiteral("WO-5B"));
     QCOMPARE(shop.wo(5, "CUSTBALANCE").toDouble(), 53.5);
@@ -683,7 +684,7 @@ void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
     shop.state.options.tax2Rate = 17;
     edit(shop, 5, [&](Window& w) {
         QVERIFY(w.isViewOnly());
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(336)});
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::CompletedOrVoidedViewOnly)});
         QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Information));
         QVERIFY(child<QPushButton>(w, "okPushButton")->isHidden());
         QVERIFY(!child<QWidget>(w, "headerWidget")->isEnabled());
@@ -743,7 +744,8 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
         shop.messages.answer(true); // another one
         charge(QStringLiteral("Disposal"), QStringLiteral("7.5"));
         click(w, "miscAddPushButton"); // the second question is answered No
-        QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(103), catalogue::text(103)}));
+        QCOMPARE(shop.messages.texts(),
+                 (QStringList{catalogue::text(rz::Text::AddAnother), catalogue::text(rz::Text::AddAnother)}));
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(shown(w, "miscellaneousLineEdit"), format::money(32.5));
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(32.5 * 1.15));
@@ -759,7 +761,7 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
         shop.messages.clear();
         list->selectRow(1);
         click(w, "miscDeletePushButton"); // answered No
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(25)});
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmDeleteSelected)});
         QCOMPARE(list->model()->rowCount(), 2);
         shop.messages.answer(true);
         click(w, "miscDeletePushButton");
@@ -789,13 +791,13 @@ void TestWorkOrderWindow::miscChargeIsRefused_data()
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("message");
     QTest::newRow("no description") << ""
-                                    << "5" << catalogue::text(308);
+                                    << "5" << catalogue::text(rz::Text::FieldsNotFilled);
     QTest::newRow("blanks for a description") << "   "
-                                              << "5" << catalogue::text(308);
+                                              << "5" << catalogue::text(rz::Text::FieldsNotFilled);
     QTest::newRow("no cost") << "Towing"
-                             << "" << catalogue::text(308);
+                             << "" << catalogue::text(rz::Text::FieldsNotFilled);
     QTest::newRow("a cost of 0") << "Towing"
-                                 << "0.00" << catalogue::text(308);
+                                 << "0.00" << catalogue::text(rz::Text::FieldsNotFilled);
     QTest::newRow("a cost that is no number") << "Towing"
                                               << "ten" << kTypeANumber;
 }
@@ -860,8 +862,8 @@ void TestWorkOrderWindow::moneyToTheCentThroughTheWindow_data()
     QTest::addColumn<QVariantList>("stored"); // DISCOUNT, TAX1, TAX2, GRANDTOTAL, PAID, CUSTBALANCE, CHANGE
     QTest::addColumn<QString>("question");
     QTest::addColumn<double>("accbalAfter");
-    const QString credit = catalogue::text(335);
-    const QString debit = catalogue::text(337);
+    const QString credit = catalogue::text(rz::Text::ConfirmCreditChange);
+    const QString debit = catalogue::text(rz::Text::ConfirmDebitBalance);
     // clang-format off
     QTest::newRow("10.01 at 8.25 %, paid the 10.84 shown: nothing to settle")
         << 10.01 << QVariantList{} << 8.25 << 0.0 << "" << "" << "10.84"
@@ -940,7 +942,7 @@ void TestWorkOrderWindow::moneyToTheCentThroughTheWindow()
     shop.messages.answer(true); // "Are you sure you want to complete the workorder?"
     shop.messages.answer(true); // credit the change, debit the balance
     QCOMPARE(workorders::completeWorkOrder(shop.s, shop.messages, 5, 3), workorders::CompleteOutcome::Completed);
-    QStringList asked{catalogue::text(437)};
+    QStringList asked{catalogue::text(rz::Text::ConfirmComplete)};
     if (!question.isEmpty())
         asked << question;
     QCOMPARE(shop.messages.texts(), asked);

@@ -26,11 +26,11 @@ QPixmap splashPicture()
     f.setPointSize(22);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(pixmap.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, rz::catalogue::text(1));
+    p.drawText(pixmap.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, rz::catalogue::text(rz::Text::ProductName));
     f.setPointSize(14);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(pixmap.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, rz::catalogue::text(2));
+    p.drawText(pixmap.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, rz::catalogue::text(rz::Text::ProductYear));
     return pixmap;
 }
 

@@ -40,7 +40,7 @@ QString administratorName()
 
 bool suggestsAdministrator(RecordHelpers& helpers)
 {
-    return helpers.runQuery(catalogue::text(17)) <= 1;
+    return helpers.runQuery(catalogue::text(Text::AllWorkersQuery)) <= 1;
 }
 
 Attempt check(Session& session, RecordHelpers& helpers, const QString& userName, const QString& password)
@@ -50,12 +50,12 @@ Attempt check(Session& session, RecordHelpers& helpers, const QString& userName,
     const int longest = schema::table(QStringLiteral("WORKER"))->column(QStringLiteral("USERNAME"))->length;
     if (name.toUcs4().size() > longest)
         return {Outcome::UnknownUser, 0};
-    if (helpers.runQuery(catalogue::text(16) + QStringLiteral("?"), {name}) == 0)
+    if (helpers.runQuery(catalogue::text(Text::WorkerByUserNameQuery) + QStringLiteral("?"), {name}) == 0)
         return {Outcome::UnknownUser, 0};
 
     const db::QueryResult& rows = helpers.rows();
     const QString stored = rows.value(0, QStringLiteral("PASS")).toString();
-    const int wid = rows.value(0, catalogue::text(202)).toInt();
+    const int wid = rows.value(0, catalogue::text(Text::WidColumn)).toInt();
     if (!passwords::matches(stored, password))
         return {Outcome::WrongPassword, 0};
 
@@ -68,9 +68,9 @@ QString refusalText(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::UnknownUser:
-        return catalogue::text(18);
+        return catalogue::text(Text::InvalidUserName);
     case Outcome::WrongPassword:
-        return catalogue::text(19);
+        return catalogue::text(Text::InvalidPassword);
     case Outcome::LoggedIn:
         break;
     }

@@ -20,7 +20,7 @@ namespace {
 QString deletionRefusal(const ShellState& state, int wid)
 {
     if (isAdministrator(wid))
-        return catalogue::text(27);
+        return catalogue::text(Text::AdministratorNotDeletable);
     if (wid == state.currentUser)
         return QStringLiteral("You cannot delete the worker who is logged in.");
     return {};
@@ -45,12 +45,12 @@ void openRecord(ShellState& state)
 QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry)
 {
     if (entry.userName.trimmed().isEmpty())
-        return catalogue::text(37);
-    if (helpers.runQuery(catalogueStatement(35, {}), {entry.code.trimmed()}) > 0 &&
+        return catalogue::text(Text::UserNameBlank);
+    if (helpers.runQuery(catalogueStatement(Text::WorkerByCodeQuery, {}), {entry.code.trimmed()}) > 0 &&
         helpers.rows().value(0, QStringLiteral("WID")).toInt() != wid.toInt())
-        return catalogue::text(36);
+        return catalogue::text(Text::CodeExists);
     if (entry.password.trimmed() != entry.repeatedPassword.trimmed())
-        return catalogue::text(34);
+        return catalogue::text(Text::PasswordsDoNotMatch);
     return {};
 }
 
@@ -86,7 +86,7 @@ void editWorker(ShellState& state, int wid, const std::function<bool()>& showWin
 
 bool deleteWorker(ShellState& state, int wid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->workersData}.remove(wid, 25,
+    return RecordCommand{.state = state, .dataset = *state.data->workersData}.remove(wid, Text::ConfirmDeleteSelected,
                                                                                      deletionRefusal(state, wid));
 }
 

@@ -89,8 +89,8 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
             state.helpers->deleteWhere(QStringLiteral("cID"), QStringLiteral("vehicles"),
                                        customer.value(kCid).toString());
         };
-        deleted = RecordCommand{.state = state, .dataset = customers}.remove(customerKey(state, id, key), 186, {},
-                                                                             vehiclesFirst);
+        deleted = RecordCommand{.state = state, .dataset = customers}.remove(
+            customerKey(state, id, key), Text::ConfirmDeleteRecord, {}, vehiclesFirst);
     } catch (const rz::Error& e) {
         showRecordFailure(*state.messages, e);
     }
@@ -125,7 +125,7 @@ bool deleteVehicle(ShellState& state, int vid)
     RecordDataset& vehicles = *state.data->vehicleData;
     if (vehicles.isEmpty() || vid <= 0)
         return false;
-    return RecordCommand{.state = state, .dataset = vehicles}.remove(vid, 186);
+    return RecordCommand{.state = state, .dataset = vehicles}.remove(vid, Text::ConfirmDeleteRecord);
 }
 
 } // namespace rz::customers

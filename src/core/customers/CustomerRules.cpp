@@ -39,12 +39,12 @@ QString customerRefusal(RecordHelpers& helpers, const QString& typedId, const QV
 {
     const QString id = typedId.trimmed();
     if (id.isEmpty())
-        return catalogue::text(115);
+        return catalogue::text(Text::IdLeftBlank);
     // Keys start at 1, so 0 means that no customer carries the ID.
     const int owner =
         helpers.lookUpInteger(QStringLiteral("id"), QStringLiteral("Customers"), id, QStringLiteral("CID"));
     if (owner != 0 && owner != cid.toInt())
-        return catalogue::text(36);
+        return catalogue::text(Text::CodeExists);
     return {};
 }
 
@@ -72,9 +72,9 @@ bool openVehicleRecord(ShellState& state)
 
 QString registrationRefusal(RecordHelpers& helpers, const QString& typedRegistration, const QVariant& vid)
 {
-    if (helpers.runQuery(catalogueStatement(85, {}), {typedRegistration.trimmed()}) > 0 &&
+    if (helpers.runQuery(catalogueStatement(Text::VehicleByRegistrationQuery, {}), {typedRegistration.trimmed()}) > 0 &&
         helpers.rows().value(0, QStringLiteral("VID")).toInt() != vid.toInt())
-        return catalogue::text(86);
+        return catalogue::text(Text::RegistrationExists);
     return {};
 }
 
@@ -85,10 +85,10 @@ QString modelYearRefusal(const QString& typedYear, const QDate& today)
     if (year.isEmpty())
         return {};
     if (!fourDigits.match(year).hasMatch())
-        return catalogue::text(87);
+        return catalogue::text(Text::ModelYearInvalid);
     const int y = year.toInt();
     if (y < kFirstModelYear || y > today.year() + 1)
-        return catalogue::text(87);
+        return catalogue::text(Text::ModelYearInvalid);
     return {};
 }
 
@@ -104,7 +104,7 @@ QStringList storedVehicleValues(RecordHelpers& helpers, const QString& column)
     // The distinct-values statement read here rather than through fillDistinctList, which writes a missing
     // number as "0" and would suggest a model year 0.
     QStringList stored;
-    helpers.runQuery(catalogueStatement(88, {column, QStringLiteral("vehicles")}));
+    helpers.runQuery(catalogueStatement(Text::DistinctValuesQuery, {column, QStringLiteral("vehicles")}));
     for (const db::Row& row : helpers.rows().rows) {
         const QString value = row.isEmpty() ? QString() : numberText(row[0]);
         if (!value.trimmed().isEmpty())

@@ -28,12 +28,12 @@ QString dataFolder()
 
 QString dataDatabase(const QString& folder)
 {
-    return QDir(folder).absoluteFilePath(catalogue::text(389));
+    return QDir(folder).absoluteFilePath(catalogue::text(Text::DataFileName));
 }
 
 QString demoDatabase(const QString& folder)
 {
-    return QDir(folder).absoluteFilePath(catalogue::text(390));
+    return QDir(folder).absoluteFilePath(catalogue::text(Text::DemoFileName));
 }
 
 } // namespace rz::datafolder

@@ -42,7 +42,7 @@ QString quoteForStatement(const QString& text)
 
 bool isUniqueKeyError(const QString& errorText)
 {
-    return errorText.indexOf(catalogue::text(121)) > 0;
+    return errorText.indexOf(catalogue::text(Text::UniqueKeyMarker)) > 0;
 }
 
 QString catalogueStatement(int entry, const QStringList& identifiers)
@@ -76,7 +76,7 @@ bool RecordHelpers::execute(const QString& sql, const QVariantList& params)
 
 void RecordHelpers::fillDistinctList(const QString& column, const QString& table, QStringList& target)
 {
-    runQuery(catalogueStatement(88, {column, table}));
+    runQuery(catalogueStatement(Text::DistinctValuesQuery, {column, table}));
     for (const db::Row& r : m_rows.rows)
         target << (r.isEmpty() || r[0].isNull() ? QString() : r[0].toString()); // an empty value is no "0"
     m_rows = {};
@@ -99,7 +99,9 @@ bool RecordHelpers::findKey(const QString& column, const QString& table, const Q
                             const QString& resultColumn, int* key)
 {
     m_rows = {};
-    noMatchWhenTooLong([&] { runQuery(catalogueStatement(230, {table, column}), {checkedValue(value)}); });
+    noMatchWhenTooLong([&] {
+        runQuery(catalogueStatement(Text::RowByValueQuery, {table, column}), {checkedValue(value)});
+    });
     if (key)
         *key = m_rows.isEmpty() ? 0 : m_rows.value(0, resultColumn).toInt();
     return !m_rows.isEmpty();
@@ -109,7 +111,9 @@ int RecordHelpers::lookUpInteger(const QString& column, const QString& table, co
                                  const QString& resultColumn)
 {
     m_rows = {};
-    noMatchWhenTooLong([&] { runQuery(catalogueStatement(91, {resultColumn, table, column}), {checkedValue(value)}); });
+    noMatchWhenTooLong([&] {
+        runQuery(catalogueStatement(Text::FindKeyQuery, {resultColumn, table, column}), {checkedValue(value)});
+    });
     return m_rows.isEmpty() ? 0 : m_rows.first().toInt();
 }
 
@@ -118,10 +122,10 @@ void RecordHelpers::deleteWhere(const QString& column, const QString& table, con
     if (value.trimmed().isEmpty())
         return;
     checkedValue(value);
-    if (!m_messages.ask(catalogue::text(186)))
+    if (!m_messages.ask(catalogue::text(Text::ConfirmDeleteRecord)))
         return;
-    execute(catalogueStatement(93, {table, column}), {value});
-    m_messages.inform(catalogue::text(145));
+    execute(catalogueStatement(Text::DeleteWhereStatement, {table, column}), {value});
+    m_messages.inform(catalogue::text(Text::RecordDeleted));
 }
 
 } // namespace rz

@@ -28,7 +28,7 @@ constexpr ColumnFormat kDate = ColumnFormat::Date;
 // pattern gets room for the longest search text and its two wildcards.
 QString clause(const Column& c)
 {
-    return catalogue::text(102) + c.searchField +
+    return catalogue::text(Text::UpperOpen) + c.searchField +
            QStringLiteral(") like cast(? as varchar(%1))").arg(kMaxStatementText + 2);
 }
 
@@ -52,8 +52,8 @@ Member member(Kind kind, const QString& workOrderListQuery)
     switch (kind) {
     case Kind::Customers:
         return {kind,
-                catalogue::text(94),
-                catalogue::text(97),
+                catalogue::text(Text::SearchRecords),
+                catalogue::text(Text::CustomerSearchQuery),
                 QStringLiteral(" cid>0"),
                 QStringLiteral(" cid>0"),
                 {},
@@ -65,8 +65,8 @@ Member member(Kind kind, const QString& workOrderListQuery)
     case Kind::Parts:
         // The joined tables' NAME columns arrive in join order: vendor, manufacturer, location, category.
         return {kind,
-                catalogue::text(184),
-                catalogue::text(185),
+                catalogue::text(Text::SelectParts),
+                catalogue::text(Text::PartSearchQuery),
                 QStringLiteral(" pid>0"),
                 QStringLiteral(" pid>0"),
                 {},
@@ -79,8 +79,8 @@ Member member(Kind kind, const QString& workOrderListQuery)
                  col(" MARKUP (%)", "markup", nullptr, kNumber)}};
     case Kind::Technicians:
         return {kind,
-                catalogue::text(94),
-                catalogue::text(158),
+                catalogue::text(Text::SearchRecords),
+                catalogue::text(Text::TechnicianSearchQuery),
                 QStringLiteral(" Tid>0"),
                 QStringLiteral(" TID>0"),
                 {},
@@ -91,8 +91,8 @@ Member member(Kind kind, const QString& workOrderListQuery)
                  col("", "ZIP"), col("", "TEL")}};
     case Kind::Vendors:
         return {kind,
-                catalogue::text(94),
-                catalogue::text(144),
+                catalogue::text(Text::SearchRecords),
+                catalogue::text(Text::VendorSearchQuery),
                 QStringLiteral(" Venid>0"),
                 QStringLiteral(" venid>0"),
                 {},
@@ -103,11 +103,11 @@ Member member(Kind kind, const QString& workOrderListQuery)
                  col("", "CITY"), col("", "STATE"), col("", "ZIP"), col("", "TEL1"), col("", "EMAIL")}};
     case Kind::Vehicles:
         return {kind,
-                catalogue::text(94),
-                catalogue::text(99),
-                catalogue::text(101),
-                catalogue::text(101),
-                catalogue::text(100),
+                catalogue::text(Text::SearchRecords),
+                catalogue::text(Text::CustomerVehicleSearchQuery),
+                catalogue::text(Text::AnyCustomer),
+                catalogue::text(Text::AnyCustomer),
+                catalogue::text(Text::OrderByCustomerId),
                 QStringLiteral("VID"),
                 -1,
                 {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
@@ -115,7 +115,7 @@ Member member(Kind kind, const QString& workOrderListQuery)
                  col("YEAR", "TYEAR", nullptr, kNumber)}};
     case Kind::WorkOrders:
         return {kind,
-                catalogue::text(342),
+                catalogue::text(Text::SelectWorkOrder),
                 upperOutsideLiterals(workOrderListQuery) + QStringLiteral(" where "),
                 QStringLiteral("workid >0"),
                 QStringLiteral("workid >0"),
@@ -162,7 +162,7 @@ Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, 
         QString sql = m.baseStatement + condition;
         if (!condition.isEmpty())
             sql += QStringLiteral(" AND ");
-        sql += QStringLiteral(" customers.cid = ?") + catalogue::text(100);
+        sql += QStringLiteral(" customers.cid = ?") + catalogue::text(Text::OrderByCustomerId);
         params << customerRestriction;
         return {sql, params};
     }

@@ -123,7 +123,7 @@ RecordCommand::Outcome RecordCommand::edit(const QVariant& key) const
     return runOne(*this, Mode::Edit, key);
 }
 
-bool RecordCommand::remove(const QVariant& key, int question, const QString& refusal,
+bool RecordCommand::remove(const QVariant& key, Text question, const QString& refusal,
                            const std::function<void(RecordDataset&)>& beforeDelete) const
 {
     if (!state.messages->ask(catalogue::text(question)))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/CatalogueText.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -17,7 +19,7 @@ struct ShellState;
 //     RecordCommand vendors{state, *state.data->vendorsData, showVendorWindow};
 //     vendors.add(RecordCommand::Repeat::AskForAnother);    // "&New Vendor..."
 //     vendors.edit(venid);                                   // "&Edit Vendor..."
-//     vendors.remove(venid, 25);                             // "&Delete Vendor..."
+//     vendors.remove(venid, Text::ConfirmDeleteSelected);                            // "&Delete Vendor..."
 //
 // Each record is one unit of work. Run on its own, a command starts a transaction per record and commits it;
 // run from another command's window (a vehicle from the customer window, a charge from the work order
@@ -63,7 +65,7 @@ struct RecordCommand
     // Asks the question (a catalogue entry); on Yes shows refusal (information) when it is not empty and
     // stops, otherwise deletes the row with that key. beforeDelete runs first on the row found, for the
     // records that belong to it. True when the row was deleted.
-    bool remove(const QVariant& key, int question, const QString& refusal = {},
+    bool remove(const QVariant& key, Text question, const QString& refusal = {},
                 const std::function<void(RecordDataset&)>& beforeDelete = {}) const;
 };
 

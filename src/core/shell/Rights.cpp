@@ -37,7 +37,7 @@ bool checkRight(const AccessRights& rights, Right right, MessageFunnel& messages
 {
     if (rights.has(right))
         return true;
-    messages.inform(catalogue::text(343));
+    messages.inform(catalogue::text(Text::AccessDenied));
     return false;
 }
 

@@ -8,8 +8,10 @@ namespace rz {
 OptionCache loadOptionCache(Session& session)
 {
     OptionCache c;
-    const db::QueryResult r = session.query(QStringLiteral("select TAX1VALUE, TAX2VALUE, %1, %2, %3 from OPTIONS")
-                                                .arg(catalogue::text(351), catalogue::text(352), catalogue::text(353)));
+    const db::QueryResult r =
+        session.query(QStringLiteral("select TAX1VALUE, TAX2VALUE, %1, %2, %3 from OPTIONS")
+                          .arg(catalogue::text(Text::Tax1NameColumn), catalogue::text(Text::Tax2NameColumn),
+                               catalogue::text(Text::BusinessTypeColumn)));
     if (r.isEmpty())
         return c;
     c.tax1Rate = r.rows[0][0].toDouble();

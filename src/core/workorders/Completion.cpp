@@ -23,7 +23,7 @@ db::QueryResult readWorkOrder(Session& s, int workid)
 
 QVariant vehicleLastService(Session& s, const QVariant& vid)
 {
-    const db::QueryResult v = s.query(catalogue::text(339).trimmed() + QStringLiteral(" ?"), {vid});
+    const db::QueryResult v = s.query(catalogue::text(Text::VehicleByKeyQuery).trimmed() + QStringLiteral(" ?"), {vid});
     return v.isEmpty() ? QVariant() : v.value(0, QStringLiteral("LASTSERVICE"));
 }
 
@@ -31,13 +31,13 @@ QVariant vehicleLastService(Session& s, const QVariant& vid)
 
 CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int workid, int currentUser)
 {
-    if (!messages.ask(catalogue::text(437)))
+    if (!messages.ask(catalogue::text(Text::ConfirmComplete)))
         return CompleteOutcome::NotConfirmed;
     db::QueryResult wo = readWorkOrder(session, workid);
     if (wo.isEmpty())
         return CompleteOutcome::NotFound;
     if (wo.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
-        messages.inform(catalogue::text(334));
+        messages.inform(catalogue::text(Text::MustBeInProgress));
         return CompleteOutcome::NotInProgress;
     }
 
@@ -52,12 +52,12 @@ CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int
 
     Money accountChange;
     if (!change.isZero()) {
-        if (messages.ask(catalogue::text(335))) {
+        if (messages.ask(catalogue::text(Text::ConfirmCreditChange))) {
             updateAccount(session, cid, -change); // the change stays on the account as credit
             accountChange = change;
         }
     } else if (!balance.isZero()) {
-        if (messages.ask(catalogue::text(337))) {
+        if (messages.ask(catalogue::text(Text::ConfirmDebitBalance))) {
             updateAccount(session, cid, balance); // the unpaid amount becomes debt
             accountChange = -balance;
         }
@@ -78,7 +78,7 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
 {
     if (readWorkOrder(session, workid).isEmpty())
         return VoidOutcome::NotFound;
-    if (!messages.ask(catalogue::text(340)))
+    if (!messages.ask(catalogue::text(Text::ConfirmVoid)))
         return VoidOutcome::NotConfirmed;
 
     TransactionGuard guard(session);

@@ -35,7 +35,7 @@ private:
 QString miscChargeRefusal(const QString& description, Money cost)
 {
     if (description.trimmed().isEmpty() || cost.isZero())
-        return catalogue::text(308);
+        return catalogue::text(Text::FieldsNotFilled);
     return {};
 }
 
@@ -69,7 +69,7 @@ void editMiscCharge(ShellState& state, int workid, int misid, const std::functio
 
 bool deleteMiscCharge(ShellState& state, int misid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->miscData}.remove(misid, 25);
+    return RecordCommand{.state = state, .dataset = *state.data->miscData}.remove(misid, Text::ConfirmDeleteSelected);
 }
 
 } // namespace rz::workorders

@@ -89,7 +89,8 @@ void reread(RecordDataset* dataset)
 
 int synchronizeWorkOrderKey(Session& session)
 {
-    return numbering::synchronizeKey(session, catalogue::text(291), catalogue::text(290));
+    return numbering::synchronizeKey(session, catalogue::text(Text::WorkidColumn),
+                                     catalogue::text(Text::WorkOrdersTable));
 }
 
 void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey)
@@ -135,20 +136,20 @@ bool deductFromAccount(RecordDataset& workOrder, Money accountBalance)
 QString headerRefusal(const QString& typedNumber, int cid, int vid)
 {
     if (typedNumber.trimmed().isEmpty())
-        return catalogue::text(115);
+        return catalogue::text(Text::IdLeftBlank);
     if (cid < 1)
-        return catalogue::text(297);
+        return catalogue::text(Text::NoCustomerSelected);
     if (vid < 1)
-        return catalogue::text(298);
+        return catalogue::text(Text::NoVehicleSelected);
     return {};
 }
 
 QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid)
 {
     // Keys start at 1, so 0 means that no work order carries the number.
-    const int owner =
-        helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(290), typedNumber.trimmed(), catalogue::text(291));
-    return owner != 0 && owner != workid ? catalogue::text(36) : QString();
+    const int owner = helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(Text::WorkOrdersTable),
+                                            typedNumber.trimmed(), catalogue::text(Text::WorkidColumn));
+    return owner != 0 && owner != workid ? catalogue::text(Text::CodeExists) : QString();
 }
 
 void settleWorkOrder(Session& session, RecordDataset& workOrder)
@@ -183,7 +184,7 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
 
     const bool viewOnly = workOrders.value(QStringLiteral("STATUS")).toInt() > kWaitingForLabor;
     if (viewOnly)
-        state.messages->inform(catalogue::text(336));
+        state.messages->inform(catalogue::text(Text::CompletedOrVoidedViewOnly));
     const auto outcome =
         RecordCommand{.state = state, .dataset = workOrders, .window = [&] { return showWindow(viewOnly); }}.edit(
             workid);

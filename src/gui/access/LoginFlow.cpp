@@ -64,7 +64,7 @@ LogOffOutcome logOff(ShellState& state, QWidget* parent)
     QVariant loginEnabled;
     try {
         state.data->openAll();
-        if (state.helpers->runQuery(catalogue::text(8)) > 0)
+        if (state.helpers->runQuery(catalogue::text(Text::SettingsQuery)) > 0)
             loginEnabled = state.helpers->rows().first();
     } catch (const rz::Error& e) {
         state.messages->plain(e.userMessage());

@@ -42,7 +42,7 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     : QDialog(parent), m_state(state), m_model(new QueryModel(*state.session, this)), m_grid(new QTableView(this))
 {
     setObjectName(QStringLiteral("workerListDialog"));
-    setWindowTitle(catalogue::text(20));
+    setWindowTitle(catalogue::text(Text::ListOfWorkers));
 
     m_grid->setObjectName(QStringLiteral("workersTableView"));
     configureGrid(m_grid, m_model, workerColumns());

@@ -72,7 +72,7 @@ WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
     : QDialog(parent), m_state(state), m_workers(*state.data->workersData), m_binder(m_workers)
 {
     setObjectName(QStringLiteral("workerDialog"));
-    setWindowTitle(catalogue::text(26));
+    setWindowTitle(catalogue::text(Text::WorkerDataForm));
     workers::openRecord(m_state);
 
     auto* layout = new QVBoxLayout(this);
@@ -104,8 +104,8 @@ QWidget* WorkerWindow::buildFields()
     m_userName = fields->findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"));
     m_password = passwordBox("passwordLineEdit", fields);
     m_repeatPassword = passwordBox("repeatPasswordLineEdit", fields);
-    form->addRow(catalogue::text(32), m_password);
-    form->addRow(catalogue::text(33), m_repeatPassword);
+    form->addRow(catalogue::text(Text::PasswordCaption), m_password);
+    form->addRow(catalogue::text(Text::RepeatPasswordCaption), m_repeatPassword);
     // Empty password boxes keep the password, so taking it away is a choice of its own.
     m_removePassword = new QCheckBox(QStringLiteral("Remove password"), fields);
     m_removePassword->setObjectName(QStringLiteral("removePasswordCheckBox"));

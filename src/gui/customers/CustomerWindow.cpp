@@ -81,7 +81,7 @@ CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* pa
     : QDialog(parent), m_state(state), m_customers(*state.data->customerData), m_binder(m_customers)
 {
     setObjectName(QStringLiteral("customerDialog"));
-    setWindowTitle(catalogue::text(64));
+    setWindowTitle(catalogue::text(Text::CustomerData));
 
     // The item term names the vehicles page; a shop that never chose one still sees what the page holds.
     const QString items =
@@ -89,7 +89,7 @@ CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* pa
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
     m_pages->addTab(buildMainPage(), QStringLiteral("Main Information"));
-    m_pages->addTab(buildOtherPage(), catalogue::text(105));
+    m_pages->addTab(buildOtherPage(), catalogue::text(Text::OtherPage));
     if (withVehicles) {
         m_vehicles = new CustomerVehiclesPage(m_state, m_pages);
         m_pages->addTab(m_vehicles, items);
@@ -97,7 +97,7 @@ CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* pa
     auto* notes = new QPlainTextEdit(m_pages);
     notes->setObjectName(QStringLiteral("notesPlainTextEdit"));
     m_binder.bind(notes, "NOTES", FieldKind::Memo);
-    m_pages->addTab(notes, catalogue::text(106));
+    m_pages->addTab(notes, catalogue::text(Text::MemoPage));
     m_pages->setCurrentIndex(0);
 
     auto* buttons = okCancelButtons(this, [this] { onOk(); });

@@ -76,17 +76,17 @@ VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
     : QDialog(parent), m_state(state), m_vehicles(*state.data->vehicleData), m_binder(m_vehicles)
 {
     setObjectName(QStringLiteral("vehicleDialog"));
-    setWindowTitle(catalogue::text(78));
+    setWindowTitle(catalogue::text(Text::CustomerVehiclesItems));
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pagesTabWidget"));
-    pages->addTab(buildMainPage(), catalogue::text(104));
-    pages->addTab(buildOtherPage(), catalogue::text(105));
+    pages->addTab(buildMainPage(), catalogue::text(Text::MainPage));
+    pages->addTab(buildOtherPage(), catalogue::text(Text::OtherPage));
     pages->addTab(buildCustomDataPage(), QStringLiteral("Custom Data"));
     auto* memo = new QPlainTextEdit(pages);
     memo->setObjectName(QStringLiteral("memoPlainTextEdit"));
     m_binder.bind(memo, "MEMO", FieldKind::Memo);
-    pages->addTab(memo, catalogue::text(106));
+    pages->addTab(memo, catalogue::text(Text::MemoPage));
     pages->setCurrentIndex(0);
 
     auto* buttons = okCancelButtons(this, [this] { onOk(); });

@@ -76,9 +76,9 @@ void QuickSearchWindow::buildForm()
         m_texts[i]->setObjectName(QStringLiteral("search%1LineEdit").arg(number));
 
         auto* grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(catalogue::text(95), box), 0, 0);
+        grid->addWidget(new QLabel(catalogue::text(Text::SearchFieldCaption), box), 0, 0);
         grid->addWidget(m_fields[i], 0, 1);
-        grid->addWidget(new QLabel(catalogue::text(96), box), 1, 0);
+        grid->addWidget(new QLabel(catalogue::text(Text::SearchCaption), box), 1, 0);
         grid->addWidget(m_texts[i], 1, 1);
         boxes->addWidget(box);
     }
@@ -157,7 +157,7 @@ void QuickSearchWindow::selectFirstRow()
 void QuickSearchWindow::onOk()
 {
     if (m_model->rowCount() == 0) {
-        m_shell.messages->warn(catalogue::text(98));
+        m_shell.messages->warn(catalogue::text(Text::NoRecordSelected));
         return;
     }
     const QModelIndex current = m_grid->currentIndex();

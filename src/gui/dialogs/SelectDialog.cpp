@@ -23,19 +23,44 @@ SelectDialog::Kind SelectDialog::kindOf(Member member)
     using search::Kind;
     switch (member) {
     case Member::Customer:
-        return {catalogue::text(89), catalogue::text(92), QStringLiteral("cid"), -1, Kind::Customers, true};
+        return {catalogue::text(Text::SelectRecord),
+                catalogue::text(Text::CustomersTable),
+                QStringLiteral("cid"),
+                -1,
+                Kind::Customers,
+                true};
     case Member::Part:
-        return {catalogue::text(184), QStringLiteral("Parts"), QStringLiteral("pid"), 0, Kind::Parts, true};
+        return {
+            catalogue::text(Text::SelectParts), QStringLiteral("Parts"), QStringLiteral("pid"), 0, Kind::Parts, true};
     case Member::Technician:
-        return {catalogue::text(89), QStringLiteral("tech"), QStringLiteral("TID"), -1, Kind::Technicians, true};
+        return {catalogue::text(Text::SelectRecord),
+                QStringLiteral("tech"),
+                QStringLiteral("TID"),
+                -1,
+                Kind::Technicians,
+                true};
     case Member::Vendor:
-        return {catalogue::text(89), QStringLiteral("Vendors"), QStringLiteral("venid"), 0, Kind::Vendors, true};
+        return {catalogue::text(Text::SelectRecord),
+                QStringLiteral("Vendors"),
+                QStringLiteral("venid"),
+                0,
+                Kind::Vendors,
+                true};
     case Member::CustomerByVehicle:
         // The vehicle search answers with the owning customer's number, so the dialog looks up a customer.
-        return {catalogue::text(89), catalogue::text(92), QStringLiteral("cid"), -1, Kind::Vehicles, false};
+        return {catalogue::text(Text::SelectRecord),
+                catalogue::text(Text::CustomersTable),
+                QStringLiteral("cid"),
+                -1,
+                Kind::Vehicles,
+                false};
     case Member::WorkOrder:
-        return {
-            catalogue::text(342), QStringLiteral("Workorders"), QStringLiteral("Workid"), 0, Kind::WorkOrders, false};
+        return {catalogue::text(Text::SelectWorkOrder),
+                QStringLiteral("Workorders"),
+                QStringLiteral("Workid"),
+                0,
+                Kind::WorkOrders,
+                false};
     }
     throw rz::Error(QStringLiteral("Unknown kind of record to select."));
 }
@@ -102,7 +127,7 @@ void SelectDialog::onOk()
         return;
     }
     if (!found) {
-        m_shell.messages->warn(catalogue::text(90));
+        m_shell.messages->warn(catalogue::text(Text::IdDoesNotExist));
         return;
     }
     accept();

@@ -65,7 +65,7 @@ void FeedbackWindow::send()
         messages().warn(error);
         return;
     }
-    messages().warn(catalogue::text(403));
+    messages().warn(catalogue::text(Text::FeedbackSent));
     accept();
 }
 

@@ -15,17 +15,18 @@ namespace rz::gui {
 AboutBox::AboutBox(CompanionLibrary& companion, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("aboutBoxDialog"));
-    setWindowTitle(QStringLiteral("About ") + catalogue::text(3));
+    setWindowTitle(QStringLiteral("About ") + catalogue::text(Text::ProductTitle));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* picture = new QLabel;
     picture->setPixmap(qApp->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
     top->addWidget(picture);
-    auto* title = new QLabel(QStringLiteral("<h2>%1</h2>").arg(catalogue::text(3).toHtmlEscaped()));
+    auto* title = new QLabel(QStringLiteral("<h2>%1</h2>").arg(catalogue::text(Text::ProductTitle).toHtmlEscaped()));
     title->setObjectName(QStringLiteral("titleLabel"));
     top->addWidget(title, 1);
     layout->addLayout(top);
-    auto* lines = new QLabel(catalogue::text(4) + QLatin1Char('\n') + catalogue::text(7));
+    auto* lines =
+        new QLabel(catalogue::text(Text::AboutText) + QLatin1Char('\n') + catalogue::text(Text::BlogInvitation));
     lines->setWordWrap(true);
     layout->addWidget(lines);
     auto* buttons = new QHBoxLayout;

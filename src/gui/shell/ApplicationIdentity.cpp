@@ -8,7 +8,7 @@ namespace rz::gui {
 
 void setApplicationIdentity()
 {
-    QGuiApplication::setApplicationName(catalogue::text(1));
+    QGuiApplication::setApplicationName(catalogue::text(Text::ProductName));
     // Empty, and set so: an earlier setting (a test, a plugin) would otherwise stay and reach every title.
     QGuiApplication::setApplicationDisplayName(QString());
 }

@@ -67,7 +67,7 @@ QIcon tabIcon(QStyle::StandardPixmap which)
 MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(catalogue::text(3));
+    setWindowTitle(catalogue::text(Text::ProductTitle));
 
     m_companion = std::make_unique<CompanionLibrary>();
     if (!messages) {
@@ -305,8 +305,9 @@ void MainWindow::buildMainPage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     auto* banner = new QLabel(QStringLiteral("<h2>%1</h2><p>%2<br>%3</p>")
-                                  .arg(catalogue::text(3).toHtmlEscaped(), catalogue::text(4).toHtmlEscaped(),
-                                       catalogue::text(7).toHtmlEscaped()));
+                                  .arg(catalogue::text(Text::ProductTitle).toHtmlEscaped(),
+                                       catalogue::text(Text::AboutText).toHtmlEscaped(),
+                                       catalogue::text(Text::BlogInvitation).toHtmlEscaped()));
     banner->setObjectName(QStringLiteral("bannerLabel"));
     banner->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                                          "stop:0 #1f3b63, stop:1 #4f7fb8); color: white; padding: 10px; }"));
@@ -347,9 +348,9 @@ void MainWindow::buildReportsPage(QWidget* page)
     m_to = new QDateEdit(clock::today());
     m_to->setObjectName(QStringLiteral("toDateEdit"));
     m_to->setCalendarPopup(true);
-    grid->addWidget(new QLabel(catalogue::text(349)), 5, 0);
+    grid->addWidget(new QLabel(catalogue::text(Text::FromCaption)), 5, 0);
     grid->addWidget(m_from, 5, 1);
-    grid->addWidget(new QLabel(catalogue::text(350)), 6, 0);
+    grid->addWidget(new QLabel(catalogue::text(Text::ToCaption)), 6, 0);
     grid->addWidget(m_to, 6, 1);
     grid->setRowStretch(7, 1);
     layout->addWidget(range, 1);

@@ -144,7 +144,7 @@ bool MainWindow::openSettingsQuery(int* mset)
     // ("Table unknown") would mean nothing to the shop.
     try {
         RecordHelpers& helpers = m_app->helpers();
-        const int rows = helpers.runQuery(catalogue::text(8));
+        const int rows = helpers.runQuery(catalogue::text(Text::SettingsQuery));
         if (rows < 0)
             return false;
         if (rows == 0) {
@@ -181,9 +181,9 @@ void MainWindow::runStartUpSequence()
         return endApplication();
     }
     shell().dataDatabaseChosen = true;
-    QString file = catalogue::text(389);
+    QString file = catalogue::text(Text::DataFileName);
     if (DatabaseChoiceWindow::askForDemo(this)) {
-        file = catalogue::text(390);
+        file = catalogue::text(Text::DemoFileName);
         shell().dataDatabaseChosen = false;
     }
     if (stopsignals::received())
@@ -223,7 +223,7 @@ void MainWindow::runStartUpSequence()
     try {
         openAllDatasets();
     } catch (const rz::Error& e) {
-        shell().messages->plain(catalogue::text(276));
+        shell().messages->plain(catalogue::text(Text::ErrorLoadingData));
         shell().messages->plain(e.userMessage());
         return endApplication();
     }

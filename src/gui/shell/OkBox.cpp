@@ -12,7 +12,7 @@ namespace rz::gui {
 OkBox::OkBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("okBoxDialog"));
-    setWindowTitle(catalogue::text(5));
+    setWindowTitle(catalogue::text(Text::MakerName));
     auto* layout = new QVBoxLayout(this);
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("messageLabel"));

@@ -13,7 +13,7 @@ namespace rz::gui {
 YesNoBox::YesNoBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("yesNoBoxDialog"));
-    setWindowTitle(catalogue::text(5));
+    setWindowTitle(catalogue::text(Text::MakerName));
     auto* layout = new QVBoxLayout(this);
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("messageLabel"));

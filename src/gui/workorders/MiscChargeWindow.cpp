@@ -26,7 +26,7 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
       m_notes(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("miscChargeDialog"));
-    setWindowTitle(catalogue::text(307));
+    setWindowTitle(catalogue::text(Text::MiscellaneousCosts));
     RecordDataset& row = *shell.data->miscData;
     shell.data->refs.current = &row;
 

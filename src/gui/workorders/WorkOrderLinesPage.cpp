@@ -26,9 +26,9 @@ WorkOrderLinesPage::WorkOrderLinesPage(Session& session, const QString& prefix, 
         QString caption;
         const char* name;
     };
-    QList<ButtonRow> rows{{Add, catalogue::text(302), "AddPushButton"},
-                          {Edit, catalogue::text(303), "EditPushButton"},
-                          {Delete, catalogue::text(304), "DeletePushButton"}};
+    QList<ButtonRow> rows{{Add, catalogue::text(Text::AddButton), "AddPushButton"},
+                          {Edit, catalogue::text(Text::EditButton), "EditPushButton"},
+                          {Delete, catalogue::text(Text::DeleteButton), "DeletePushButton"}};
     if (withPlusMinus)
         rows << ButtonRow{Plus, QStringLiteral("+"), "PlusPushButton"}
              << ButtonRow{Minus, QStringLiteral("-"), "MinusPushButton"};

@@ -62,15 +62,15 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
     : QWidget(parent), m_shell(shell), m_row(row)
 {
     const PageRow totals[] = {
-        {catalogue::text(322), "PARTSTOTAL", "partsTotalLineEdit", Kind::Shown},
-        {catalogue::text(323), "LABORTOTAL", "laborTotalLineEdit", Kind::Shown},
-        {catalogue::text(324), "SPECIAL", "miscellaneousLineEdit", Kind::Shown},
-        {catalogue::text(327), "SUBTOTAL", "subTotalLineEdit", Kind::Shown},
-        {catalogue::text(325), nullptr, "discountPercentLineEdit", Kind::Percent},
-        {catalogue::text(326), "DISCOUNT", "discountLineEdit", Kind::Discount},
-        {catalogue::text(328), "TAX1", "tax1LineEdit", Kind::Shown, "tax1Label"},
-        {catalogue::text(329), "TAX2", "tax2LineEdit", Kind::Shown, "tax2Label"},
-        {catalogue::text(330), "GRANDTOTAL", "grandTotalLineEdit", Kind::Shown},
+        {catalogue::text(Text::PartsTotalCaption), "PARTSTOTAL", "partsTotalLineEdit", Kind::Shown},
+        {catalogue::text(Text::LaborTotalCaption), "LABORTOTAL", "laborTotalLineEdit", Kind::Shown},
+        {catalogue::text(Text::MiscellaneousCaption), "SPECIAL", "miscellaneousLineEdit", Kind::Shown},
+        {catalogue::text(Text::SubTotalCaption), "SUBTOTAL", "subTotalLineEdit", Kind::Shown},
+        {catalogue::text(Text::DiscountPercentCaption), nullptr, "discountPercentLineEdit", Kind::Percent},
+        {catalogue::text(Text::DiscountCaption), "DISCOUNT", "discountLineEdit", Kind::Discount},
+        {catalogue::text(Text::Tax1Caption), "TAX1", "tax1LineEdit", Kind::Shown, "tax1Label"},
+        {catalogue::text(Text::Tax2Caption), "TAX2", "tax2LineEdit", Kind::Shown, "tax2Label"},
+        {catalogue::text(Text::GrandTotalCaption), "GRANDTOTAL", "grandTotalLineEdit", Kind::Shown},
     };
     const PageRow payment[] = {
         {QStringLiteral("Customer Account Balance"), "Accbal", "accountBalanceLineEdit", Kind::Shown},
@@ -80,7 +80,8 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
         {QStringLiteral("Paid"), "PAID", "paidLineEdit", Kind::Paid},
         {QStringLiteral("Change"), "CHANGE", "changeLineEdit", Kind::Shown},
         {QStringLiteral("Work Order Balance"), "CUSTBALANCE", "balanceLineEdit", Kind::Shown},
-        {catalogue::text(438), "ADDBALANCE", "addBalanceLineEdit", Kind::Shown, "addBalanceLabel"},
+        {catalogue::text(Text::BalanceCreditedDebited), "ADDBALANCE", "addBalanceLineEdit", Kind::Shown,
+         "addBalanceLabel"},
     };
     const auto place = [this](const PageRow& r, QGridLayout* grid, int line) {
         QWidget* control = makeControl(r.objectName, r.kind);
@@ -111,7 +112,7 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
         safely([this, text] { m_row.setValue(QStringLiteral("PAYMENTDETAILS"), text); });
     });
 
-    m_deduct = new QPushButton(catalogue::text(331), this);
+    m_deduct = new QPushButton(catalogue::text(Text::DeductFromAccount), this);
     m_deduct->setObjectName(QStringLiteral("deductPushButton"));
     m_deduct->setAutoDefault(false);
     connect(m_deduct, &QPushButton::clicked, this, [this] { safely([this] { onDeduct(); }); });
@@ -179,8 +180,8 @@ void WorkOrderPaymentPage::load(bool existing)
     m_paid->setText(shownText(m_row.value(kPaid)));
     // The outlet's own names for its taxes ("VAT", "State Tax"); the plain captions while it has none.
     const OptionCache& options = m_shell.options;
-    m_tax1Label->setText(options.tax1Name.trimmed().isEmpty() ? catalogue::text(328) : options.tax1Name);
-    m_tax2Label->setText(options.tax2Name.trimmed().isEmpty() ? catalogue::text(329) : options.tax2Name);
+    m_tax1Label->setText(options.tax1Name.trimmed().isEmpty() ? catalogue::text(Text::Tax1Caption) : options.tax1Name);
+    m_tax2Label->setText(options.tax2Name.trimmed().isEmpty() ? catalogue::text(Text::Tax2Caption) : options.tax2Name);
     showAmounts();
 }
 

@@ -84,7 +84,7 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
       m_new(m_row.value(QStringLiteral("ID")).toString().isEmpty())
 {
     setObjectName(QStringLiteral("workOrderDialog"));
-    setWindowTitle(catalogue::text(289));
+    setWindowTitle(catalogue::text(Text::WorkOrderDetails));
     shell.data->refs.current = &m_row;
 
     m_pages = new QTabWidget(this);
@@ -98,7 +98,7 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
     m_pages->setCurrentIndex(CustomerPage);
     connect(m_payment, &WorkOrderPaymentPage::totalsChanged, this, [this] { safely([this] { computeTotals(); }); });
 
-    m_printButton = new QPushButton(catalogue::text(357), this);
+    m_printButton = new QPushButton(catalogue::text(Text::PrintWorkOrder), this);
     m_printButton->setObjectName(QStringLiteral("printPushButton"));
     connect(m_printButton, &QPushButton::clicked, this, [this] {
         if (m_print)
@@ -158,10 +158,10 @@ QWidget* WorkOrderWindow::buildHeader()
 
     auto* layout = new QHBoxLayout(m_header);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(catalogue::text(288), m_header));
+    layout->addWidget(new QLabel(catalogue::text(Text::WorkOrderNumberTitle), m_header));
     layout->addWidget(m_id);
     layout->addSpacing(24);
-    layout->addWidget(new QLabel(catalogue::text(284), m_header));
+    layout->addWidget(new QLabel(catalogue::text(Text::WorkOrderStatusTitle), m_header));
     layout->addWidget(m_status);
     layout->addStretch();
     return m_header;
@@ -200,7 +200,7 @@ QWidget* WorkOrderWindow::buildCustomerPage()
     m_sex->setShownOnly();
     m_sex->clearChoice(); // until a customer is shown
     customerGrid->addWidget(m_sex, row++, 0, 1, 2);
-    m_customerButton = new QPushButton(catalogue::text(285), page);
+    m_customerButton = new QPushButton(catalogue::text(Text::CustomerTitle), page);
     m_customerButton->setObjectName(QStringLiteral("customerPushButton"));
     m_customerButton->setAutoDefault(false);
     connect(m_customerButton, &QPushButton::clicked, this, [this] { safely([this] { chooseCustomer(); }); });
@@ -208,9 +208,12 @@ QWidget* WorkOrderWindow::buildCustomerPage()
     customerGrid->setRowStretch(row, 1);
 
     const ShownField vehicle[] = {
-        {catalogue::text(278), "ITEMNUM", "regLineEdit"},          {catalogue::text(279), "iTEMMAKE", "makeLineEdit"},
-        {catalogue::text(280), "ITEMMODEL", "modelLineEdit"},      {catalogue::text(281), "ItemYear", "yearLineEdit"},
-        {catalogue::text(282), "ItemLast", "lastServiceLineEdit"}, {catalogue::text(283), "ItemVin", "vinLineEdit"},
+        {catalogue::text(Text::RegNumberTitle), "ITEMNUM", "regLineEdit"},
+        {catalogue::text(Text::MakeTitle), "iTEMMAKE", "makeLineEdit"},
+        {catalogue::text(Text::ModelTitle), "ITEMMODEL", "modelLineEdit"},
+        {catalogue::text(Text::YearTitle), "ItemYear", "yearLineEdit"},
+        {catalogue::text(Text::LastServiceTitle), "ItemLast", "lastServiceLineEdit"},
+        {catalogue::text(Text::VinTitle), "ItemVin", "vinLineEdit"},
     };
     auto* vehicleGroup = new QGroupBox(QStringLiteral("Vehicle/Item Details "), page);
     vehicleGroup->setObjectName(QStringLiteral("vehicleGroupBox"));
@@ -223,7 +226,8 @@ QWidget* WorkOrderWindow::buildCustomerPage()
         vehicleGrid->addWidget(box, row++, 1);
     }
     const QString items = m_shell.options.businessType.trimmed();
-    m_vehicleButton = new QPushButton(items.isEmpty() ? catalogue::text(286) : items, vehicleGroup);
+    m_vehicleButton =
+        new QPushButton(items.isEmpty() ? catalogue::text(Text::VehiclesItemsTitle) : items, vehicleGroup);
     m_vehicleButton->setObjectName(QStringLiteral("vehiclePushButton"));
     m_vehicleButton->setAutoDefault(false);
     connect(m_vehicleButton, &QPushButton::clicked, this, [this] { safely([this] { chooseVehicle(); }); });
@@ -237,7 +241,7 @@ QWidget* WorkOrderWindow::buildCustomerPage()
 
     auto* right = new QVBoxLayout;
     right->addWidget(vehicleGroup);
-    right->addWidget(new QLabel(catalogue::text(287), page));
+    right->addWidget(new QLabel(catalogue::text(Text::ProblemDescription), page));
     right->addWidget(m_problem, 1);
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(customerGrid, 1);
@@ -312,8 +316,8 @@ void WorkOrderWindow::showEvent(QShowEvent* event)
 void WorkOrderWindow::loadCustomer()
 {
     RecordHelpers& helpers = *m_shell.helpers;
-    const bool found =
-        helpers.runQuery(catalogue::text(439) + QStringLiteral(" ?"), {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
+    const bool found = helpers.runQuery(catalogue::text(Text::CustomerListQuery) + QStringLiteral(" ?"),
+                                        {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
         it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
     const QVariant sex = m_row.value(QStringLiteral("CusSex"));

@@ -1,6 +1,7 @@
 // Customers and their vehicles without windows: the checks of the customer and vehicle windows, the proposed
 // customer number, and the customer commands' transactions with the windows stood in for by functions.
 #include "TestShop.h"
+#include "Texts.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"
@@ -13,13 +14,6 @@ using namespace rz;
 
 namespace {
 
-const QString kBlankId = QStringLiteral("An id/ref field has been left blank");
-const QString kIdTaken = QStringLiteral("The ID, CODE or REF you entered already exists!");
-const QString kRegTaken = QStringLiteral("Another vehicle with the same registration number exists in database!");
-const QString kBadYear = QStringLiteral("The model year you entered is invalid");
-const QString kKeyTaken = QStringLiteral("The data or key already exists in the database!");
-const QString kAnother = QStringLiteral("Do you want to add another record?");
-const QString kSure = QStringLiteral("Are you sure you want to delete the selected record?");
 const QString kDeleted = QStringLiteral("Record deleted successfully!");
 
 // A value as read back: present (a missing number reads as 0 too) and equal.
@@ -164,14 +158,14 @@ void TestCustomers::customerRefusal_data()
     QTest::addColumn<QString>("warning");
     QTest::newRow("new number") << 0 << "C000003"
                                 << "";
-    QTest::newRow("blank") << 0 << "" << kBlankId;
-    QTest::newRow("spaces only") << 1 << "   " << kBlankId;
-    QTest::newRow("another customer's number") << 0 << "C000001" << kIdTaken;
-    QTest::newRow("another's number with spaces around") << 0 << "  C000001 " << kIdTaken;
-    QTest::newRow("changed to another customer's number") << 2 << "C000001" << kIdTaken;
+    QTest::newRow("blank") << 0 << "" << test::kIdBlank;
+    QTest::newRow("spaces only") << 1 << "   " << test::kIdBlank;
+    QTest::newRow("another customer's number") << 0 << "C000001" << test::kIdTaken;
+    QTest::newRow("another's number with spaces around") << 0 << "  C000001 " << test::kIdTaken;
+    QTest::newRow("changed to another customer's number") << 2 << "C000001" << test::kIdTaken;
     QTest::newRow("keeping one's own number") << 1 << "C000001"
                                               << "";
-    QTest::newRow("another's number with an apostrophe") << 1 << "O'Neil-2" << kIdTaken;
+    QTest::newRow("another's number with an apostrophe") << 1 << "O'Neil-2" << test::kIdTaken;
     QTest::newRow("own number with an apostrophe") << 2 << "O'Neil-2"
                                                    << "";
     QTest::newRow("a number like a statement") << 0 << "x' or '1'='1"
@@ -196,15 +190,15 @@ void TestCustomers::registrationRefusal_data()
     QTest::addColumn<QString>("warning");
     QTest::newRow("new registration") << 0 << "NEW 1"
                                       << "";
-    QTest::newRow("the same customer's other vehicle") << 0 << "AB-100" << kRegTaken;
-    QTest::newRow("another customer's vehicle") << 0 << "ZZ-900" << kRegTaken;
-    QTest::newRow("changed to another customer's") << 10 << "ZZ-900" << kRegTaken;
-    QTest::newRow("spaces around") << 0 << "  ZZ-900  " << kRegTaken;
+    QTest::newRow("the same customer's other vehicle") << 0 << "AB-100" << test::kRegistrationTaken;
+    QTest::newRow("another customer's vehicle") << 0 << "ZZ-900" << test::kRegistrationTaken;
+    QTest::newRow("changed to another customer's") << 10 << "ZZ-900" << test::kRegistrationTaken;
+    QTest::newRow("spaces around") << 0 << "  ZZ-900  " << test::kRegistrationTaken;
     QTest::newRow("keeping its own") << 10 << "AB-100"
                                      << "";
     QTest::newRow("own with an apostrophe") << 11 << "O'REG"
                                             << "";
-    QTest::newRow("another's with an apostrophe") << 10 << "O'REG" << kRegTaken;
+    QTest::newRow("another's with an apostrophe") << 10 << "O'REG" << test::kRegistrationTaken;
 }
 
 void TestCustomers::registrationRefusal()
@@ -247,7 +241,7 @@ void TestCustomers::modelYear()
     QFETCH(QDate, today);
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    QCOMPARE(customers::modelYearRefusal(typed, today), accepted ? QString() : kBadYear);
+    QCOMPARE(customers::modelYearRefusal(typed, today), accepted ? QString() : test::kModelYearInvalid);
 }
 
 void TestCustomers::numberBoxes_data()
@@ -341,7 +335,7 @@ void TestCustomers::newCustomers()
     });
     QCOMPARE(opened, windows.size());
     QCOMPARE(outsideTransaction, 0);
-    QCOMPARE(shop.messages.texts(), QStringList(questions, kAnother));
+    QCOMPARE(shop.messages.texts(), QStringList(questions, test::kAddAnother));
     QVERIFY(!shop.session().inTransaction());
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS")), stored.size());
     for (const QString& id : stored) {
@@ -376,7 +370,7 @@ void TestCustomers::keyTakenMeanwhileIsReportedAndUndone()
     });
     QVERIFY(theirsStored);
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("ID = 'THEIRS' and CID = 2")), 1);
-    QCOMPARE(shop.messages.texts(), (QStringList{kKeyTaken, kAnother, kAnother}));
+    QCOMPARE(shop.messages.texts(), (QStringList{test::kKeyTaken, test::kAddAnother, test::kAddAnother}));
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Information));
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("ID = 'MINE'")), 0);
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("ID = 'NEXT'")), 1);
@@ -447,7 +441,8 @@ void TestCustomers::failedVehicleIsUndoneAlone()
     });
     QCOMPARE(clashAdded, 0);
     QVERIFY(commandGoesOn);
-    QCOMPARE(shop.messages.texts(), (QStringList{kAnother, kKeyTaken, kAnother, kAnother}));
+    QCOMPARE(shop.messages.texts(),
+             (QStringList{test::kAddAnother, test::kKeyTaken, test::kAddAnother, test::kAddAnother}));
     QCOMPARE(shop.messages.shown()[1].style, int(MessageFunnel::Information));
     // The vehicle added before the failed one stays with the customer window's OK.
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'FIRST' and CID = 1")), 1);
@@ -463,10 +458,11 @@ void TestCustomers::deleteCustomer_data()
     QTest::addColumn<bool>("customerGone");
     QTest::addColumn<bool>("vehiclesGone");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("No keeps everything") << QList<bool>{false} << false << false << QStringList{kSure};
-    QTest::newRow("Yes to both") << QList<bool>{true, true} << true << true << QStringList{kSure, kSure, kDeleted};
+    QTest::newRow("No keeps everything") << QList<bool>{false} << false << false << QStringList{test::kConfirmDelete};
+    QTest::newRow("Yes to both") << QList<bool>{true, true} << true << true
+                                 << QStringList{test::kConfirmDelete, test::kConfirmDelete, kDeleted};
     QTest::newRow("No to the vehicles keeps them")
-        << QList<bool>{true, false} << true << false << QStringList{kSure, kSure};
+        << QList<bool>{true, false} << true << false << QStringList{test::kConfirmDelete, test::kConfirmDelete};
 }
 
 void TestCustomers::deleteCustomer()

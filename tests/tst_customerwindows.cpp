@@ -1,6 +1,7 @@
 // The customer and vehicle windows driven as a user would: the Customers commands with their select dialogs,
 // the customer window with its vehicles page, the vehicle window, and what ends up in the database.
 #include "TestShop.h"
+#include "Texts.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"
@@ -30,13 +31,6 @@ using gui::ChoiceGroup;
 
 namespace {
 
-const QString kBlankId = QStringLiteral("An id/ref field has been left blank");
-const QString kIdTaken = QStringLiteral("The ID, CODE or REF you entered already exists!");
-const QString kRegTaken = QStringLiteral("Another vehicle with the same registration number exists in database!");
-const QString kBadYear = QStringLiteral("The model year you entered is invalid");
-const QString kKeyTaken = QStringLiteral("The data or key already exists in the database!");
-const QString kAnother = QStringLiteral("Do you want to add another record?");
-const QString kSure = QStringLiteral("Are you sure you want to delete the selected record?");
 const QDate kToday(2024, 3, 15);
 
 // A value as read back: present (a missing number reads as 0 too) and equal.
@@ -228,7 +222,7 @@ void TestCustomerWindows::newCustomerWindow()
     QCOMPARE(balance, format::money(0));
     QVERIFY(balanceReadOnly);
     QCOMPARE(birth, kToday);
-    QCOMPARE(shop.messages.texts(), QStringList{kAnother});
+    QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
 
     const QString stored = QStringLiteral("ID = 'C-77'");
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), stored), 1);
@@ -251,17 +245,17 @@ void TestCustomerWindows::customerWindowRefusesAndStaysOpen_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("warning");
     QTest::newRow("new, blank") << "new"
-                                << "" << kBlankId;
+                                << "" << test::kIdBlank;
     QTest::newRow("new, spaces") << "new"
-                                 << "   " << kBlankId;
+                                 << "   " << test::kIdBlank;
     QTest::newRow("new, another's number") << "new"
-                                           << "C000001" << kIdTaken;
+                                           << "C000001" << test::kIdTaken;
     QTest::newRow("new, another's number with an apostrophe") << "new"
-                                                              << "O'Neil" << kIdTaken;
+                                                              << "O'Neil" << test::kIdTaken;
     QTest::newRow("edit, another's number") << "edit"
-                                            << "O'Neil" << kIdTaken;
+                                            << "O'Neil" << test::kIdTaken;
     QTest::newRow("edit, blank") << "edit"
-                                 << "" << kBlankId;
+                                 << "" << test::kIdBlank;
 }
 
 void TestCustomerWindows::customerWindowRefusesAndStaysOpen()
@@ -381,7 +375,7 @@ void TestCustomerWindows::vehicleAddedThenCustomerWindowCancelled()
     QCOMPARE(rowsBefore, 1);
     QCOMPARE(rowsAfter, 2);
     QVERIFY(newShown);
-    QCOMPARE(shop.messages.texts(), QStringList{kAnother});
+    QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("REG = 'NEW-1' and CID = 2")), kept ? 1 : 0);
     // The customer's own changes go with the cancelled window either way.
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("FIRSTNAME = 'Changed'")), 0);
@@ -449,10 +443,11 @@ void TestCustomerWindows::vehicleWindowRefusesAndStaysOpen_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("warning"); // empty: accepted
     QTest::newRow("year in letters") << "yearComboBox"
-                                     << "abc" << kBadYear;
+                                     << "abc" << test::kModelYearInvalid;
     QTest::newRow("year before 1900") << "yearComboBox"
-                                      << "1899" << kBadYear;
-    QTest::newRow("year after next year") << "yearComboBox" << QString::number(kToday.year() + 2) << kBadYear;
+                                      << "1899" << test::kModelYearInvalid;
+    QTest::newRow("year after next year")
+        << "yearComboBox" << QString::number(kToday.year() + 2) << test::kModelYearInvalid;
     QTest::newRow("next year accepted") << "yearComboBox" << nextYear << "";
     QTest::newRow("letters in the mileage") << "mileageLineEdit"
                                             << "12k"
@@ -461,9 +456,9 @@ void TestCustomerWindows::vehicleWindowRefusesAndStaysOpen_data()
                                                 << "big"
                                                 << "\"Engine (cc)\"";
     QTest::newRow("another customer's registration") << "regLineEdit"
-                                                     << "ZZ-900" << kRegTaken;
+                                                     << "ZZ-900" << test::kRegistrationTaken;
     QTest::newRow("another customer's registration, spaces around") << "regLineEdit"
-                                                                    << " ZZ-900 " << kRegTaken;
+                                                                    << " ZZ-900 " << test::kRegistrationTaken;
 }
 
 void TestCustomerWindows::vehicleWindowRefusesAndStaysOpen()
@@ -497,7 +492,7 @@ void TestCustomerWindows::vehicleWindowRefusesAndStaysOpen()
     const int stored = shop.count(QStringLiteral("VEHICLES"), QStringLiteral("CID = 1"));
     if (warning.isEmpty()) {
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(shop.messages.texts(), QStringList{kAnother});
+        QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
         QCOMPARE(stored, 1);
         return;
     }
@@ -583,7 +578,7 @@ void TestCustomerWindows::editAndDeleteFromTheVehiclesPage()
     QCOMPARE(yearShown, QStringLiteral("2010"));
     QCOMPARE(lastServiceShown, QDate(2020, 5, 1));
     QCOMPARE(rowsAfterDelete, 1);
-    QCOMPARE(shop.messages.texts(), QStringList{kSure});
+    QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
     // Its own registration, accepted again; the dates it had are kept.
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("MAKE"), QStringLiteral("VID = 1")).toString(),
              QStringLiteral("Vauxhall"));
@@ -630,7 +625,7 @@ void TestCustomerWindows::storedOddYearIsCheckedOnlyWhenChanged()
 
     QVERIFY(selected);
     QCOMPARE(result == QDialog::Accepted, accepted);
-    QCOMPARE(shop.messages.texts(), accepted ? QStringList{} : QStringList{kBadYear});
+    QCOMPARE(shop.messages.texts(), accepted ? QStringList{} : QStringList{test::kModelYearInvalid});
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("MODEL"), QStringLiteral("VID = 1")).toString(),
              accepted ? QStringLiteral("Model T") : QString());
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("TYEAR"), QStringLiteral("VID = 1")).toInt(),
@@ -645,11 +640,13 @@ void TestCustomerWindows::deleteCustomer_data()
     QTest::addColumn<bool>("vehiclesGone");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("select dialog cancelled") << false << QList<bool>{} << false << false << QStringList{};
-    QTest::newRow("No to the customer") << true << QList<bool>{false} << false << false << QStringList{kSure};
+    QTest::newRow("No to the customer") << true << QList<bool>{false} << false << false
+                                        << QStringList{test::kConfirmDelete};
     QTest::newRow("No to the second question")
-        << true << QList<bool>{true, false} << true << false << QStringList{kSure, kSure};
+        << true << QList<bool>{true, false} << true << false << QStringList{test::kConfirmDelete, test::kConfirmDelete};
     QTest::newRow("Yes to both") << true << QList<bool>{true, true} << true << true
-                                 << QStringList{kSure, kSure, QStringLiteral("Record deleted successfully!")};
+                                 << QStringList{test::kConfirmDelete, test::kConfirmDelete,
+                                                QStringLiteral("Record deleted successfully!")};
 }
 
 void TestCustomerWindows::deleteCustomer()
@@ -710,7 +707,7 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
     });
     messages.answer(false);
     w.action(QStringLiteral("newCustomersAction"))->trigger();
-    QCOMPARE(messages.texts(), (QStringList{kKeyTaken, kAnother}));
+    QCOMPARE(messages.texts(), (QStringList{test::kKeyTaken, test::kAddAnother}));
     QCOMPARE(messages.shown().first().style, int(MessageFunnel::Information));
     QVERIFY(!w.session()->inTransaction());
 
@@ -722,7 +719,7 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
     pick(QStringLiteral("THEIRS"));
     onCustomerWindow([](QDialog& d) { typeInto(d, "lastNameLineEdit", QStringLiteral("Theirs")); });
     w.action(QStringLiteral("editCustomerAction"))->trigger();
-    QCOMPARE(messages.texts(), QStringList{kAnother});
+    QCOMPARE(messages.texts(), QStringList{test::kAddAnother});
     QCOMPARE(
         w.session()->scalar(QStringLiteral("select count(*) from CUSTOMERS where FIRSTNAME = 'Second try'")).toInt(),
         1);

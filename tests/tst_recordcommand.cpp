@@ -2,6 +2,7 @@
 // asked and shown, and where the dataset stands afterwards, on its own and inside another command's
 // transaction. The window is a function that plays the user; the departments list is the record.
 #include "TestShop.h"
+#include "Texts.h"
 
 #include "core/base/Catalogue.h"
 #include "core/data/RecordDataset.h"
@@ -14,9 +15,6 @@ using namespace rz;
 
 namespace {
 
-const QString kKeyTaken = QStringLiteral("The data or key already exists in the database!");
-const QString kAnother = QStringLiteral("Do you want to add another record?");
-const QString kSure = QStringLiteral("Are you sure you want to delete the selected record?");
 const QString kBroken = QStringLiteral("The disk said no");
 const QString kGone = QStringLiteral("This record no longer exists: it was deleted on another workstation.");
 constexpr int kExisting = 1; // the department every test starts with
@@ -130,25 +128,26 @@ void TestRecordCommand::add_data()
         << QStringList{"cancel"} << true << QList<bool>{} << none << before << QStringList{} << Styles{} << "Existing"
         << "";
     QTest::newRow("key taken: entry 122, dataset reopened")
-        << QStringList{"clash"} << false << QList<bool>{} << none << before << QStringList{kKeyTaken} << Styles{info}
-        << "Existing"
+        << QStringList{"clash"} << false << QList<bool>{} << none << before << QStringList{test::kKeyTaken}
+        << Styles{info} << "Existing"
         << "";
     QTest::newRow("other error: rolled back, its own words")
         << QStringList{"Broken"} << false << QList<bool>{} << none << before << QStringList{kBroken} << Styles{warn}
         << "Existing"
         << "";
-    QTest::newRow("another: Yes, then No") << QStringList{"Tyres", "Paint"} << true << QList<bool>{true, false} << none
-                                           << QStringList{"Existing", "Other", "Paint", "Tyres"}
-                                           << QStringList{kAnother, kAnother} << Styles{ask, ask} << "Paint"
-                                           << "Paint";
+    QTest::newRow("another: Yes, then No")
+        << QStringList{"Tyres", "Paint"} << true << QList<bool>{true, false} << none
+        << QStringList{"Existing", "Other", "Paint", "Tyres"} << QStringList{test::kAddAnother, test::kAddAnother}
+        << Styles{ask, ask} << "Paint"
+        << "Paint";
     QTest::newRow("another: Yes, then Cancel")
         << QStringList{"Tyres", "cancel"} << true << QList<bool>{true} << none
-        << QStringList{"Existing", "Other", "Tyres"} << QStringList{kAnother} << Styles{ask} << "Tyres"
+        << QStringList{"Existing", "Other", "Tyres"} << QStringList{test::kAddAnother} << Styles{ask} << "Tyres"
         << "Tyres";
     QTest::newRow("another is asked after a failure too")
         << QStringList{"clash", "Paint"} << true << QList<bool>{true, false} << none
-        << QStringList{"Existing", "Other", "Paint"} << QStringList{kKeyTaken, kAnother, kAnother}
-        << Styles{info, ask, ask} << "Paint"
+        << QStringList{"Existing", "Other", "Paint"}
+        << QStringList{test::kKeyTaken, test::kAddAnother, test::kAddAnother} << Styles{info, ask, ask} << "Paint"
         << "Paint";
     QTest::newRow("inside a command that commits")
         << QStringList{"Tyres"} << false << QList<bool>{} << int(Outer::Commit)
@@ -161,11 +160,13 @@ void TestRecordCommand::add_data()
     QTest::newRow("inside a command: a failure undoes its own record only")
         << QStringList{"Tyres", "clash", "Paint"} << true << QList<bool>{true, true, false} << int(Outer::Commit)
         << QStringList{"Existing", "Other", "Outer", "Paint", "Tyres"}
-        << QStringList{kAnother, kKeyTaken, kAnother, kAnother} << Styles{ask, info, ask, ask} << "Paint"
+        << QStringList{test::kAddAnother, test::kKeyTaken, test::kAddAnother, test::kAddAnother}
+        << Styles{ask, info, ask, ask} << "Paint"
         << "Paint";
     QTest::newRow("inside a command: Cancel undoes what its window ran")
         << QStringList{"Tyres", "side"} << true << QList<bool>{true} << int(Outer::Commit)
-        << QStringList{"Existing", "Other", "Outer", "Tyres"} << QStringList{kAnother} << Styles{ask} << "Tyres"
+        << QStringList{"Existing", "Other", "Outer", "Tyres"} << QStringList{test::kAddAnother} << Styles{ask}
+        << "Tyres"
         << "Tyres";
 }
 
@@ -243,7 +244,7 @@ void TestRecordCommand::edit_data()
     QTest::newRow("Cancel rolls back") << "cancel" << false << false << cancelled << before << QStringList{}
                                        << QStringList{} << true << "Existing";
     QTest::newRow("key taken") << "clash" << false << false << failed << before << QStringList{}
-                               << QStringList{kKeyTaken} << true << "Existing";
+                               << QStringList{test::kKeyTaken} << true << "Existing";
     QTest::newRow("other error") << "Broken" << false << false << failed << before << QStringList{}
                                  << QStringList{kBroken} << true << "Existing";
     QTest::newRow("row deleted meanwhile") << "Renamed" << false << true << failed << QStringList{"Other"}
@@ -301,19 +302,22 @@ void TestRecordCommand::remove_data()
     const int info = MessageFunnel::Information, warn = MessageFunnel::Warning, ask = MessageFunnel::Question;
     const QStringList before{"Existing", "Other"};
     QTest::newRow("No deletes nothing") << false << ""
-                                        << "" << false << before << QStringList{} << QStringList{kSure} << Styles{ask};
-    QTest::newRow("Yes deletes, what belongs to it first")
-        << true << ""
-        << "" << true << QStringList{"Other"} << QStringList{"Side"} << QStringList{kSure} << Styles{ask};
+                                        << "" << false << before << QStringList{} << QStringList{test::kConfirmDelete}
+                                        << Styles{ask};
+    QTest::newRow("Yes deletes, what belongs to it first") << true << ""
+                                                           << "" << true << QStringList{"Other"} << QStringList{"Side"}
+                                                           << QStringList{test::kConfirmDelete} << Styles{ask};
     QTest::newRow("refused after the question")
         << true << "Not this one."
-        << "" << false << before << QStringList{} << QStringList{kSure, "Not this one."} << Styles{ask, info};
-    QTest::newRow("row deleted meanwhile")
-        << true << ""
-        << "gone" << false << QStringList{"Other"} << QStringList{} << QStringList{kSure, kGone} << Styles{ask, warn};
+        << "" << false << before << QStringList{} << QStringList{test::kConfirmDelete, "Not this one."}
+        << Styles{ask, info};
+    QTest::newRow("row deleted meanwhile") << true << ""
+                                           << "gone" << false << QStringList{"Other"} << QStringList{}
+                                           << QStringList{test::kConfirmDelete, kGone} << Styles{ask, warn};
     QTest::newRow("database refuses: the step before is undone too")
         << true << ""
-        << "locked" << false << before << QStringList{} << QStringList{kSure, kBroken} << Styles{ask, warn};
+        << "locked" << false << before << QStringList{} << QStringList{test::kConfirmDelete, kBroken}
+        << Styles{ask, warn};
 }
 
 void TestRecordCommand::remove()
@@ -355,7 +359,7 @@ void TestRecordCommand::failureIsToldByItsKind_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("style");
     QTest::newRow("key violation") << int(Kind::UniqueKey) << "Taken"
-                                   << "violation of PRIMARY or UNIQUE KEY constraint" << kKeyTaken
+                                   << "violation of PRIMARY or UNIQUE KEY constraint" << test::kKeyTaken
                                    << int(MessageFunnel::Information);
     QTest::newRow("update conflict") << int(Kind::UpdateConflict) << "Changed elsewhere"
                                      << "deadlock"

@@ -1,6 +1,7 @@
 // The workers of the shop: the worker window's checks, and the list's New, Edit and Delete driven through the
 // real windows.
 #include "TestShop.h"
+#include "Texts.h"
 
 #include "core/access/Login.h"
 #include "core/access/Passwords.h"
@@ -20,7 +21,6 @@ using namespace rz;
 namespace {
 
 const QString kBlankUser = QStringLiteral("The USERNAME field cannot be blank!");
-const QString kCodeTaken = QStringLiteral("The ID, CODE or REF you entered already exists!");
 const QString kMismatch = QStringLiteral("The passwords you typed do not match!");
 
 struct Shop : test::TestShop
@@ -154,15 +154,15 @@ void TestWorkers::refusal_data()
     QTest::newRow("code of another worker") << 0 << "7"
                                             << "bob"
                                             << ""
-                                            << "" << kCodeTaken;
+                                            << "" << test::kIdTaken;
     QTest::newRow("code of another worker, spaces around") << 0 << " 7 "
                                                            << "bob"
                                                            << ""
-                                                           << "" << kCodeTaken;
+                                                           << "" << test::kIdTaken;
     QTest::newRow("code checked before the passwords") << 0 << "7"
                                                        << "bob"
                                                        << "a"
-                                                       << "b" << kCodeTaken;
+                                                       << "b" << test::kIdTaken;
     QTest::newRow("keeping one's own code") << 2 << "7"
                                             << "clerk"
                                             << ""
@@ -171,7 +171,7 @@ void TestWorkers::refusal_data()
     QTest::newRow("taking the administrator's code") << 2 << "1"
                                                      << "clerk"
                                                      << ""
-                                                     << "" << kCodeTaken;
+                                                     << "" << test::kIdTaken;
     QTest::newRow("code with an apostrophe") << 0 << "O'7"
                                              << "bob"
                                              << ""
@@ -383,7 +383,7 @@ void TestWorkers::windowRefusesAndStaysOpen_data()
     QTest::newRow("code of another worker") << "8"
                                             << "clerk"
                                             << ""
-                                            << "" << kCodeTaken;
+                                            << "" << test::kIdTaken;
     QTest::newRow("passwords differ") << "7"
                                       << "clerk"
                                       << "one"

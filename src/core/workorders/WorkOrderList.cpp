@@ -22,7 +22,7 @@ QList<GridColumn> workOrderListColumns()
         {QStringLiteral("MAKE"), {}, 100},
         {QStringLiteral("MODEL"), {}, 100},
         {QStringLiteral("TYEAR"), QStringLiteral("YEAR"), 0, F::Number, {QStringLiteral("2028")}},
-        {QStringLiteral("VIN"), {}, 100},
+        {QStringLiteral("VIN"), {}, 100, F::Text, {QStringLiteral("WDBUF56X48B000000")}}, // 17 characters
         {QStringLiteral("DATECOMP"), QStringLiteral("COMPLETED"), 70, F::Date},
     };
 }

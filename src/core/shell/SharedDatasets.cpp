@@ -93,6 +93,28 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     addLookups(partsData, "MANID", "MANUFACTURERS", "MID", {{"themanufacturer", "NAME"}});
     addLookups(partsData, "CATID", "PARTSCATS", "PCID", {{"thecategory", "NAME"}});
     addLookups(techData, "DID", "DEPT", "DID", {{"Department", "NAME"}});
+    // The technician's gender in words: 0 a man, 1 a woman, nothing for any other value.
+    techData->addCalculated(QStringLiteral("sexstr"), [](const RecordDataset& tech) {
+        const QVariant sex = tech.value(QStringLiteral("SEX"));
+        if (sex.isNull())
+            return QVariant(QString());
+        switch (sex.toInt()) {
+        case 0:
+            return QVariant(QStringLiteral("Male"));
+        case 1:
+            return QVariant(QStringLiteral("Female"));
+        default:
+            return QVariant(QString());
+        }
+    });
+    // The technician of a labor line by name; nothing for a line without one.
+    usedLaborData->addCalculated(QStringLiteral("Techname"), [](const RecordDataset& line) {
+        const QVariant first = line.value(QStringLiteral("Techfirstname"));
+        const QVariant last = line.value(QStringLiteral("techlastname"));
+        if (first.isNull() && last.isNull())
+            return QVariant(QString());
+        return QVariant(first.toString() + QLatin1Char(' ') + last.toString());
+    });
     addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
     addLookups(ordersData, "VENID", "VENDORS", "VENID",
                {{"Vendors", "NAME"},

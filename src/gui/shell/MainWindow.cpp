@@ -9,6 +9,8 @@
 #include "core/shell/AppContext.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
+#include "gui/inventory/TechnicianCommands.h"
+#include "gui/inventory/VendorCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -162,12 +164,6 @@ QStringList MainWindow::notAvailableCommands()
         QStringLiteral("purchaseOrderAction"),
         QStringLiteral("laborGroupsAction"),
         QStringLiteral("workTypesAction"),
-        QStringLiteral("newVendorAction"),
-        QStringLiteral("editVendorAction"),
-        QStringLiteral("deleteVendorAction"),
-        QStringLiteral("newTechnicianAction"),
-        QStringLiteral("editTechnicianAction"),
-        QStringLiteral("deleteTechnicianAction"),
         QStringLiteral("locationsAction"),
         QStringLiteral("manufacturersAction"),
         QStringLiteral("departmentsAction"),
@@ -243,6 +239,8 @@ void MainWindow::buildMenus()
     setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
 
     installCustomerCommands(*this);
+    installVendorCommands(*this);
+    installTechnicianCommands(*this);
     installWorkOrderCommands(*this);
 }
 

@@ -101,7 +101,7 @@ QList<CatalogueMember> buildMembers()
          QStringLiteral("NAME"),
          QStringLiteral("LID"),
          {key("LID"), column("NAME", "LABOR/TASK", kNameWidth), rate, hours},
-         Text::ConfirmDeleteThisRecord,
+         Text::AskDeleteThis,
          false,
          true,
          true,

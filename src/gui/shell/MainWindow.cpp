@@ -9,6 +9,7 @@
 #include "core/shell/AppContext.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
+#include "gui/inventory/InventoryCommands.h"
 #include "gui/inventory/TechnicianCommands.h"
 #include "gui/inventory/VendorCommands.h"
 #include "gui/shell/AboutBox.h"
@@ -158,16 +159,7 @@ QStringList MainWindow::notAvailableCommands()
         // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
         QStringLiteral("backupAction"),
         QStringLiteral("optionsAction"),
-        QStringLiteral("newPartAction"),
-        QStringLiteral("editPartAction"),
-        QStringLiteral("deletePartAction"),
         QStringLiteral("purchaseOrderAction"),
-        QStringLiteral("laborGroupsAction"),
-        QStringLiteral("workTypesAction"),
-        QStringLiteral("locationsAction"),
-        QStringLiteral("manufacturersAction"),
-        QStringLiteral("departmentsAction"),
-        QStringLiteral("partsCategoriesAction"),
     };
 }
 
@@ -239,6 +231,7 @@ void MainWindow::buildMenus()
     setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
 
     installCustomerCommands(*this);
+    installInventoryCommands(*this);
     installVendorCommands(*this);
     installTechnicianCommands(*this);
     installWorkOrderCommands(*this);

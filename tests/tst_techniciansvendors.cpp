@@ -7,6 +7,7 @@
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
+#include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "gui/inventory/TechnicianCommands.h"
 #include "gui/inventory/VendorCommands.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace rz;
 using gui::ChoiceGroup;
@@ -162,6 +164,8 @@ private slots:
     void genderIsCopiedInAndOut();
     void payFieldsAreShownButKept();
     void departmentIsChosenFromTheList();
+    void departmentPickerKeepsTheDepartmentUnlessARowIsChosen_data();
+    void departmentPickerKeepsTheDepartmentUnlessARowIsChosen();
     void technicianChecks_data();
     void technicianChecks();
     void newVendorIsProposedItsNumberUnderItsLabels();
@@ -346,6 +350,65 @@ void TestTechniciansVendors::departmentIsChosenFromTheList()
     RecordDataset& techs = *shop.data.techData;
     QVERIFY(techs.locateKey(3));
     QCOMPARE(techs.value(QStringLiteral("Department")).toString(), QStringLiteral("Bodywork"));
+}
+
+void TestTechniciansVendors::departmentPickerKeepsTheDepartmentUnlessARowIsChosen_data()
+{
+    // How the departments list is left: "Select" on a row, "&Close" on a list filtered to nothing, or its title
+    // bar button; then the department the technician has.
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("department");
+    QTest::newRow("Select on Bodywork") << "select"
+                                        << "Bodywork";
+    QTest::newRow("Close on an empty list") << "empty"
+                                            << "Engines";
+    QTest::newRow("closed by its title bar button") << "reject"
+                                                    << "Engines";
+}
+
+void TestTechniciansVendors::departmentPickerKeepsTheDepartmentUnlessARowIsChosen()
+{
+    QFETCH(QString, leave);
+    QFETCH(QString, department);
+    Shop shop;
+    shop.run("insert into DEPT (NAME) values ('Engines')");
+    shop.run("insert into DEPT (NAME) values ('Bodywork')");
+    shop.addTechnician(3, QStringLiteral("T-3"));
+    shop.run("update TECH set DID = (select DID from DEPT where NAME = 'Engines') where TID = 3");
+    QString shown;
+    RecordDataset* currentAfter = nullptr;
+    pick(QStringLiteral("T-3"));
+    onWindow(QStringLiteral("technicianDialog"), [&](QDialog& d) {
+        gui::pushDialogHandler([&](QDialog& list) {
+            if (list.objectName() != QLatin1String("catalogueListDialog") ||
+                list.windowTitle() != QLatin1String("Departments"))
+                qFatal("expected the departments list, got %s", qPrintable(list.objectName()));
+            if (leave == QLatin1String("reject")) {
+                list.reject();
+                return list.result();
+            }
+            if (leave == QLatin1String("empty"))
+                child<QLineEdit>(list, "filterLineEdit")->setText(QStringLiteral("no such department"));
+            auto* grid = child<QTableView>(list, "catalogueTableView");
+            auto* model = qobject_cast<QueryModel*>(grid->model());
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->value(r, QStringLiteral("NAME")).toString() == QLatin1String("Bodywork"))
+                    grid->selectRow(r);
+            return click(list, leave == QLatin1String("empty") ? "closePushButton" : "selectPushButton");
+        });
+        click(d, "departmentPushButton");
+        shown = child<QComboBox>(d, "departmentComboBox")->currentText();
+        currentAfter = shop.data.refs.current;
+    });
+    gui::editTechnician(shop.state, nullptr);
+
+    QCOMPARE(shown, department);
+    // The technician window goes on with its own dataset.
+    QCOMPARE(currentAfter, shop.data.techData);
+    QCOMPARE(shop.column(QStringLiteral("DEPT"), QStringLiteral("NAME"),
+                         QStringLiteral("DID = (select DID from TECH where TID = 3)"))
+                 .toString(),
+             department);
 }
 
 void TestTechniciansVendors::technicianChecks_data()

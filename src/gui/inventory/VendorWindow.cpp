@@ -58,6 +58,7 @@ VendorWindow::VendorWindow(ShellState& state, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(okCancelButtons(this, [this] { onOk(); }));
+    resize(480, sizeHint().height()); // room for a web address or an e-mail at a glance
 
     inventory::openVendorRecord(m_state);
     m_binder.load();

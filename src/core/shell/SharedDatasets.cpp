@@ -17,6 +17,19 @@ void addLookups(RecordDataset* d, const char* keyField, const char* fromTable, c
 
 } // namespace
 
+QStringList partConditions()
+{
+    return {QStringLiteral("New"), QStringLiteral("Used"), QStringLiteral("O E M"), QStringLiteral("Rebuilt")};
+}
+
+QString partConditionName(const QVariant& isNew)
+{
+    bool ok = false;
+    const int code = isNew.toInt(&ok);
+    const QStringList names = partConditions();
+    return ok && code >= 1 && code <= names.size() ? names[code - 1] : QString();
+}
+
 RecordDataset* SharedDatasets::make(const char* name, const char* table)
 {
     auto* d = new RecordDataset(m_session, QLatin1String(table), this);
@@ -92,7 +105,32 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     addLookups(partsData, "VENID", "VENDORS", "VENID", {{"thevendor", "NAME"}});
     addLookups(partsData, "MANID", "MANUFACTURERS", "MID", {{"themanufacturer", "NAME"}});
     addLookups(partsData, "CATID", "PARTSCATS", "PCID", {{"thecategory", "NAME"}});
+    partsData->addCalculated(QStringLiteral("statusstr"), [](const RecordDataset& part) {
+        return partConditionName(part.value(QStringLiteral("ISNEW")));
+    });
     addLookups(techData, "DID", "DEPT", "DID", {{"Department", "NAME"}});
+    // The technician's gender in words: 0 a man, 1 a woman, nothing for any other value.
+    techData->addCalculated(QStringLiteral("sexstr"), [](const RecordDataset& tech) {
+        const QVariant sex = tech.value(QStringLiteral("SEX"));
+        if (sex.isNull())
+            return QVariant(QString());
+        switch (sex.toInt()) {
+        case 0:
+            return QVariant(QStringLiteral("Male"));
+        case 1:
+            return QVariant(QStringLiteral("Female"));
+        default:
+            return QVariant(QString());
+        }
+    });
+    // The technician of a labor line by name; nothing for a line without one.
+    usedLaborData->addCalculated(QStringLiteral("Techname"), [](const RecordDataset& line) {
+        const QVariant first = line.value(QStringLiteral("Techfirstname"));
+        const QVariant last = line.value(QStringLiteral("techlastname"));
+        if (first.isNull() && last.isNull())
+            return QVariant(QString());
+        return QVariant(first.toString() + QLatin1Char(' ') + last.toString());
+    });
     addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
     addLookups(ordersData, "VENID", "VENDORS", "VENID",
                {{"Vendors", "NAME"},

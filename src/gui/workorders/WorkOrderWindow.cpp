@@ -12,6 +12,7 @@
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/Account.h"
+#include "core/workorders/LaborLines.h"
 #include "core/workorders/MiscCharges.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -20,6 +21,7 @@
 #include "gui/widgets/CharacterLimit.h"
 #include "gui/widgets/ChoiceGroup.h"
 #include "gui/widgets/OkCancelButtons.h"
+#include "gui/workorders/LaborLineWindow.h"
 #include "gui/workorders/MiscChargeWindow.h"
 #include "gui/workorders/WorkOrderPaymentPage.h"
 
@@ -276,6 +278,8 @@ void WorkOrderWindow::buildLinePages()
     m_miscPage =
         new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
                                {column("DESCRIPTION", "DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
+    connect(m_laborPage, &WorkOrderLinesPage::buttonClicked, this,
+            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onLaborButton(which); }); });
     connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
     auto* tools = new QWidget(this);
@@ -402,6 +406,39 @@ void WorkOrderWindow::computeTotals()
 void WorkOrderWindow::writeStatus()
 {
     m_row.setValue(QStringLiteral("STATUS"), statusShown());
+}
+
+void WorkOrderWindow::onLaborButton(WorkOrderLinesPage::Button which)
+{
+    const auto showWindow = [this] {
+        LaborLineWindow window(m_shell, this);
+        return execDialog(window) == QDialog::Accepted;
+    };
+    const int id = workid();
+    // A line added or edited can change every total and the status, which is written at once; a line deleted
+    // changes the labor total only, and the status waits for the next change or OK.
+    const auto allRules = [this] {
+        partsRule();
+        laborRule();
+        miscRule();
+        writeStatus();
+    };
+    if (which == WorkOrderLinesPage::Add) {
+        workorders::addLaborLines(m_shell, id, showWindow);
+        m_laborPage->refresh();
+        allRules();
+    } else if (which == WorkOrderLinesPage::Edit && !m_laborPage->isEmpty()) {
+        const int key = m_laborPage->selectedKey();
+        workorders::editLaborLine(m_shell, id, key, showWindow);
+        m_laborPage->refresh();
+        allRules();
+        m_laborPage->selectKey(key);
+    } else if (which == WorkOrderLinesPage::Delete && !m_laborPage->isEmpty()) {
+        if (!workorders::deleteLaborLine(m_shell, m_laborPage->selectedKey()))
+            return;
+        m_laborPage->refresh();
+        laborRule();
+    }
 }
 
 void WorkOrderWindow::onMiscButton(WorkOrderLinesPage::Button which)

@@ -35,6 +35,29 @@ struct RecordDatasetRefs
     }
 };
 
+// Keeps the record dataset references while a nested window or command runs (the suggested order list over a
+// parts line, a new part made from the work order) and puts them back when it goes out of scope, whatever
+// happened in between.
+class KeepRecordDatasetRefs
+{
+public:
+    explicit KeepRecordDatasetRefs(RecordDatasetRefs& refs) : m_refs(refs), m_kept(refs) {}
+    ~KeepRecordDatasetRefs()
+    {
+        m_refs.current = m_kept.current;
+        m_refs.second = m_kept.second;
+        m_refs.third = m_kept.third;
+        m_refs.fourth = m_kept.fourth;
+        m_refs.list = m_kept.list;
+    }
+    KeepRecordDatasetRefs(const KeepRecordDatasetRefs&) = delete;
+    KeepRecordDatasetRefs& operator=(const KeepRecordDatasetRefs&) = delete;
+
+private:
+    RecordDatasetRefs& m_refs;
+    RecordDatasetRefs m_kept;
+};
+
 // One working copy per table, owned by the main window and shared by every window. Each holds one row at a
 // time, so opening them costs the same for an empty shop and for a shop with a million work orders.
 class SharedDatasets : public QObject

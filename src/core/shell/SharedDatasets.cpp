@@ -17,6 +17,19 @@ void addLookups(RecordDataset* d, const char* keyField, const char* fromTable, c
 
 } // namespace
 
+QStringList partConditions()
+{
+    return {QStringLiteral("New"), QStringLiteral("Used"), QStringLiteral("O E M"), QStringLiteral("Rebuilt")};
+}
+
+QString partConditionName(const QVariant& isNew)
+{
+    bool ok = false;
+    const int code = isNew.toInt(&ok);
+    const QStringList names = partConditions();
+    return ok && code >= 1 && code <= names.size() ? names[code - 1] : QString();
+}
+
 RecordDataset* SharedDatasets::make(const char* name, const char* table)
 {
     auto* d = new RecordDataset(m_session, QLatin1String(table), this);
@@ -92,6 +105,9 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     addLookups(partsData, "VENID", "VENDORS", "VENID", {{"thevendor", "NAME"}});
     addLookups(partsData, "MANID", "MANUFACTURERS", "MID", {{"themanufacturer", "NAME"}});
     addLookups(partsData, "CATID", "PARTSCATS", "PCID", {{"thecategory", "NAME"}});
+    partsData->addCalculated(QStringLiteral("statusstr"), [](const RecordDataset& part) {
+        return partConditionName(part.value(QStringLiteral("ISNEW")));
+    });
     addLookups(techData, "DID", "DEPT", "DID", {{"Department", "NAME"}});
     addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
     addLookups(ordersData, "VENID", "VENDORS", "VENID",

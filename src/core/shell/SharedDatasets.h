@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
+#include <QVariant>
 
 namespace rz {
 
@@ -57,6 +59,12 @@ private:
     RecordDatasetRefs& m_refs;
     RecordDatasetRefs m_kept;
 };
+
+// The conditions a part is sold in, in the order of their ISNEW codes 1 to 4: "New", "Used", "O E M",
+// "Rebuilt" (the PARTSSTATUS names).
+QStringList partConditions();
+// The condition of an ISNEW code; the empty text for any other code. The parts dataset shows it as statusstr.
+QString partConditionName(const QVariant& isNew);
 
 // One working copy per table, owned by the main window and shared by every window. Each holds one row at a
 // time, so opening them costs the same for an empty shop and for a shop with a million work orders.

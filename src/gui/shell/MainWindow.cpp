@@ -9,6 +9,7 @@
 #include "core/shell/AppContext.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
+#include "gui/inventory/InventoryCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -156,22 +157,13 @@ QStringList MainWindow::notAvailableCommands()
         // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
         QStringLiteral("backupAction"),
         QStringLiteral("optionsAction"),
-        QStringLiteral("newPartAction"),
-        QStringLiteral("editPartAction"),
-        QStringLiteral("deletePartAction"),
         QStringLiteral("purchaseOrderAction"),
-        QStringLiteral("laborGroupsAction"),
-        QStringLiteral("workTypesAction"),
         QStringLiteral("newVendorAction"),
         QStringLiteral("editVendorAction"),
         QStringLiteral("deleteVendorAction"),
         QStringLiteral("newTechnicianAction"),
         QStringLiteral("editTechnicianAction"),
         QStringLiteral("deleteTechnicianAction"),
-        QStringLiteral("locationsAction"),
-        QStringLiteral("manufacturersAction"),
-        QStringLiteral("departmentsAction"),
-        QStringLiteral("partsCategoriesAction"),
     };
 }
 
@@ -243,6 +235,7 @@ void MainWindow::buildMenus()
     setCommand(QStringLiteral("aboutAction"), [this] { showAbout(); });
 
     installCustomerCommands(*this);
+    installInventoryCommands(*this);
     installWorkOrderCommands(*this);
 }
 

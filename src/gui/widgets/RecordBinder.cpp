@@ -210,12 +210,16 @@ void RecordBinder::store()
                                                  "that text again."));
         }
     }
-    for (const Binding& b : m_bindings) {
+    for (Binding& b : m_bindings) {
         if (b.kind == FieldKind::Money)
             continue;
         const bool always = b.kind == FieldKind::Choice || b.kind == FieldKind::Date;
-        if (always || controlState(b) != b.shown)
+        const QVariant state = controlState(b);
+        if (always || state != b.shown)
             m_row.setValue(b.column, columnValue(b));
+        // What is written is what the row holds now: a window refused after a store (a duplicate number) and
+        // typed back to the value it opened with writes that value again at the next store.
+        b.shown = state;
     }
 }
 

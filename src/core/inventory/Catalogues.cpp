@@ -1,0 +1,244 @@
+#include "core/inventory/Catalogues.h"
+
+#include "core/base/Error.h"
+#include "core/base/Money.h"
+#include "core/data/Numbering.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/Schema.h"
+#include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
+
+namespace rz::inventory {
+
+namespace {
+
+constexpr int kNameWidth = 180;
+constexpr int kNotesWidth = 240;
+
+QList<CatalogueMember> buildMembers()
+{
+    const auto key = [](const char* column) { return GridColumn::hiddenKey(QLatin1String(column)); };
+    const auto column = [](const char* field, const char* title, int width = 0) {
+        return GridColumn(QLatin1String(field), QLatin1String(title), width);
+    };
+    GridColumn rate(QStringLiteral("RATE"), QStringLiteral("RATE"), 0, ColumnFormat::Money);
+    GridColumn hours(QStringLiteral("HOURS"), QStringLiteral("HOURS"), 0, ColumnFormat::Decimal);
+    hours.decimals = 3;
+    using SD = SharedDatasets;
+    return {
+        {Catalogue::Departments,
+         QStringLiteral("Departments"),
+         &SD::deptData,
+         QStringLiteral("DEPT"),
+         QStringLiteral("DID"),
+         QStringLiteral("NAME"),
+         QStringLiteral("NAME"),
+         {key("DID"), column("NAME", "DEPARTMENT", kNameWidth), column("NOTES", "NOTES", kNotesWidth)},
+         Text::ConfirmDeleteRecord,
+         false,
+         false,
+         true,
+         std::nullopt},
+        {Catalogue::Locations,
+         QStringLiteral("Locations"),
+         &SD::locationData,
+         QStringLiteral("LOCATIONS"),
+         QStringLiteral("LOCID"),
+         QStringLiteral("NAME"),
+         QStringLiteral("NAME"),
+         {key("LOCID"), column("NAME", "LOCATION", kNameWidth), column("NOTES", "NOTES", kNotesWidth)},
+         Text::ConfirmDeleteRecord,
+         false,
+         false,
+         true,
+         std::nullopt},
+        {Catalogue::Manufacturers,
+         QStringLiteral("Manufacturers"),
+         &SD::manuData,
+         QStringLiteral("MANUFACTURERS"),
+         QStringLiteral("MID"),
+         QStringLiteral("NAME"),
+         QStringLiteral("NAME"),
+         {key("MID"), column("NAME", "MANUFACTURER", kNameWidth), column("NOTES", "NOTES", kNotesWidth)},
+         Text::ConfirmDeleteRecord,
+         false,
+         false,
+         true,
+         std::nullopt},
+        {Catalogue::PartsCategories,
+         QStringLiteral("Parts Category"),
+         &SD::partscatsData,
+         QStringLiteral("PARTSCATS"),
+         QStringLiteral("PCID"),
+         QStringLiteral("NAME"),
+         QStringLiteral("NAME"),
+         {key("PCID"), column("NAME", "PARTS CATEGORY", kNameWidth)},
+         Text::ConfirmDeleteRecord,
+         true,
+         true,
+         true,
+         std::nullopt},
+        {Catalogue::LaborGroups,
+         QStringLiteral("Labor Groups"),
+         &SD::laborTData,
+         QStringLiteral("LABORTYPES"),
+         QStringLiteral("LTID"),
+         QStringLiteral("TYPENAME"),
+         QStringLiteral("TYPENAME"),
+         {key("LTID"), column("TYPENAME", "LABOR GROUP", kNameWidth), column("NOTE", "NOTE", kNotesWidth)},
+         Text::ConfirmDeleteGroup,
+         false,
+         true,
+         false,
+         std::nullopt},
+        {Catalogue::WorkTypes,
+         QStringLiteral("labor/task"),
+         &SD::workTypeData,
+         QStringLiteral("LABORCATS"),
+         QStringLiteral("LID"),
+         QStringLiteral("NAME"),
+         QStringLiteral("LID"),
+         {key("LID"), column("NAME", "LABOR/TASK", kNameWidth), rate, hours},
+         Text::ConfirmDeleteThisRecord,
+         false,
+         true,
+         true,
+         Text::FieldsNotFilled},
+    };
+}
+
+const QList<CatalogueMember>& members()
+{
+    static const QList<CatalogueMember> all = buildMembers();
+    return all;
+}
+
+// Every character of the typed text stands for itself, the wildcards of LIKE included.
+QString likeContaining(const QString& text)
+{
+    QString escaped;
+    for (const QChar c : text.toLower()) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+bool isZero(const QVariant& v)
+{
+    return v.isNull() || v.toDouble() == 0.0;
+}
+
+} // namespace
+
+QList<Catalogue> allCatalogues()
+{
+    QList<Catalogue> all;
+    for (const CatalogueMember& m : members())
+        all << m.which;
+    return all;
+}
+
+const CatalogueMember& catalogueMember(Catalogue which)
+{
+    return members()[static_cast<int>(which)];
+}
+
+RecordDataset& catalogueDataset(ShellState& state, Catalogue which)
+{
+    return *(state.data->*catalogueMember(which).dataset);
+}
+
+ListStatement catalogueListStatement(Catalogue which, const QString& filterText)
+{
+    const CatalogueMember& m = catalogueMember(which);
+    QStringList fields;
+    for (const GridColumn& c : m.columns)
+        fields << c.field;
+    ListStatement s;
+    s.sql = QStringLiteral("select %1 from %2").arg(fields.join(QStringLiteral(", ")), m.table);
+    const QString text = filterText.trimmed();
+    if (!text.isEmpty()) {
+        s.sql += QStringLiteral(" where lower(%1) like ? escape '\\'").arg(m.nameColumn);
+        s.params << likeContaining(text);
+    }
+    s.sql += QStringLiteral(" order by %1").arg(m.order);
+    if (m.order != m.keyColumn)
+        s.sql += QStringLiteral(", ") + m.keyColumn;
+    return s;
+}
+
+bool acceptCatalogueEntry(Catalogue which, RecordDataset& row)
+{
+    const CatalogueMember& m = catalogueMember(which);
+    if (row.value(m.nameColumn).toString().trimmed().isEmpty())
+        return false;
+    if (which != Catalogue::WorkTypes)
+        return true;
+    // The hourly rate is money: whole cents, so that the labor lines priced from it add up as shown.
+    const QVariant rate = row.value(QStringLiteral("RATE"));
+    if (!rate.isNull())
+        row.setValue(QStringLiteral("RATE"), Money::fromStored(rate).toVariant());
+    return !isZero(row.value(QStringLiteral("HOURS"))) && !isZero(row.value(QStringLiteral("RATE"))) &&
+           row.value(QStringLiteral("LTID")).toInt() >= 1;
+}
+
+QVariant addCatalogueEntry(ShellState& state, Catalogue which, const std::function<bool()>& showWindow)
+{
+    const CatalogueMember& m = catalogueMember(which);
+    Session& session = *state.session;
+    // Before the post, the generator is brought up to the table: the key drawn from it, by the program or by
+    // the database's trigger, is then one that no stored row carries.
+    const auto prepare = [&](RecordDataset&) {
+        if (m.keyFromWindow)
+            numbering::synchronizeKey(session, m.keyColumn, m.table);
+    };
+    const auto beforePost = [&](RecordDataset& row) {
+        if (!m.keyFromWindow)
+            numbering::synchronizeKey(session, m.keyColumn, m.table);
+        else if (row.value(m.keyColumn).toInt() == 0)
+            row.setValue(m.keyColumn, numbering::nextKey(session, schema::generatorBaseFor(m.table)));
+    };
+    return RecordCommand{.state = state,
+                         .dataset = catalogueDataset(state, which),
+                         .window = showWindow,
+                         .prepare = prepare,
+                         .beforePost = beforePost}
+        .add(RecordCommand::Repeat::Once);
+}
+
+bool editCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key,
+                        const std::function<bool()>& showWindow)
+{
+    return RecordCommand{.state = state, .dataset = catalogueDataset(state, which), .window = showWindow}.edit(key) ==
+           RecordCommand::Outcome::Saved;
+}
+
+bool deleteCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key)
+{
+    const CatalogueMember& m = catalogueMember(which);
+    Session& session = *state.session;
+    std::function<void(RecordDataset&)> subData;
+    if (which == Catalogue::LaborGroups)
+        subData = [&session](RecordDataset& group) {
+            session.execute(QStringLiteral("delete from LABORCATS where LTID = ?"), {group.key()});
+        };
+    const bool deleted = RecordCommand{.state = state, .dataset = catalogueDataset(state, which)}.remove(
+        key, m.deleteQuestion, {}, subData);
+    if (deleted && which == Catalogue::LaborGroups) {
+        // The work types dataset may stand on one of the work types that went with the group.
+        RecordDataset& workTypes = *state.data->workTypeData;
+        try {
+            if (workTypes.state() == RecordDataset::State::Browse)
+                workTypes.refresh();
+        } catch (const rz::Error& e) {
+            showRecordFailure(*state.messages, e);
+        }
+    }
+    return deleted;
+}
+
+} // namespace rz::inventory

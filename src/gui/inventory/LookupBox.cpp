@@ -1,0 +1,83 @@
+#include "gui/inventory/LookupBox.h"
+
+#include "core/data/QueryModel.h"
+
+#include <QKeyEvent>
+
+namespace rz::gui {
+
+LookupBox::LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
+                     QWidget* parent)
+    : QComboBox(parent), m_model(new QueryModel(session, this)),
+      m_sql(QStringLiteral("select %1, %2 from %3 order by %2, %1").arg(keyColumn, nameColumn, table)),
+      m_keyColumn(keyColumn)
+{
+    setModel(m_model);
+    setModelColumn(1);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(20);
+    connect(this, &QComboBox::activated, this, [this](int row) {
+        if (row < 0 || row >= m_model->rowCount())
+            return;
+        m_key = m_model->value(row, m_keyColumn);
+        m_name = itemText(row);
+        emit chosen(m_key);
+    });
+}
+
+void LookupBox::setCurrent(const QVariant& key, const QString& name)
+{
+    m_key = key;
+    m_name = name;
+    // Shown while no row of the list is current: before the list is read, and for a key the list lacks.
+    setPlaceholderText(name);
+    // A row added meanwhile (a category made in the category list) joins the list.
+    if (m_loaded)
+        m_model->refresh();
+    showKeyInList();
+}
+
+QString LookupBox::shownName() const
+{
+    return currentIndex() >= 0 ? currentText() : m_name;
+}
+
+void LookupBox::load()
+{
+    if (m_loaded)
+        return;
+    m_model->setQuery(m_sql);
+    m_loaded = true;
+    showKeyInList();
+}
+
+void LookupBox::showKeyInList()
+{
+    int row = -1;
+    if (m_loaded && !m_key.isNull()) {
+        const int keyIndex = m_model->columnIndex(m_keyColumn);
+        const int key = m_key.toInt();
+        row = m_model->findRow([&](const db::Row& r) { return r.value(keyIndex).toInt() == key; });
+    }
+    setCurrentIndex(row);
+}
+
+void LookupBox::showPopup()
+{
+    load();
+    QComboBox::showPopup();
+}
+
+void LookupBox::keyPressEvent(QKeyEvent* event)
+{
+    load();
+    QComboBox::keyPressEvent(event);
+}
+
+void LookupBox::wheelEvent(QWheelEvent* event)
+{
+    load();
+    QComboBox::wheelEvent(event);
+}
+
+} // namespace rz::gui

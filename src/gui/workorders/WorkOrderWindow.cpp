@@ -13,6 +13,7 @@
 #include "core/shell/ShellState.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/MiscCharges.h"
+#include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/dialogs/Pickers.h"
@@ -21,6 +22,7 @@
 #include "gui/widgets/ChoiceGroup.h"
 #include "gui/widgets/OkCancelButtons.h"
 #include "gui/workorders/MiscChargeWindow.h"
+#include "gui/workorders/PartsLineWindow.h"
 #include "gui/workorders/WorkOrderPaymentPage.h"
 
 #include <QComboBox>
@@ -276,6 +278,8 @@ void WorkOrderWindow::buildLinePages()
     m_miscPage =
         new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
                                {column("DESCRIPTION", "DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
+    connect(m_partsPage, &WorkOrderLinesPage::buttonClicked, this,
+            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onPartsButton(which); }); });
     connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
     auto* tools = new QWidget(this);
@@ -402,6 +406,45 @@ void WorkOrderWindow::computeTotals()
 void WorkOrderWindow::writeStatus()
 {
     m_row.setValue(QStringLiteral("STATUS"), statusShown());
+}
+
+void WorkOrderWindow::onPartsButton(WorkOrderLinesPage::Button which)
+{
+    if (which != WorkOrderLinesPage::Add && m_partsPage->isEmpty())
+        return;
+    const auto showWindow = [this](workorders::PartsLineEditor& editor) {
+        PartsLineWindow window(m_shell, editor, this);
+        return execDialog(window) == QDialog::Accepted;
+    };
+    const int id = workid();
+    const int key = m_partsPage->selectedKey();
+    switch (which) {
+    case WorkOrderLinesPage::Add:
+        workorders::addPartsLines(m_shell, id, showWindow);
+        break;
+    case WorkOrderLinesPage::Edit:
+        workorders::editPartsLine(m_shell, id, key, showWindow);
+        break;
+    case WorkOrderLinesPage::Delete:
+        if (!workorders::deletePartsLine(m_shell, key))
+            return;
+        break;
+    case WorkOrderLinesPage::Plus:
+    case WorkOrderLinesPage::Minus:
+        if (!workorders::stepPartsLine(m_shell, key, which == WorkOrderLinesPage::Plus ? 1 : -1))
+            return;
+        break;
+    }
+    m_partsPage->refresh();
+    partsRule();
+    // A line added or edited may also change what the labor decides, and the status is stored; a quantity
+    // moved or a line deleted only shows the parts' status.
+    if (which == WorkOrderLinesPage::Add || which == WorkOrderLinesPage::Edit) {
+        laborRule();
+        writeStatus();
+        if (which == WorkOrderLinesPage::Edit)
+            m_partsPage->selectKey(key);
+    }
 }
 
 void WorkOrderWindow::onMiscButton(WorkOrderLinesPage::Button which)

@@ -61,6 +61,7 @@ private:
     void miscRule();
     void computeTotals();
     void writeStatus();
+    void onPartsButton(WorkOrderLinesPage::Button which);
     void onMiscButton(WorkOrderLinesPage::Button which);
     void accept() override;
     int workid() const;

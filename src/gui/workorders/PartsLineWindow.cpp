@@ -115,7 +115,7 @@ bool PartsLineWindow::leaveQuantity()
     }
     const std::optional<QVariant> typed = numberFromText(m_quantity->text(), true);
     const int quantity = workorders::lineQuantity(typed && !typed->isNull() ? typed->toInt() : 0);
-    if (m_quantity->text().trimmed() != QString::number(quantity))
+    if (m_quantity->text() != QString::number(quantity))
         m_quantity->setText(QString::number(quantity));
     return true;
 }
@@ -137,7 +137,13 @@ void PartsLineWindow::selectPart()
     m_quantity->setFocus();
 }
 
-void PartsLineWindow::newPart() {}
+void PartsLineWindow::newPart()
+{
+    // The new part is not put on the line: "Select Part..." finds it at once, by its number or by searching,
+    // although the work order command has not committed it yet.
+    newPartInCommand(m_shell, this);
+    m_select->setFocus();
+}
 
 void PartsLineWindow::onOk()
 {

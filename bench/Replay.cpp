@@ -9,7 +9,7 @@
 
 namespace rz::bench {
 
-double replay(const QString& database, const QList<Recorder::Step>& steps)
+double replay(const QString& database, const QList<Recorder::Step>& steps, bool commit)
 {
     auto connection = db::Connection::attach({database, {}});
     std::vector<std::shared_ptr<db::Statement>> prepared;
@@ -32,7 +32,10 @@ double replay(const QString& database, const QList<Recorder::Step>& steps)
             for (int n = 0; (s.toTheEnd || n < s.rows) && c.fetch(row); ++n) {
             }
         }
-        t.commit();
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
     }
     return timer.nsecsElapsed() / 1e6;
 }

@@ -48,7 +48,9 @@ private:
 };
 
 // Runs the recorded steps on a connection of its own, in one read-write transaction that commits at the end,
-// with every statement prepared beforehand; returns the milliseconds the engine took.
-double replay(const QString& database, const QList<Recorder::Step>& steps);
+// with every statement prepared beforehand; returns the milliseconds the engine took. Steps that the program
+// ran inside a command still open (a line added from the work order window) are replayed likewise, then
+// rolled back (commit false): their commit belongs to the command, not to the step.
+double replay(const QString& database, const QList<Recorder::Step>& steps, bool commit = true);
 
 } // namespace rz::bench

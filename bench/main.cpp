@@ -213,6 +213,71 @@ std::optional<double> openWorkOrder(gui::MainWindow& w, int row)
     return shown;
 }
 
+// Adds a parts line to an open work order through the program's own windows: "&Edit Workorder" opens the newest
+// work order still open, "&Add..." on its Parts Used page picks a part by number in the line window, takes one
+// from stock and saves the line; the work order is then cancelled, which puts line and stock back. The figure is
+// from "&Add..." to the line shown with the totals and status worked out again. The statements of that step
+// are recorded for the engine alone, which runs them inside a transaction it rolls back, as the program's stay
+// in the work order command's transaction.
+void measureAddPartsLine(Results& r, gui::MainWindow& w, int runs)
+{
+    Session& s = *w.session();
+    const QString part =
+        s.scalar(QStringLiteral("select first 1 ID from PARTS where QTY > 0 and DESCRIPTION > '' order by PID desc"))
+            .toString();
+    QueryModel* list = w.workOrderList();
+    int open = -1;
+    for (int i = 0; open < 0 && (i < list->rowCount() || list->canFetchMore()); ++i) {
+        if (i >= list->rowCount())
+            list->fetchMore();
+        const QVariant workid = list->value(i, QStringLiteral("workid"));
+        if (s.scalar(QStringLiteral("select STATUS from WORKORDERS where WORKID = ?"), {workid}).toInt() <= 5)
+            open = i;
+    }
+    if (part.isEmpty() || open < 0)
+        return;
+    const auto click = [](QWidget& window, const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    };
+    for (int i = 0; i < runs; ++i) {
+        w.workOrderGrid()->selectRow(open);
+        double ms = -1;
+        QList<bench::Recorder::Step> steps;
+        gui::pushDialogHandler([&](QDialog& order) {
+            gui::pushDialogHandler([&](QDialog& line) {
+                gui::pushDialogHandler([&](QDialog& select) {
+                    select.findChild<QLineEdit*>(QStringLiteral("idLineEdit"))->setText(part);
+                    click(select, "okPushButton");
+                    return select.result();
+                });
+                click(line, "selectPartPushButton");
+                click(line, "okPushButton");
+                return line.result();
+            });
+            auto* lines = order.findChild<QTableView*>(QStringLiteral("partsTableView"));
+            const int before = lines->model()->rowCount();
+            bench::Recorder recorder;
+            QElapsedTimer timer;
+            timer.start();
+            click(order, "partsAddPushButton"); // "Do you want to add another record?" is answered No
+            ms = timer.nsecsElapsed() / 1e6;
+            steps = recorder.steps();
+            if (lines->model()->rowCount() != before + 1)
+                qFatal("the parts line was not added to the work order");
+            order.reject();
+            return int(QDialog::Rejected);
+        });
+        w.runCommand(QStringLiteral("editWorkOrderPushButton"));
+        if (gui::pendingDialogHandlers() > 0 || ms < 0) {
+            gui::clearDialogHandlers();
+            return;
+        }
+        const QString name = QStringLiteral("add a parts line to an open work order");
+        r.measures[name].program << ms;
+        r.measures[name].engine << bench::replay(s.database(), steps, false);
+    }
+}
+
 // Runs in a child process: start-up, then ten work orders opened and closed; prints the two resident sizes.
 int memoryChild(const QString& folder)
 {
@@ -304,6 +369,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < runs; ++i)
                 if (auto ms = openWorkOrder(*window, i))
                     r.measures[QStringLiteral("open a work order from the grid")].program << *ms;
+            measureAddPartsLine(r, *window, runs);
             measureCompleteAndVoid(r, *window, runs);
         }
         QProcess child;

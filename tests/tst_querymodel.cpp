@@ -19,6 +19,9 @@ private slots:
     void badStatementThrows();
     void visibleColumnsAndFormats();
     void slowSearchGivesWayToTheNextKeystroke();
+    void searchInsideACommandSeesItsOwnRows();
+    void theCommandTakesItsAttachmentBackFromASearch();
+    void aCancelThatCameTooLateIsDropped();
 };
 
 namespace {
@@ -149,6 +152,92 @@ void TestQueryModel::slowSearchGivesWayToTheNextKeystroke()
 
     // Errors of a search reach the caller.
     QVERIFY_THROWS_EXCEPTION(rz::Error, m.setQueryResponsive(QStringLiteral("select NOPE from CUSTOMERS")));
+}
+
+void TestQueryModel::searchInsideACommandSeesItsOwnRows()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 150);
+    Session& s = db.session();
+    QueryModel m(s);
+    // A record the command has made and not committed (a part made from the work order window) is found at once.
+    s.startTransaction();
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (900, 'NEW', 'O''Zed')"));
+    m.setQueryResponsive(QStringLiteral("select CID from CUSTOMERS where upper(LASTNAME) like ?"),
+                         {QStringLiteral("%O'Z%")});
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.value(0, QStringLiteral("CID")).toInt(), 900);
+    // Still a batch at a time, and the command goes on between batches.
+    m.setQueryResponsive(QStringLiteral("select CID from CUSTOMERS order by CID"));
+    QCOMPARE(m.rowCount(), QueryModel::kBatch);
+    s.execute(QStringLiteral("update CUSTOMERS set CITY = 'Oslo' where CID = 900"));
+    while (m.canFetchMore())
+        m.fetchMore();
+    QVERIFY(m.lastError().isEmpty());
+    QCOMPARE(m.rowCount(), 151);
+    QVERIFY(!s.isLent());
+    QVERIFY(s.inTransaction());
+    s.rollback();
+    // Outside a command only what is committed is found.
+    m.setQueryResponsive(QStringLiteral("select CID from CUSTOMERS where CID = ?"), {900});
+    QCOMPARE(m.rowCount(), 0);
+}
+
+void TestQueryModel::theCommandTakesItsAttachmentBackFromASearch()
+{
+    test::TestDatabase db;
+    addCustomers(db.session(), 10);
+    Session& s = db.session();
+    s.startTransaction();
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (900, 'NEW', 'Zed')"));
+    QueryModel m(s);
+    const QString slow = QStringLiteral("select a.RDB$FIELD_NAME from RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c "
+                                        "where a.RDB$FIELD_NAME || b.RDB$FIELD_NAME || c.RDB$FIELD_NAME = 'x'");
+    // While the search runs on the lent attachment, the command needs it: the search gives way at once, and the
+    // command's statement runs in the command's transaction.
+    bool lentWhileRunning = false;
+    int counted = -1;
+    QTimer::singleShot(200, [&] {
+        lentWhileRunning = s.isLent();
+        counted = s.scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    m.setQueryResponsive(slow);
+    QVERIFY2(timer.elapsed() < 10000, "the search did not give way");
+    QVERIFY(lentWhileRunning);
+    QCOMPARE(counted, 11);
+    QCOMPARE(m.rowCount(), 0);
+    QVERIFY(!s.isLent());
+    // Nothing of the cancel is left over for the command's next statements.
+    for (int i = 0; i < 5; ++i)
+        QVERIFY_DB(s.execute(QStringLiteral("update CUSTOMERS set CITY = ? where CID = 900"), {i}));
+    QVERIFY(s.inTransaction());
+    s.commit();
+    QCOMPARE(s.scalar(QStringLiteral("select CITY from CUSTOMERS where CID = 900")).toString(), QStringLiteral("4"));
+
+    // A keystroke during a search inside a command: only the newest search's rows are shown.
+    s.startTransaction();
+    QTimer::singleShot(200,
+                       [&] { m.setQueryResponsive(QStringLiteral("select CID from CUSTOMERS where CID > ?"), {5}); });
+    m.setQueryResponsive(slow);
+    QCOMPARE(m.rowCount(), 6);
+    QVERIFY_DB(s.execute(QStringLiteral("delete from CUSTOMERS where CID = 900")));
+    s.rollback();
+}
+
+void TestQueryModel::aCancelThatCameTooLateIsDropped()
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.startTransaction();
+    // The search ended just before its cancel arrived: the cancel is no error, and the command's next statements
+    // run.
+    s.connection().cancelOperation();
+    s.connection().dropPendingCancel();
+    QVERIFY_DB(s.scalar(QStringLiteral("select count(*) from CUSTOMERS")));
+    QVERIFY_DB(s.scalar(QStringLiteral("select count(*) from VEHICLES")));
+    s.rollback();
 }
 
 QTEST_GUILESS_MAIN(TestQueryModel)

@@ -204,6 +204,7 @@ private slots:
     void completeIsRefusedUnlessInProgress_data();
     void completeIsRefusedUnlessInProgress();
     void findViewAndVoidByNumber();
+    void voidingAPartStillShortOrGoneShowsNothingMore();
     void databaseErrorLeavesTheMainWindowUsable_data();
     void databaseErrorLeavesTheMainWindowUsable();
 };
@@ -439,6 +440,25 @@ void TestWorkOrderCommands::findViewAndVoidByNumber()
     QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
     QCOMPARE(shop.stock(), 13);
     QVERIFY(shop.usable());
+}
+
+void TestWorkOrderCommands::voidingAPartStillShortOrGoneShowsNothingMore()
+{
+    Shop shop({{1}, {2}});
+    shop.s().execute(QStringLiteral("update PARTS set QTY = -10 where PID = 1"));
+    shop.s().execute(QStringLiteral("update USEDPARTS set PID = 99 where WORKID = 2")); // its part was deleted since
+    // A part still short after the return asks for the suggested order list, which shows nothing in the middle
+    // of the void; a line whose part is gone gives nothing back and the void goes through.
+    for (const int workid : {1, 2}) {
+        shop.select(workid);
+        shop.messages.clear();
+        shop.messages.answer(true);
+        shop.press("voidWorkOrderPushButton");
+        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+        QCOMPARE(shop.wo(workid, "STATUS").toInt(), int(workorders::kVoided));
+        QVERIFY(shop.usable());
+    }
+    QCOMPARE(shop.stock(), -7);
 }
 
 void TestWorkOrderCommands::databaseErrorLeavesTheMainWindowUsable_data()

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTime>
+#include <utility>
 
 namespace rz {
 
@@ -17,17 +18,15 @@ QueryModel::QueryModel(Session& session, QObject* parent) : QAbstractTableModel(
 QueryModel::~QueryModel()
 {
     ++m_generation;
-    if (m_searchThread.joinable()) {
-        if (m_searching && m_searchConnection)
-            m_searchConnection->cancelOperation();
-        m_searchThread.join();
-    }
+    stopSearch();
     closeCursor();
     m_searchConnection.reset();
 }
 
 void QueryModel::closeCursor()
 {
+    if (std::exchange(m_cursorOnSession, false))
+        m_session.claim();
     m_cursor.close();
     if (m_transaction) {
         try {
@@ -57,6 +56,7 @@ void QueryModel::setQuery(const QString& sql, const QVariantList& params)
             auto statement = m_session.connection().statement(sql);
             m_columns = statement->columnNames();
             m_cursor = statement->open(*m_transaction, params);
+            m_cursorOnSession = true;
             m_rows = readBatch(kBatch);
         }
     } catch (...) {
@@ -122,16 +122,29 @@ int QueryModel::sourceColumn(int viewColumn) const
     return viewColumn >= 0 && viewColumn < m_map.size() ? m_map[viewColumn] : -1;
 }
 
+void QueryModel::stopSearch()
+{
+    if (m_searchThread.joinable()) {
+        m_abandoned = true; // a cancelled search is not tried again
+        if (m_searching && m_searchOn)
+            m_searchOn->cancelOperation();
+        m_searchThread.join();
+    }
+    if (std::exchange(m_lent, false)) {
+        m_session.endLoan();
+        // A cancel that came as the search was ending must not fall on the command's next statement.
+        try {
+            m_searchOn->dropPendingCancel();
+        } catch (const rz::Error&) {
+        }
+    }
+}
+
 void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& params)
 {
     const int generation = ++m_generation;
-    // One search at a time on the search connection: the one still running is cancelled and awaited (a
-    // cancelled search ends at once).
-    if (m_searchThread.joinable()) {
-        if (m_searching)
-            m_searchConnection->cancelOperation();
-        m_searchThread.join();
-    }
+    // One search at a time: the one still running is cancelled and awaited (a cancelled search ends at once).
+    stopSearch();
     if (generation != m_generation)
         return;
     beginResetModel();
@@ -141,9 +154,23 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
     m_sql = sql;
     m_params = params;
     endResetModel();
-    if (!m_searchConnection)
-        m_searchConnection =
-            db::Connection::attach({m_session.database(), qEnvironmentVariable("ROZIZODA_DB_PASSWORD")});
+
+    // Inside a command the search reads the command's own transaction, so that a record the command has made
+    // and not yet committed (a part made from the work order window) is found at once; the session's attachment
+    // is lent to the search thread for as long as it runs. Otherwise it reads committed rows on the model's
+    // own attachment, which no command waits for.
+    db::Transaction* command = m_session.transaction();
+    db::Connection* connection = nullptr;
+    if (command) {
+        connection = &m_session.connection();
+        m_session.lend([this] { stopSearch(); });
+        m_lent = true;
+    } else {
+        if (!m_searchConnection)
+            m_searchConnection =
+                db::Connection::attach({m_session.database(), qEnvironmentVariable("ROZIZODA_DB_PASSWORD")});
+        connection = m_searchConnection.get();
+    }
 
     struct Outcome
     {
@@ -157,16 +184,20 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
     auto outcome = std::make_shared<Outcome>();
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    db::Connection* connection = m_searchConnection.get();
+    m_searchOn = connection;
+    m_abandoned = false;
     m_searching = true;
     m_searchThread = std::thread([=, this] {
         // A cancel meant for an earlier search may still be pending on the connection: one retry.
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                outcome->transaction = std::make_unique<db::Transaction>(*connection, db::TransactionMode::ReadOnly);
+                if (!command)
+                    outcome->transaction =
+                        std::make_unique<db::Transaction>(*connection, db::TransactionMode::ReadOnly);
+                db::Transaction& transaction = command ? *command : *outcome->transaction;
                 auto statement = connection->statement(sql);
                 outcome->columns = statement->columnNames();
-                outcome->cursor = statement->open(*outcome->transaction, params);
+                outcome->cursor = statement->open(transaction, params);
                 db::Row row;
                 outcome->rows.clear();
                 while (outcome->rows.size() < kBatch && outcome->cursor.fetch(row))
@@ -181,8 +212,8 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
                     outcome->error = e;
                     break;
                 }
-                if (generation != m_generation)
-                    break; // cancelled for a newer search: nothing more to do
+                if (m_abandoned || generation != m_generation)
+                    break; // cancelled for a newer search or for the command: nothing more to do
             } catch (const rz::Error& e) {
                 outcome->error = e;
                 break;
@@ -202,6 +233,11 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
         return; // a newer search took over while this one ran
     if (m_searchThread.joinable())
         m_searchThread.join();
+    if (m_lent) {
+        // Back to the interface thread: the loan ends here unless the command took the attachment back already.
+        m_lent = false;
+        m_session.endLoan();
+    }
     if (outcome->error)
         throw *outcome->error;
     if (outcome->cancelled)
@@ -210,8 +246,10 @@ void QueryModel::setQueryResponsive(const QString& sql, const QVariantList& para
     m_columns = outcome->columns;
     m_rows = outcome->rows;
     if (outcome->cursor.isOpen()) {
-        m_transaction = std::move(outcome->transaction); // the cursor goes on reading a batch at a time
+        // The cursor goes on reading a batch at a time: in its own read-only transaction, or in the command's.
+        m_transaction = std::move(outcome->transaction);
         m_cursor = std::move(outcome->cursor);
+        m_cursorOnSession = command != nullptr;
     } else {
         outcome->transaction.reset();
     }
@@ -246,6 +284,8 @@ void QueryModel::setHeaders(const QStringList& titles)
 
 QVector<db::Row> QueryModel::readBatch(int n)
 {
+    if (m_cursorOnSession)
+        m_session.claim();
     QVector<db::Row> batch;
     db::Row row;
     while (batch.size() < n && m_cursor.fetch(row))

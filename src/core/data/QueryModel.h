@@ -31,17 +31,20 @@ public:
     explicit QueryModel(Session& session, QObject* parent = nullptr);
     ~QueryModel() override;
 
-    // Whether the model reads the command's transaction when one is active (true, the default: the lists of
-    // the record being edited) or always the committed rows, a batch at a time (search and pick lists, which
-    // may be long and open inside a command).
+    // Whether setQuery reads the command's transaction, in full, when one is active (true, the default: the
+    // lists of the record being edited) or always the committed rows, a batch at a time (long lists opened
+    // inside a command). Searches typed key by key always see the command's rows (setQueryResponsive).
     void setFollowsCommand(bool follows) { m_followsCommand = follows; }
 
     // Runs the statement and shows its first rows. Throws rz::Error when the statement fails.
     void setQuery(const QString& sql, const QVariantList& params = {});
-    // The same, for searches typed key by key: the statement runs off this thread on a connection of the
-    // model's own, reading committed rows, while this thread keeps handling events (the window never
-    // freezes on a slow search); a newer call cancels the search still running, and only the newest one's
-    // rows are shown. Returns when this call's rows are shown or a newer call took over.
+    // The same, for searches typed key by key: the statement runs off this thread while this thread keeps
+    // handling events (the window never freezes on a slow search); a newer call cancels the search still
+    // running, and only the newest one's rows are shown, a batch at a time. Returns when this call's rows are
+    // shown or a newer call took over. Outside a command it reads committed rows on a connection of the
+    // model's own; inside one it reads the command's transaction on the session's attachment, lent to the
+    // search while it runs (Session::lend), so that what the command made and has not committed yet (a part
+    // made from the work order window) is found too. Any use of the session meanwhile cancels the search first.
     void setQueryResponsive(const QString& sql, const QVariantList& params = {});
 
     // Runs the same statement again.
@@ -84,6 +87,8 @@ signals:
 private:
     void closeCursor();
     QVector<db::Row> readBatch(int n);
+    // Cancels the search still running, waits for it and gives back the session's attachment if it was lent.
+    void stopSearch();
 
     Session& m_session;
     QString m_sql;
@@ -99,7 +104,11 @@ private:
     std::unique_ptr<db::Transaction> m_transaction;
     std::unique_ptr<db::Connection> m_searchConnection;
     std::thread m_searchThread;
+    db::Connection* m_searchOn = nullptr; // where the last search ran
     std::atomic<bool> m_searching{false};
+    std::atomic<bool> m_abandoned{false};
+    bool m_lent = false;            // the session's attachment is lent to the running search
+    bool m_cursorOnSession = false; // the open cursor reads on the session's attachment
     std::atomic<int> m_generation{0};
     db::Cursor m_cursor;
     QString m_lastError;

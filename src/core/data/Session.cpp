@@ -10,11 +10,25 @@ Session::Session(std::unique_ptr<db::Connection> connection) : m_connection(std:
 
 Session::~Session()
 {
+    claim();
     m_transaction.reset(); // rolls back whatever was left open
+}
+
+void Session::lend(std::function<void()> reclaim)
+{
+    claim();
+    m_reclaim = std::move(reclaim);
+}
+
+void Session::claim()
+{
+    if (auto reclaim = std::exchange(m_reclaim, nullptr))
+        reclaim();
 }
 
 void Session::startTransaction()
 {
+    claim();
     if (inTransaction())
         throw rz::Error(QStringLiteral("A transaction is already active."));
     m_transaction.emplace(*m_connection, db::TransactionMode::ReadWrite);
@@ -22,6 +36,7 @@ void Session::startTransaction()
 
 void Session::commit()
 {
+    claim();
     if (!m_transaction)
         return;
     m_savepointDepth = 0;
@@ -36,6 +51,7 @@ void Session::commit()
 
 void Session::rollback()
 {
+    claim();
     if (!m_transaction)
         return;
     m_savepointDepth = 0;
@@ -74,6 +90,7 @@ void Session::releaseSavepoint(const QString& name)
 
 template <class F> auto Session::run(F&& f)
 {
+    claim();
     if (inTransaction())
         return f(*m_transaction);
     // Auto-commit: the statement gets its own transaction, committed at once or rolled back on failure.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,7 +19,13 @@ public:
     explicit Session(std::unique_ptr<db::Connection> connection);
     ~Session();
 
-    db::Connection& connection() { return *m_connection; }
+    // The attachment, for statements this thread runs on it directly (grids with cursors of their own). Ends a
+    // loan first, like every other use of the session.
+    db::Connection& connection()
+    {
+        claim();
+        return *m_connection;
+    }
     QString database() const { return m_connection->database(); }
 
     void startTransaction();
@@ -34,6 +41,21 @@ public:
     void rollbackToSavepoint(const QString& name);
     void releaseSavepoint(const QString& name);
 
+    // The transaction of the running command; null outside one.
+    db::Transaction* transaction() { return inTransaction() ? &*m_transaction : nullptr; }
+
+    // A search typed into a quick search window while a command is open must see the command's own rows, which
+    // only this attachment, inside the command's transaction, can read; and it must run off the interface
+    // thread, so that the window keeps answering. The attachment is therefore lent to the search thread, and
+    // reclaim is what cancels that search and waits for it. Until the loan ends, the first use of the session
+    // from the interface thread (any statement, a transaction, a savepoint, a grid reading its next rows) calls
+    // reclaim first: the attachment is never used from two threads at once.
+    void lend(std::function<void()> reclaim);
+    void endLoan() { m_reclaim = nullptr; }
+    bool isLent() const { return static_cast<bool>(m_reclaim); }
+    // Ends a loan, if any, before this thread uses the attachment.
+    void claim();
+
     // Rows of a statement, in full (for small results).
     db::QueryResult query(const QString& sql, const QVariantList& params = {});
     // Runs a command; returns the number of rows changed. A RETURNING clause's values go to *returning.
@@ -47,6 +69,7 @@ private:
     std::unique_ptr<db::Connection> m_connection;
     std::optional<db::Transaction> m_transaction;
     int m_savepointDepth = 0;
+    std::function<void()> m_reclaim;
 };
 
 // Starts a transaction unless one is active, commits only the transaction it started, and rolls that one back

@@ -153,9 +153,23 @@ qint64 Connection::execute(Transaction& transaction, const QString& sql, const Q
     return statement(sql)->execute(transaction, params, returning);
 }
 
-void Connection::cancelOperation()
+void Connection::cancelOperation() noexcept
 {
-    fb::guarded([&](ThrowStatusWrapper& st) { m_handle->cancelOperation(&st, fb_cancel_raise); });
+    // The engine refuses a cancel when nothing runs ("nothing to cancel"): the statement it was meant for has
+    // ended anyway. Any other refusal leaves the statement running to its end, which is all a cancel can miss.
+    try {
+        fb::guarded([&](ThrowStatusWrapper& st) { m_handle->cancelOperation(&st, fb_cancel_raise); });
+    } catch (const DbError&) {
+    }
+}
+
+void Connection::dropPendingCancel()
+{
+    // Switching cancelling off clears a cancel still waiting; on again, the next search can be cancelled.
+    fb::guarded([&](ThrowStatusWrapper& st) {
+        m_handle->cancelOperation(&st, fb_cancel_disable);
+        m_handle->cancelOperation(&st, fb_cancel_enable);
+    });
 }
 
 } // namespace rz::db

@@ -52,8 +52,12 @@ public:
     qint64 execute(Transaction& transaction, const QString& sql, const QVariantList& params = {},
                    Row* returning = nullptr);
 
-    // Cancels the statement that is running on this connection; safe to call from another thread.
-    void cancelOperation();
+    // Cancels the statement that is running on this connection; safe to call from another thread, and when
+    // nothing runs.
+    void cancelOperation() noexcept;
+    // A cancel that reached the engine just as its statement was ending can stay behind and cancel the next
+    // statement instead; this drops it. Call it only while nothing runs on the connection.
+    void dropPendingCancel();
 
 private:
     Connection(Firebird::IAttachment* handle, QString database);

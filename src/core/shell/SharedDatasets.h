@@ -37,6 +37,29 @@ struct RecordDatasetRefs
     }
 };
 
+// Keeps the record dataset references while a nested window or command runs (the suggested order list over a
+// parts line, a new part made from the work order) and puts them back when it goes out of scope, whatever
+// happened in between.
+class KeepRecordDatasetRefs
+{
+public:
+    explicit KeepRecordDatasetRefs(RecordDatasetRefs& refs) : m_refs(refs), m_kept(refs) {}
+    ~KeepRecordDatasetRefs()
+    {
+        m_refs.current = m_kept.current;
+        m_refs.second = m_kept.second;
+        m_refs.third = m_kept.third;
+        m_refs.fourth = m_kept.fourth;
+        m_refs.list = m_kept.list;
+    }
+    KeepRecordDatasetRefs(const KeepRecordDatasetRefs&) = delete;
+    KeepRecordDatasetRefs& operator=(const KeepRecordDatasetRefs&) = delete;
+
+private:
+    RecordDatasetRefs& m_refs;
+    RecordDatasetRefs m_kept;
+};
+
 // The conditions a part is sold in, in the order of their ISNEW codes 1 to 4: "New", "Used", "O E M",
 // "Rebuilt" (the PARTSSTATUS names).
 QStringList partConditions();

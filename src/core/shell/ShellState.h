@@ -3,6 +3,7 @@
 #include "core/shell/Rights.h"
 
 #include <QString>
+#include <functional>
 
 namespace rz {
 
@@ -36,6 +37,10 @@ struct ShellState
     AccessRights rights;
     OptionCache options;
     bool dataDatabaseChosen = true;
+    // The suggested order list, opened over the running command when a part booked on a work order runs out.
+    // The purchasing windows provide it; while it is empty nothing is shown (never a message in the middle of
+    // the command's transaction).
+    std::function<void()> suggestedOrderList;
 
     // Runs the rights check for a command; false (after the refusal message) when the user lacks the right.
     bool allowed(Right right) const { return checkRight(rights, right, *messages); }

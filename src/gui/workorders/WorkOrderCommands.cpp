@@ -6,6 +6,7 @@
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/shell/DialogRunner.h"
@@ -145,9 +146,9 @@ void voidWorkOrder(MainWindow& w, int workid)
     if (workid <= 0 || w.data()->workOData->isEmpty())
         return;
     try {
-        // Stock that runs out again opens the suggested order list, as when a part is booked.
+        // Stock that is still short after the return opens the suggested order list, as when a part is booked.
         workorders::voidWorkOrder(*shell.session, *shell.messages, workid,
-                                  [&w] { w.runCommand(QStringLiteral("suggestedListAction")); });
+                                  [&shell] { workorders::requestSuggestedList(shell); });
     } catch (const rz::Error& e) {
         shell.messages->warn(e.userMessage());
         return;

@@ -14,6 +14,7 @@
 #include "core/workorders/Account.h"
 #include "core/workorders/LaborLines.h"
 #include "core/workorders/MiscCharges.h"
+#include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/dialogs/Pickers.h"
@@ -23,6 +24,7 @@
 #include "gui/widgets/OkCancelButtons.h"
 #include "gui/workorders/LaborLineWindow.h"
 #include "gui/workorders/MiscChargeWindow.h"
+#include "gui/workorders/PartsLineWindow.h"
 #include "gui/workorders/WorkOrderPaymentPage.h"
 
 #include <QComboBox>
@@ -280,6 +282,8 @@ void WorkOrderWindow::buildLinePages()
                                {column("DESCRIPTION", "DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
     connect(m_laborPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onLaborButton(which); }); });
+    connect(m_partsPage, &WorkOrderLinesPage::buttonClicked, this,
+            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onPartsButton(which); }); });
     connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
     auto* tools = new QWidget(this);
@@ -438,6 +442,45 @@ void WorkOrderWindow::onLaborButton(WorkOrderLinesPage::Button which)
             return;
         m_laborPage->refresh();
         laborRule();
+    }
+}
+
+void WorkOrderWindow::onPartsButton(WorkOrderLinesPage::Button which)
+{
+    if (which != WorkOrderLinesPage::Add && m_partsPage->isEmpty())
+        return;
+    const auto showWindow = [this](workorders::PartsLineEditor& editor) {
+        PartsLineWindow window(m_shell, editor, this);
+        return execDialog(window) == QDialog::Accepted;
+    };
+    const int id = workid();
+    const int key = m_partsPage->selectedKey();
+    switch (which) {
+    case WorkOrderLinesPage::Add:
+        workorders::addPartsLines(m_shell, id, showWindow);
+        break;
+    case WorkOrderLinesPage::Edit:
+        workorders::editPartsLine(m_shell, id, key, showWindow);
+        break;
+    case WorkOrderLinesPage::Delete:
+        if (!workorders::deletePartsLine(m_shell, key))
+            return;
+        break;
+    case WorkOrderLinesPage::Plus:
+    case WorkOrderLinesPage::Minus:
+        if (!workorders::stepPartsLine(m_shell, key, which == WorkOrderLinesPage::Plus ? 1 : -1))
+            return;
+        break;
+    }
+    m_partsPage->refresh();
+    partsRule();
+    // A line added or edited may also change what the labor decides, and the status is stored; a quantity
+    // moved or a line deleted only shows the parts' status.
+    if (which == WorkOrderLinesPage::Add || which == WorkOrderLinesPage::Edit) {
+        laborRule();
+        writeStatus();
+        if (which == WorkOrderLinesPage::Edit)
+            m_partsPage->selectKey(key);
     }
 }
 

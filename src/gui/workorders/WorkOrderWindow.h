@@ -62,6 +62,7 @@ private:
     void computeTotals();
     void writeStatus();
     void onLaborButton(WorkOrderLinesPage::Button which);
+    void onPartsButton(WorkOrderLinesPage::Button which);
     void onMiscButton(WorkOrderLinesPage::Button which);
     void accept() override;
     int workid() const;

@@ -183,6 +183,10 @@ void TestInventory::markupFollowsTheSellingPrice_data()
                                                        << "4" << 0.0 << 33.3;
     QTest::newRow("4000 on 3000: four decimals needed") << "3000"
                                                         << "4000" << 0.0 << 33.3333;
+    QTest::newRow("a markup that gives the price already is kept") << "19.99"
+                                                                   << "22.46" << 12.345 << 12.345;
+    QTest::newRow("a markup that gives another price is not") << "19.99"
+                                                              << "22.47" << 12.345 << 12.4;
     QTest::newRow("a cent over") << "100"
                                  << "100.01" << 0.0 << 0.01;
 }

@@ -12,6 +12,10 @@ LookupBox::LookupBox(Session& session, const QString& table, const QString& keyC
       m_sql(QStringLiteral("select %1, %2 from %3 order by %2, %1").arg(keyColumn, nameColumn, table)),
       m_keyColumn(keyColumn)
 {
+    // The stored rows, a batch at a time, even inside the command that opened the window: a record window of a
+    // long-running command must not read a whole table of vendors. A row the command added itself (a category
+    // made from the part window) is shown by its name all the same.
+    m_model->setFollowsCommand(false);
     setModel(m_model);
     setModelColumn(1);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

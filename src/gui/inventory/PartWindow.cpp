@@ -396,8 +396,10 @@ void PartWindow::priceLeft(QLineEdit* box)
         return;
     try {
         if (box->text() != box->property("shown").toString()) {
-            m_parts.setValue(QLatin1String(spec->column), *value);
-            box->setProperty("shown", box->text());
+            const QVariant stored = value->isNull() ? QVariant(0.0) : *value;
+            m_parts.setValue(QLatin1String(spec->column), stored);
+            // Shown as it is kept: money to the cent ("3.999" is 4.00).
+            showPrice(box, stored);
         }
         const std::optional<Money> cost = Money::fromText(m_cost->text());
         if (!cost)
@@ -413,7 +415,7 @@ void PartWindow::priceLeft(QLineEdit* box)
         } else if (box == m_sell) {
             const std::optional<QVariant> markupNow = numberFromText(m_markup->text(), false);
             const double was = markupNow ? markupNow->toDouble() : 0.0;
-            const double markup = inventory::markupFromSellingPrice(*cost, Money::fromStored(*value), was);
+            const double markup = inventory::markupFromSellingPrice(*cost, Money::fromStored(value->toDouble()), was);
             if (!markupNow || markupNow->isNull() || markup != was) {
                 m_parts.setValue(QStringLiteral("MARKUP"), markup);
                 showPrice(m_markup, markup);

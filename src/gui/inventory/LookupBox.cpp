@@ -9,7 +9,7 @@ namespace rz::gui {
 LookupBox::LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
                      QWidget* parent)
     : QComboBox(parent), m_model(new QueryModel(session, this)),
-      m_sql(QStringLiteral("select %1, %2 from %3 order by %2, %1").arg(keyColumn, nameColumn, table)),
+      m_sql(QStringLiteral("select %1, %2 from %3 order by %2").arg(keyColumn, nameColumn, table)),
       m_keyColumn(keyColumn)
 {
     // The stored rows, a batch at a time, even inside the command that opened the window: a record window of a

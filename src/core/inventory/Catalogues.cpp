@@ -14,7 +14,7 @@ namespace rz::inventory {
 
 namespace {
 
-constexpr int kNameWidth = 180;
+constexpr int kNameWidth = 240;
 constexpr int kNotesWidth = 240;
 
 QList<CatalogueMember> buildMembers()

@@ -20,6 +20,10 @@ LookupBox::LookupBox(Session& session, const QString& table, const QString& keyC
     setModelColumn(1);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(20);
+    // The name shown before the list is read is the record's value, not a hint: it reads like any other value.
+    QPalette shown = palette();
+    shown.setColor(QPalette::PlaceholderText, shown.color(QPalette::Text));
+    setPalette(shown);
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (row < 0 || row >= m_model->rowCount())
             return;

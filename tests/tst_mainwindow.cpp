@@ -163,6 +163,8 @@ private slots:
     void guardedCommandsNeedTheirRight_data();
     void guardedCommandsNeedTheirRight();
     void commandsWithoutFurtherFunctionShowTheFixedMessage();
+    void inventoryCommandsOpenTheirWindows_data();
+    void inventoryCommandsOpenTheirWindows();
     void menusAreAsTheShopKnowsThem_data();
     void menusAreAsTheShopKnowsThem();
     void workOrderGridShowsTheList();
@@ -476,6 +478,65 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
         trigger(w, control);
         QVERIFY2(shown == catalogue::text(rz::Text::NotAvailable), qPrintable(control));
     }
+}
+
+void TestMainWindow::inventoryCommandsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("New Part") << "newPartAction"
+                              << "partDialog"
+                              << "Parts Form";
+    QTest::newRow("Edit Part") << "editPartAction"
+                               << "selectDialog"
+                               << "Select Parts";
+    QTest::newRow("Delete Part") << "deletePartAction"
+                                 << "selectDialog"
+                                 << "Select Parts";
+    QTest::newRow("Labor Groups") << "laborGroupsAction"
+                                  << "catalogueListDialog"
+                                  << "Labor Groups";
+    QTest::newRow("Work Types") << "workTypesAction"
+                                << "catalogueListDialog"
+                                << "labor/task";
+    QTest::newRow("Locations") << "locationsAction"
+                               << "catalogueListDialog"
+                               << "Locations";
+    QTest::newRow("Manufacturers") << "manufacturersAction"
+                                   << "catalogueListDialog"
+                                   << "Manufacturers";
+    QTest::newRow("Departments") << "departmentsAction"
+                                 << "catalogueListDialog"
+                                 << "Departments";
+    QTest::newRow("Parts Categories") << "partsCategoriesAction"
+                                      << "catalogueListDialog"
+                                      << "Parts Category";
+}
+
+void TestMainWindow::inventoryCommandsOpenTheirWindows()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.state(), MainWindow::State::Running);
+    QString opened, title;
+    gui::pushDialogHandler([&](QDialog& d) {
+        opened = d.objectName();
+        title = d.windowTitle();
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    trigger(w, control);
+    QCOMPARE(opened, window);
+    QCOMPARE(title, caption);
+    QCOMPARE(m_messages.texts(), QStringList());
 }
 
 void TestMainWindow::menusAreAsTheShopKnowsThem_data()

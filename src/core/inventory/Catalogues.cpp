@@ -14,7 +14,7 @@ namespace rz::inventory {
 
 namespace {
 
-constexpr int kNameWidth = 180;
+constexpr int kNameWidth = 240;
 constexpr int kNotesWidth = 240;
 
 QList<CatalogueMember> buildMembers()
@@ -165,9 +165,9 @@ ListStatement catalogueListStatement(Catalogue which, const QString& filterText)
         s.sql += QStringLiteral(" where lower(%1) like ? escape '\\'").arg(m.nameColumn);
         s.params << likeContaining(text);
     }
+    // By the ordering column alone, so that the engine walks its index and a long list shows its first rows at
+    // once instead of after a sort of the whole table.
     s.sql += QStringLiteral(" order by %1").arg(m.order);
-    if (m.order != m.keyColumn)
-        s.sql += QStringLiteral(", ") + m.keyColumn;
     return s;
 }
 

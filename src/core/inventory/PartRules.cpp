@@ -42,6 +42,14 @@ double markupFromSellingPrice(Money cost, Money selling, double markupNow)
 {
     if (cost.isZero())
         return markupNow;
+    // Passing through the selling price changes nothing that agrees with it already: 12.345 % on 19.99 is 22.46,
+    // and stays 12.345 rather than becoming the 12.36 that 22.46 would give on its own.
+    try {
+        if (cost.percent(100.0 + markupNow) == selling)
+            return markupNow;
+    } catch (const rz::Error&) {
+        // A markup beyond any price agrees with none.
+    }
     const double exact = selling.percentOf(cost) - 100.0;
     for (int decimals = 0; decimals <= kMostMarkupDecimals; ++decimals) {
         const double shown = roundedTo(exact, decimals);

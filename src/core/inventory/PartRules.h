@@ -25,7 +25,7 @@ Money sellingPriceFromMarkup(Money cost, double markup, Money sellingNow);
 
 // Leaving the selling price: how many percent the price lies above the cost (below: negative). The figure
 // keeps the fewest decimals that give the same selling price back when the markup is left again, so 40 to 60
-// is 50, 3 to 4 is 33.33 and 3000 to 4000 is 33.3333.
+// is 50, 3 to 4 is 33.3 and 3000 to 4000 is 33.3333. A markup that gives that selling price already is kept.
 double markupFromSellingPrice(Money cost, Money selling, double markupNow);
 
 // Opening the part window on the current row of the shared parts dataset: it becomes the current record

@@ -78,11 +78,12 @@ CatalogueListWindow::CatalogueListWindow(ShellState& state, Catalogue which, boo
     m_grid->setObjectName(QStringLiteral("catalogueTableView"));
     configureGrid(m_grid, m_model, m_member.columns);
     m_grid->verticalHeader()->hide();
-    m_grid->setMinimumSize(480, 300);
+    m_grid->setMinimumSize(600, 300);
     connect(m_model, &QueryModel::fetchFailed, this,
             [this](const QString& message) { m_state.messages->warn(message); });
 
     m_filter->setObjectName(QStringLiteral("filterLineEdit"));
+    m_filter->setMinimumWidth(160);
     auto* filterLabel = new QLabel(QStringLiteral("Filter"), this);
     filterLabel->setBuddy(m_filter);
     connect(m_filter, &QLineEdit::textChanged, this, &CatalogueListWindow::applyFilter);

@@ -9,13 +9,21 @@ namespace rz::gui {
 LookupBox::LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
                      QWidget* parent)
     : QComboBox(parent), m_model(new QueryModel(session, this)),
-      m_sql(QStringLiteral("select %1, %2 from %3 order by %2, %1").arg(keyColumn, nameColumn, table)),
+      m_sql(QStringLiteral("select %1, %2 from %3 order by %2").arg(keyColumn, nameColumn, table)),
       m_keyColumn(keyColumn)
 {
+    // The stored rows, a batch at a time, even inside the command that opened the window: a record window of a
+    // long-running command must not read a whole table of vendors. A row the command added itself (a category
+    // made from the part window) is shown by its name all the same.
+    m_model->setFollowsCommand(false);
     setModel(m_model);
     setModelColumn(1);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(20);
+    // The name shown before the list is read is the record's value, not a hint: it reads like any other value.
+    QPalette shown = palette();
+    shown.setColor(QPalette::PlaceholderText, shown.color(QPalette::Text));
+    setPalette(shown);
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (row < 0 || row >= m_model->rowCount())
             return;

@@ -13,7 +13,8 @@ namespace rz::gui {
 // A drop-down list of the rows of another table, showing their names, for a key column of the record being
 // edited (a part's vendor, category, manufacturer, location; a work type's labor group). It reads the table
 // only when the user opens the list or steps through it with the keys, a batch of rows at a time: opening a
-// record window reads one name per list, however long the table. Choosing a row emits chosen with its key.
+// record window reads one name per list, however long the table. The list shows the stored rows; a key it
+// lacks (a row added by the command still running) shows its name. Choosing a row emits chosen with its key.
 class LookupBox : public QComboBox
 {
     Q_OBJECT

@@ -172,10 +172,17 @@ QWidget* PartWindow::buildMainPage()
     auto* leadTimeLabel = new QLabel(kLeadTimeCaption, page);
     leadTimeLabel->setObjectName(QStringLiteral("leadTimeLabel"));
 
-    auto* grid = new QGridLayout(page);
+    // Two columns of their own: the part and where it comes from at the left, stock and prices at the right.
+    auto* columns = new QHBoxLayout(page);
+    auto* grid = new QGridLayout;
+    auto* figures = new QGridLayout;
+    columns->addLayout(grid, 3);
+    columns->addSpacing(12);
+    columns->addLayout(figures, 2);
     const auto place = [&](int row, int column, QLabel* caption, QWidget* field) {
-        grid->addWidget(caption, row, column);
-        grid->addWidget(field, row, column + 1);
+        QGridLayout* side = column == 0 ? grid : figures;
+        side->addWidget(caption, row, 0);
+        side->addWidget(field, row, 1);
         caption->setBuddy(field);
     };
     const auto placeLayout = [&](int row, QLabel* caption, QLayout* fields) {
@@ -240,6 +247,7 @@ QWidget* PartWindow::buildMainPage()
     for (size_t i = 0; i < std::size(kQuantityFields); ++i) {
         quantities[i] = m_binder.add(kQuantityFields[i], page);
         static_cast<QLineEdit*>(quantities[i])->setAlignment(Qt::AlignRight);
+        quantities[i]->setMinimumWidth(110);
     }
     const auto quantity = [&](const char* column) {
         for (size_t i = 0; i < std::size(kQuantityFields); ++i)
@@ -252,6 +260,7 @@ QWidget* PartWindow::buildMainPage()
         auto* box = new QLineEdit(page);
         box->setObjectName(QLatin1String(kPrices[i].objectName));
         box->setAlignment(Qt::AlignRight);
+        box->setMinimumWidth(110);
         box->installEventFilter(this);
         prices[i] = box;
     }
@@ -287,8 +296,9 @@ QWidget* PartWindow::buildMainPage()
     place(right++, 2, labels[label(177)], quantity("ONORDER"));
     place(right++, 2, labels[label(178)], quantity("ONHOLD"));
     place(right++, 2, labels[label(179)], quantity("SOLD"));
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(3, 1);
+    figures->setRowStretch(right, 1);
+    grid->setColumnStretch(1, 1);
+    figures->setColumnStretch(1, 1);
     return page;
 }
 
@@ -396,8 +406,10 @@ void PartWindow::priceLeft(QLineEdit* box)
         return;
     try {
         if (box->text() != box->property("shown").toString()) {
-            m_parts.setValue(QLatin1String(spec->column), *value);
-            box->setProperty("shown", box->text());
+            const QVariant stored = value->isNull() ? QVariant(0.0) : *value;
+            m_parts.setValue(QLatin1String(spec->column), stored);
+            // Shown as it is kept: money to the cent ("3.999" is 4.00).
+            showPrice(box, stored);
         }
         const std::optional<Money> cost = Money::fromText(m_cost->text());
         if (!cost)
@@ -413,7 +425,7 @@ void PartWindow::priceLeft(QLineEdit* box)
         } else if (box == m_sell) {
             const std::optional<QVariant> markupNow = numberFromText(m_markup->text(), false);
             const double was = markupNow ? markupNow->toDouble() : 0.0;
-            const double markup = inventory::markupFromSellingPrice(*cost, Money::fromStored(*value), was);
+            const double markup = inventory::markupFromSellingPrice(*cost, Money::fromStored(value->toDouble()), was);
             if (!markupNow || markupNow->isNull() || markup != was) {
                 m_parts.setValue(QStringLiteral("MARKUP"), markup);
                 showPrice(m_markup, markup);

@@ -263,23 +263,29 @@ void WorkOrderWindow::buildLinePages()
         c.format = format;
         return c;
     };
+    // What was used or done is what the counter reads first: room for a usual description whole.
+    const auto description = [&column](const char* field) {
+        GridColumn c = column(field, "DESCRIPTION");
+        c.width = 260;
+        return c;
+    };
     GridColumn hours = column("HOURS", "HOURS", F::Decimal);
     hours.decimals = 3;
     Session& session = *m_shell.session;
     m_partsPage = new WorkOrderLinesPage(
         session, QStringLiteral("parts"), QLatin1String(kPartsLines), QStringLiteral("UPID"),
-        {column("DESCRIPTION", "DESCRIPTION"), column("QTY", "QTY", F::Number), column("COST", "UNIT PRICE", F::Money),
+        {description("DESCRIPTION"), column("QTY", "QTY", F::Number), column("COST", "UNIT PRICE", F::Money),
          column("TOTALCOST", "TOTAL", F::Money), column("STATUSTEXT", "STATUS")},
         true, this);
     m_laborPage =
         new WorkOrderLinesPage(session, QStringLiteral("labor"), QLatin1String(kLaborLines), QStringLiteral("ULID"),
-                               {hours, column("DESCRIPTIONX", "DESCRIPTION"), column("RATE", "RATE", F::Money),
+                               {hours, description("DESCRIPTIONX"), column("RATE", "RATE", F::Money),
                                 column("TOTALCOST", "TOTAL COST", F::Money), column("TECHFULL", "TECHNICIAN"),
                                 column("TECHNICIANID", "TECH ID"), column("STATUSSTR", "STATUS")},
                                false, this);
     m_miscPage =
         new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
-                               {column("DESCRIPTION", "DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
+                               {description("DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
     connect(m_laborPage, &WorkOrderLinesPage::buttonClicked, this,
             [this](WorkOrderLinesPage::Button which) { safely([this, which] { onLaborButton(which); }); });
     connect(m_partsPage, &WorkOrderLinesPage::buttonClicked, this,

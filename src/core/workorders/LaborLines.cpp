@@ -27,20 +27,6 @@ constexpr int kMinutesPerHour = 60;
 // A minute's fraction below this is the noise of a double, not time: 1 h 9 is 1.15, which is a hair below.
 constexpr double kMinuteNoise = 1e-6;
 
-// Gives the current record dataset back to the window that opened the labor line window, whatever happens.
-class KeepCurrentDataset
-{
-public:
-    explicit KeepCurrentDataset(ShellState& state) : m_refs(state.data->refs), m_current(m_refs.current) {}
-    ~KeepCurrentDataset() { m_refs.current = m_current; }
-    KeepCurrentDataset(const KeepCurrentDataset&) = delete;
-    KeepCurrentDataset& operator=(const KeepCurrentDataset&) = delete;
-
-private:
-    RecordDatasetRefs& m_refs;
-    RecordDataset* m_current;
-};
-
 void writeCost(RecordDataset& line)
 {
     line.setValue(kTotal, laborCost(line).toVariant());
@@ -148,7 +134,7 @@ void settleLaborLine(RecordDataset& line, int statusIndex)
 
 void addLaborLines(ShellState& state, int workid, const std::function<bool()>& showWindow)
 {
-    KeepCurrentDataset keep(state);
+    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     Session& session = *state.session;
     const auto onWorkOrder = [&session, workid](RecordDataset& line) {
         line.setValue(QStringLiteral("WORKID"), workid);
@@ -168,7 +154,7 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
 
 void editLaborLine(ShellState& state, int workid, int ulid, const std::function<bool()>& showWindow)
 {
-    KeepCurrentDataset keep(state);
+    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.state = state, .dataset = *state.data->usedLaborData, .window = showWindow, .prepare = onWorkOrder}
         .edit(ulid);

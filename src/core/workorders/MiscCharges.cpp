@@ -16,20 +16,6 @@ namespace {
 const QString kTable = QStringLiteral("VOZAVORAV");
 const QString kKey = QStringLiteral("MISID");
 
-// Gives the current record dataset back to the window that opened the charge window, whatever happens.
-class KeepCurrentDataset
-{
-public:
-    explicit KeepCurrentDataset(ShellState& state) : m_refs(state.data->refs), m_current(m_refs.current) {}
-    ~KeepCurrentDataset() { m_refs.current = m_current; }
-    KeepCurrentDataset(const KeepCurrentDataset&) = delete;
-    KeepCurrentDataset& operator=(const KeepCurrentDataset&) = delete;
-
-private:
-    RecordDatasetRefs& m_refs;
-    RecordDataset* m_current;
-};
-
 } // namespace
 
 QString miscChargeRefusal(const QString& description, Money cost)
@@ -41,7 +27,7 @@ QString miscChargeRefusal(const QString& description, Money cost)
 
 void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& showWindow)
 {
-    KeepCurrentDataset keep(state);
+    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     Session& session = *state.session;
     const auto onWorkOrder = [&session, workid](RecordDataset& charge) {
         charge.setValue(QStringLiteral("WORKID"), workid);
@@ -61,7 +47,7 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
 
 void editMiscCharge(ShellState& state, int workid, int misid, const std::function<bool()>& showWindow)
 {
-    KeepCurrentDataset keep(state);
+    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& charge) { charge.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.state = state, .dataset = *state.data->miscData, .window = showWindow, .prepare = onWorkOrder}.edit(
         misid);

@@ -304,6 +304,12 @@ QString cell(const Measure& m)
 
 } // namespace
 
+// A resident size in kB as the table shows it; "n/a" when it was not measured.
+QString megabytes(qint64 kb)
+{
+    return kb < 0 ? QStringLiteral("n/a") : QStringLiteral("%1 MB").arg(kb / 1024);
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -379,6 +385,8 @@ int main(int argc, char** argv)
         if (kb.size() == 2) {
             r.rssStart = kb[0].toLongLong();
             r.rssAfterTen = kb[1].toLongLong();
+        } else {
+            out() << "  the memory measure gave no figure: " << child.readAllStandardError() << Qt::endl;
         }
         all << r;
         for (const auto& [name, m] : r.measures)
@@ -402,10 +410,10 @@ int main(int argc, char** argv)
     }
     t << "| resident memory after start-up |";
     for (const Results& r : all)
-        t << " " << (r.rssStart / 1024) << " MB |";
+        t << " " << megabytes(r.rssStart) << " |";
     t << "\n| resident memory after opening and closing ten work orders |";
     for (const Results& r : all)
-        t << " " << (r.rssAfterTen / 1024) << " MB |";
+        t << " " << megabytes(r.rssAfterTen) << " |";
     t << "\n";
     out() << "\n" << md;
     if (!outFile.isEmpty()) {

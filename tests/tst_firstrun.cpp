@@ -44,9 +44,9 @@ QList<int> firstRunRows(Session& session)
 void layOut(const QString& folder, const QStringList& files)
 {
     QDir().mkpath(folder);
-    for (const QString& spec : files) {
-        const QString path = QDir(folder).filePath(spec.section(QLatin1Char('='), 0, 0));
-        if (spec.endsWith(QLatin1String("=junk"))) {
+    for (const QString& entry : files) {
+        const QString path = QDir(folder).filePath(entry.section(QLatin1Char('='), 0, 0));
+        if (entry.endsWith(QLatin1String("=junk"))) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(50000, '\x5a'));
@@ -355,10 +355,10 @@ void TestFirstRun::dataFolderIsMadeOnlyWhereItIsNew()
     const QString folder = datafolder::dataFolderUnder(documents.path());
     layOut(folder, before);
     QHash<QString, QByteArray> kept; // the files that were there under their own names
-    for (const QString& spec : before)
-        if (!spec.section(QLatin1Char('='), 0, 0).endsWith(QLatin1String(".new")))
-            kept[spec.section(QLatin1Char('='), 0, 0)] =
-                test::fileBytes(QDir(folder).filePath(spec.section('=', 0, 0)));
+    for (const QString& entry : before)
+        if (!entry.section(QLatin1Char('='), 0, 0).endsWith(QLatin1String(".new")))
+            kept[entry.section(QLatin1Char('='), 0, 0)] =
+                test::fileBytes(QDir(folder).filePath(entry.section('=', 0, 0)));
     m_messages.answer(answer);
 
     bool result = !goesOn;

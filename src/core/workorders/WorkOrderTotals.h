@@ -52,7 +52,7 @@ struct Totals
 //   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - only while status is below
 //                Completed; from Completed on the taxes in t stay as they were completed
 //   grandTotal = subtotal - discount + tax1 + tax2
-// then the balance rule. Example: parts 10.01, tax1 8.25 %, tax2 0 % give tax1 0.83 and grand total 10.84.
+// then the balance rule. Example: 10.01 of parts, tax1 8.25 %, tax2 0 % give tax1 0.83 and grand total 10.84.
 void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int status, double tax1Rate,
                    double tax2Rate);
 // The balance rule: custBalance = grandTotal - accDeduction - paid; change = -custBalance when that is below

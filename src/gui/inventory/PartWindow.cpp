@@ -81,9 +81,9 @@ const PriceSpec* priceSpec(const QObject* box)
 }
 
 // What a price box holds: the amount (money to the cent), nothing when it holds no number.
-std::optional<QVariant> priceValue(const PriceSpec& spec, const QString& text)
+std::optional<QVariant> priceValue(const PriceSpec& rule, const QString& text)
 {
-    if (!spec.money)
+    if (!rule.money)
         return numberFromText(text, false);
     const std::optional<Money> m = Money::fromText(text);
     return m ? std::optional<QVariant>(m->toVariant()) : std::nullopt;
@@ -382,9 +382,9 @@ bool PartWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PartWindow::showPrice(QLineEdit* box, const QVariant& value)
 {
-    const PriceSpec* spec = priceSpec(box);
+    const PriceSpec* rule = priceSpec(box);
     QString text = numberText(value);
-    if (spec->money) {
+    if (rule->money) {
         try {
             text = Money::fromStored(value).toPlainString();
         } catch (const rz::Error&) {
@@ -397,17 +397,17 @@ void PartWindow::showPrice(QLineEdit* box, const QVariant& value)
 
 void PartWindow::priceLeft(QLineEdit* box)
 {
-    const PriceSpec* spec = priceSpec(box);
-    if (!spec)
+    const PriceSpec* rule = priceSpec(box);
+    if (!rule)
         return;
     // A box that holds no number prices nothing; "&Ok" names it.
-    const std::optional<QVariant> value = priceValue(*spec, box->text());
+    const std::optional<QVariant> value = priceValue(*rule, box->text());
     if (!value)
         return;
     try {
         if (box->text() != box->property("shown").toString()) {
             const QVariant stored = value->isNull() ? QVariant(0.0) : *value;
-            m_parts.setValue(QLatin1String(spec->column), stored);
+            m_parts.setValue(QLatin1String(rule->column), stored);
             // Shown as it is kept: money to the cent ("3.999" is 4.00).
             showPrice(box, stored);
         }

@@ -41,7 +41,8 @@ struct Move
 };
 
 using Scenario = QList<Move>;
-using Items = QList<QPair<int, double>>; // ordered, cost
+using Items = QList<QPair<int, double>>;  // ordered, cost
+using ItemSteps = QList<QPair<int, int>>; // quantity received (-1: un-receive) and the vendor's price in cents
 
 QString money(const QVariant& v)
 {
@@ -154,6 +155,7 @@ State refused(State s)
 
 Q_DECLARE_METATYPE(Scenario)
 Q_DECLARE_METATYPE(Items)
+Q_DECLARE_METATYPE(ItemSteps)
 
 class TestPurchasing : public QObject
 {
@@ -178,6 +180,9 @@ private slots:
     void itemsChangeOnlyOnEnteredOrders();
     void deletingAnIssuedItemTakesItOffOrder();
     void anythingReceivedCannotBeDeleted();
+    void singleItemsOfAReceivedOrder_data();
+    void singleItemsOfAReceivedOrder();
+    void singleItemsBeforeTheOrderIsReceived();
 };
 
 void TestPurchasing::lifecycle_data()
@@ -501,6 +506,96 @@ void TestPurchasing::anythingReceivedCannotBeDeleted()
     QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {shop.oid}).toInt(), 2);
     QCOMPARE(shop.log(), QStringLiteral("5,5,5,6"));
     QVERIFY(!shop.s.inTransaction());
+}
+
+void TestPurchasing::singleItemsOfAReceivedOrder_data()
+{
+    QTest::addColumn<ItemSteps>("steps"); // on the second item (4 of part 2 at 4.00) after the whole receipt
+    QTest::addColumn<int>("outcome");     // of the last step
+    QTest::addColumn<int>("qty2");
+    QTest::addColumn<int>("onorder2");
+    QTest::addColumn<QString>("cost2");
+    QTest::addColumn<int>("qtyrec");
+    QTest::addColumn<QString>("receipts"); // the item's receipt rows, oldest first: quantity/voided
+    QTest::addColumn<QString>("logTail");
+    QTest::newRow("correct 4 to 2") << ItemSteps{{2, 400}} << int(ItemOutcome::Done) << 2 << 1 << QStringLiteral("4.00")
+                                    << 2 << QStringLiteral("4/0,2/0") << QStringLiteral("6,7");
+    QTest::newRow("10 received for 4 ordered books 4")
+        << ItemSteps{{10, 450}} << int(ItemOutcome::CutToOrdered) << 4 << 1 << QStringLiteral("4.50") << 4
+        << QStringLiteral("4/0,4/0") << QStringLiteral("6,7");
+    QTest::newRow("un-receive") << ItemSteps{{-1, 0}} << int(ItemOutcome::Done) << 0 << 5 << QStringLiteral("3.50") << 4
+                                << QStringLiteral("4/1") << QStringLiteral("6,9");
+    QTest::newRow("un-receive, then receive 3")
+        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::Done) << 3 << 1 << QStringLiteral("4.20") << 3
+        << QStringLiteral("4/1,3/0") << QStringLiteral("6,9,7");
+    QTest::newRow("un-receive twice") << ItemSteps{{-1, 0}, {-1, 0}} << int(ItemOutcome::NotReceived) << 0 << 5
+                                      << QStringLiteral("3.50") << 4 << QStringLiteral("4/1") << QStringLiteral("6,9");
+}
+
+void TestPurchasing::singleItemsOfAReceivedOrder()
+{
+    QFETCH(ItemSteps, steps);
+    QFETCH(int, outcome);
+    QFETCH(int, qty2);
+    QFETCH(int, onorder2);
+    QFETCH(QString, cost2);
+    QFETCH(int, qtyrec);
+    QFETCH(QString, receipts);
+    QFETCH(QString, logTail);
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    ItemOutcome last = ItemOutcome::NotFound;
+    for (const auto& [quantity, cents] : steps)
+        last = quantity < 0 ? unreceiveItem(shop.s, shop.itemB, kUser)
+                            : receiveItem(shop.s, shop.itemB, quantity, Money::fromCents(cents), kToday, kUser);
+    QCOMPARE(int(last), outcome);
+    QVERIFY(!shop.s.inTransaction());
+    QCOMPARE(shop.part(2, "QTY").toInt(), qty2);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), onorder2);
+    QCOMPARE(money(shop.part(2, "COST")), cost2);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select QTYREC from ORDERDETAILS where ODID = ?"), {shop.itemB}).toInt(),
+             qtyrec);
+    QStringList rows;
+    for (const db::Row& r : shop.s
+                                .query(QStringLiteral("select QTYRECEIVED, coalesce(VOIDED, 0), INVOICEDATE from "
+                                                      "RECEIVEDORDERS where ODID = ? order by ROID"),
+                                       {shop.itemB})
+                                .rows) {
+        rows << r[0].toString() + QLatin1Char('/') + r[1].toString();
+        QCOMPARE(r[2].toDate(), kInvoiceDate);
+    }
+    QCOMPARE(rows.join(QLatin1Char(',')), receipts);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,") + logTail);
+    // The other item and the order's status are left alone.
+    QCOMPARE(shop.part(1, "QTY").toInt(), 8);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {shop.oid}).toInt(), 2);
+}
+
+void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
+{
+    Shop shop;
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued); // Entered
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
+    shop.verify(kIssuedBooks);
+
+    // An item of an Ordered order that is not on order yet goes on order by itself.
+    shop.s.execute(QStringLiteral("update ORDERDETAILS set ISORDERED = 0 where ODID = ?"), {shop.itemB});
+    shop.s.execute(QStringLiteral("update PARTS set ONORDER = 1 where PID = 2"));
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::Done);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), 5);
+    QCOMPARE(shop.s
+                 .scalar(QStringLiteral("select count(*) from PORDERLOG where OID = ? and ACTION = 6 and ODID = ?"),
+                         {shop.oid, shop.itemB})
+                 .toInt(),
+             1);
+    State issuedAgain = kIssuedBooks;
+    issuedAgain.log = QStringLiteral("5,5,5,6,6");
+    shop.verify(issuedAgain);
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
 }
 
 QTEST_GUILESS_MAIN(TestPurchasing)

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <optional>
 
 namespace rz::purchasing {
@@ -332,6 +333,116 @@ OrderOutcome reverseReceipt(Session& session, int oid, int user)
     log(session, oid, kLogReceiptReversed, user);
     guard.commit();
     return OrderOutcome::Done;
+}
+
+namespace {
+
+struct Item
+{
+    int oid = 0, pid = 0, ordered = 0, qtyrec = 0;
+    bool isOrdered = false, isReceived = false;
+    QVariant prevcost, isNew, invoicenum;
+};
+
+std::optional<Item> readItem(Session& s, int odid)
+{
+    const db::QueryResult r = s.query(QStringLiteral("select OID, PID, ORDERED, QTYREC, ISORDERED, ISRECEIVED, "
+                                                     "PREVCOST, ISNEW, INVOICENUM from ORDERDETAILS where ODID = ?"),
+                                      {odid});
+    if (r.isEmpty())
+        return std::nullopt;
+    const db::Row& row = r.rows[0];
+    return Item{row[0].toInt(),      row[1].toInt(), row[2].toInt(), row[3].toInt(), row[4].toInt() == 1,
+                row[5].toInt() != 0, row[6],         row[7],         row[8]};
+}
+
+// Claims the item's order while it is Received: a reversal of the whole receipt elsewhere waits.
+bool claimReceivedOrder(Session& s, int oid)
+{
+    return s.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 2"),
+                     {oid}) == 1;
+}
+
+} // namespace
+
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user)
+{
+    if (quantity < 0)
+        throw Error(QStringLiteral("The quantity received cannot be below 0."));
+    TransactionGuard guard(session);
+    std::optional<Item> item = readItem(session, odid);
+    if (!item)
+        return ItemOutcome::NotFound;
+    if (!claimReceivedOrder(session, item->oid))
+        return ItemOutcome::NotIssued;
+    // Claims the item itself, so that a correction on another workstation waits and then reads this one's result.
+    if (session.execute(
+            QStringLiteral("update ORDERDETAILS set ISRECEIVED = ISRECEIVED where ODID = ? and ISORDERED = 1"),
+            {odid}) != 1)
+        return ItemOutcome::NotOrdered;
+    item = readItem(session, odid);
+    const int n = std::min(quantity, item->ordered);
+    const int onorderChange = item->isReceived ? 0 : -item->ordered;
+    const int qtyChange = item->isReceived ? n - item->qtyrec : n;
+    session.execute(QStringLiteral("update ORDERDETAILS set QTYREC = ?, AORDERED = ?, DATEREC = ?, ISRECEIVED = 1 "
+                                   "where ODID = ?"),
+                    {n, price.toVariant(), received, odid});
+    session.execute(QStringLiteral("update PARTS set ONORDER = coalesce(ONORDER, 0) + ?, QTY = coalesce(QTY, 0) + ?, "
+                                   "COST = ? where PID = ?"),
+                    {onorderChange, qtyChange, price.toVariant(), item->pid});
+    session.execute(
+        QStringLiteral("insert into RECEIVEDORDERS (ODID, OID, QTYRECEIVED, COST, RECEIVEDBY, PID, "
+                       "DATERECEIVED, INVOICEDATE, VENINVOICENUM, ISNEW) "
+                       "select ?, ?, ?, ?, ?, ?, ?, INVOICEDATE, ?, ? from ORDERS where OID = ?"),
+        {odid, item->oid, n, price.toVariant(), user, item->pid, received, item->invoicenum, item->isNew, item->oid});
+    log(session, item->oid, kLogItemReceived, user, odid);
+    guard.commit();
+    return n < quantity ? ItemOutcome::CutToOrdered : ItemOutcome::Done;
+}
+
+ItemOutcome unreceiveItem(Session& session, int odid, int user)
+{
+    TransactionGuard guard(session);
+    const std::optional<Item> before = readItem(session, odid);
+    if (!before)
+        return ItemOutcome::NotFound;
+    if (!claimReceivedOrder(session, before->oid))
+        return ItemOutcome::NotIssued;
+    if (session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0 where ODID = ? and ISRECEIVED = 1"),
+                        {odid}) != 1)
+        return ItemOutcome::NotReceived;
+    const Item item = *readItem(session, odid);
+    session.execute(QStringLiteral("update PARTS set ONORDER = coalesce(ONORDER, 0) + ?, QTY = coalesce(QTY, 0) - ?, "
+                                   "COST = coalesce(?, COST) where PID = ?"),
+                    {item.ordered, item.qtyrec, item.prevcost, item.pid});
+    session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {odid});
+    log(session, item.oid, kLogItemReceiptReversed, user, odid);
+    guard.commit();
+    return ItemOutcome::Done;
+}
+
+ItemOutcome issueItem(Session& session, int odid, int user)
+{
+    TransactionGuard guard(session);
+    const std::optional<Item> before = readItem(session, odid);
+    if (!before)
+        return ItemOutcome::NotFound;
+    if (session.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 1"),
+                        {before->oid}) != 1)
+        return ItemOutcome::NotIssued;
+    if (before->isReceived)
+        return ItemOutcome::Received;
+    const QDateTime now = clock::current();
+    if (session.execute(
+            QStringLiteral("update ORDERDETAILS set ISORDERED = 1, ORDERDATE = ?, ORDERTIME = ? "
+                           "where ODID = ? and coalesce(ISORDERED, 0) <> 1 and coalesce(ISRECEIVED, 0) = 0"),
+            {now.date(), now.time(), odid}) != 1)
+        return ItemOutcome::AlreadyOrdered;
+    session.execute(QStringLiteral("update PARTS set ONORDER = coalesce(ONORDER, 0) + ? where PID = ?"),
+                    {before->ordered, before->pid});
+    log(session, before->oid, kLogIssued, user, odid);
+    guard.commit();
+    return ItemOutcome::Done;
 }
 
 OrderTotals computeTotals(Session& session, int oid)

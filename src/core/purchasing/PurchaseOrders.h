@@ -124,6 +124,30 @@ OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int
 // invoice; the items lose their invoice number. Logs "receipt reversed".
 OrderOutcome reverseReceipt(Session& session, int oid, int user);
 
+enum class ItemOutcome {
+    Done,
+    CutToOrdered, // more received than ordered: the ordered quantity was booked
+    NotFound,
+    NotIssued,   // the order has not been received as a whole: single items are booked only after that
+    NotOrdered,  // the item was never issued to the vendor
+    NotReceived, // un-receiving an item that is not received
+    Received,    // issuing an item that has been received
+    AlreadyOrdered,
+};
+
+// Books or corrects one item of a Received order: its received quantity (at most the ordered one), the
+// vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves
+// only the difference into QTY. The part's cost becomes the vendor's price; a receipt row is written and the
+// item receipt logged. Throws rz::Error for a negative quantity.
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user);
+
+// Reverses one received item of a Received order: its received quantity leaves QTY, the ordered one goes back
+// on order, the part's cost returns to PREVCOST and the item's receipts are marked voided. Logged.
+ItemOutcome unreceiveItem(Session& session, int odid, int user);
+
+// Issues one item of an Ordered order that is not yet ordered: its quantity goes on order. Logged.
+ItemOutcome issueItem(Session& session, int odid, int user);
+
 // The order's totals from its items: the subtotal of ORDERED × COST, less the discount, plus both taxes on the
 // discounted subtotal and the shipping. A discount or tax rate of 0 or less counts as an amount, not a rate.
 OrderTotals computeTotals(Session& session, int oid);

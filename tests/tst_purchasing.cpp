@@ -183,6 +183,8 @@ private slots:
     void singleItemsOfAReceivedOrder_data();
     void singleItemsOfAReceivedOrder();
     void singleItemsBeforeTheOrderIsReceived();
+    void suggestedOrder_data();
+    void suggestedOrder();
 };
 
 void TestPurchasing::lifecycle_data()
@@ -596,6 +598,57 @@ void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
     issuedAgain.log = QStringLiteral("5,5,5,6,6");
     shop.verify(issuedAgain);
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
+}
+
+void TestPurchasing::suggestedOrder_data()
+{
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("reorder");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("onorder");
+    QTest::addColumn<int>("venid");
+    QTest::addColumn<int>("ordered"); // 0: not on the order
+    QTest::newRow("up to the maximum") << 2 << 3 << 10 << 0 << 1 << 8;
+    QTest::newRow("maximum reached: one above the reorder point") << 3 << 3 << 0 << 0 << 1 << 4;
+    QTest::newRow("already on order") << 0 << 3 << 10 << 1 << 1 << 0;
+    QTest::newRow("above the reorder point") << 4 << 3 << 10 << 0 << 1 << 0;
+    QTest::newRow("another vendor's part") << 0 << 3 << 10 << 0 << 2 << 0;
+}
+
+void TestPurchasing::suggestedOrder()
+{
+    QFETCH(int, qty);
+    QFETCH(int, reorder);
+    QFETCH(int, maximum);
+    QFETCH(int, onorder);
+    QFETCH(int, venid);
+    QFETCH(int, ordered);
+    Shop shop; // its own parts are above their reorder point or on order
+    shop.s.execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (2, 'V2', 'Hose Co')"));
+    shop.s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, REORDER, MAXIMUM, ONORDER, COST, "
+                                  "SELL, LEADTIME, VENID, CATID) values (10, 'P10', 'V-belt', ?, ?, ?, ?, 2.5, 4, 0, "
+                                  "?, 1)"),
+                   {qty, reorder, maximum, onorder, venid});
+    const int oid = createSuggestedOrder(shop.s, Shop::header(QStringLiteral("PO2")), kUser);
+    QVERIFY(!shop.s.inTransaction());
+    const db::QueryResult items = shop.s.query(
+        QStringLiteral("select PID, ORDERED, COST, RETAIL, ISNEW, ISORDERED, ISRECEIVED, RECEIVED, QTYREC, AORDERED, "
+                       "ORDERDATE, ORDERTIME, PARTNUMBER, VENDOR, CATEGORY from ORDERDETAILS where OID = ?"),
+        {oid});
+    QStringList actions;
+    for (const db::Row& r :
+         shop.s.query(QStringLiteral("select ACTION from PORDERLOG where OID = ? order by POLID"), {oid}).rows)
+        actions << r[0].toString();
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {oid}).toInt(), 0);
+    if (ordered == 0) {
+        QCOMPARE(items.size(), 0);
+        QCOMPARE(actions.join(QLatin1Char(',')), QStringLiteral("5"));
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.rows[0], (db::Row{10, ordered, 2.5, 4.0, 1, 0, 0, 0, 0, 0.0, kToday, QTime(0, 0),
+                                     QStringLiteral("P10"), QStringLiteral("Belt House"), QStringLiteral("Belts")}));
+    QCOMPARE(actions.join(QLatin1Char(',')), QStringLiteral("5,5"));
 }
 
 QTEST_GUILESS_MAIN(TestPurchasing)

@@ -126,6 +126,27 @@ int createOrder(Session& session, const OrderFields& fields, int user)
     return oid;
 }
 
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user)
+{
+    TransactionGuard guard(session);
+    const int oid = createOrder(session, fields, user);
+    const db::QueryResult parts =
+        session.query(QStringLiteral("select PID, QTY, REORDER, MAXIMUM, COST, SELL from PARTS "
+                                     "where VENID = ? and QTY <= REORDER and ONORDER = 0 order by PID"),
+                      {fields.venid});
+    for (const db::Row& part : parts.rows) {
+        int ordered = part[3].toInt() - part[1].toInt();
+        if (ordered < 1)
+            ordered = part[2].toInt() + 1;
+        addItem(session, oid, {part[0].toInt(), ordered, Money::fromStored(part[4]), Money::fromStored(part[5]), 1, {}},
+                user);
+    }
+    // Not ordered yet: the day only, the time is the issue's.
+    session.execute(QStringLiteral("update ORDERDETAILS set ORDERTIME = ? where OID = ?"), {QTime(0, 0), oid});
+    guard.commit();
+    return oid;
+}
+
 OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int user)
 {
     TransactionGuard guard(session);

@@ -80,6 +80,12 @@ struct OrderTotals
 // rz::Error for a blank or taken order number, or no vendor.
 int createOrder(Session& session, const OrderFields& fields, int user);
 
+// "Create Purchase Order..." of the suggested order list: a new Entered order to fields.venid (as createOrder)
+// holding one item per part of that vendor that has fallen to its reorder point with nothing on order. Each
+// item orders up to the part's maximum, or one more than the reorder point when the maximum is already
+// reached; its cost and retail are the part's. The order and each item are logged as created. Returns the OID.
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user);
+
 enum class OrderOutcome {
     Done,
     NotFound,

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/base/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace rz {
+
+class Session;
+
+namespace purchasing {
+
+// ORDERS.COMPLETED. 3 and 4 are shown as "Voided" but never written; 4 is otherwise treated like Entered.
+enum OrderStatus { kEntered = 0, kOrdered = 1, kReceived = 2, kVoided = 3, kVoidedToo = 4 };
+
+// PORDERLOG.ACTION.
+enum LogAction {
+    kLogDeleted = 1,
+    kLogVoidedOrItemEdited = 2,
+    kLogReceiptReversed = 3,
+    kLogCreated = 5,
+    kLogIssued = 6,
+    kLogItemReceived = 7,
+    kLogOrderEdited = 8,
+    kLogItemReceiptReversed = 9,
+};
+
+// What the purchase order window fills in an order's header. The ship-to block of a new order comes from the
+// outlet's options; the status, totals and invoice columns belong to the lifecycle commands below.
+struct OrderFields
+{
+    QString id; // the order number users see; not blank, unique among orders
+    int venid = 0;
+    QDate orderDate;
+    QDate dateExpected;
+    QString shipMethod;
+    Money shippingCost;
+    double discount = 0; // percent of the item subtotal
+    double tax1 = 0;     // percent of the discounted subtotal
+    double tax2 = 0;
+    QString terms;
+    QString notes;
+};
+
+// What the item window fills in an item. Part number, description and category are copied from the part;
+// the vendor is the order's vendor name.
+struct ItemFields
+{
+    int pid = 0;
+    int ordered = 0;
+    Money cost;
+    Money retail;
+    int isNew = 1; // the condition, a key of PARTSSTATUS
+    QString notes;
+};
+
+// The vendor's invoice a whole order is received against.
+struct Invoice
+{
+    QString number; // not blank
+    QString memo;
+    QDate invoiceDate;
+    QDate deliveredOn;
+};
+
+struct OrderTotals
+{
+    Money subtotal;
+    Money grandTotal;
+};
+
+// Every command below works in one transaction of its own (or inside the caller's) and is all or nothing: a
+// refused step or a database error leaves orders, items, receipts, log and stock as they were. A state-changing
+// command first claims the order row with a conditional update on its status, so that a second workstation
+// issuing, voiding or receiving the same order at the same moment is refused instead of counting the goods
+// twice. user is the current worker (WORKER.WID), written to the log and the receipts.
+
+// A new Entered order with the ship-to block of the options and a "created" log row; returns its OID. Throws
+// rz::Error for a blank or taken order number, or no vendor.
+int createOrder(Session& session, const OrderFields& fields, int user);
+
+// "Create Purchase Order..." of the suggested order list: a new Entered order to fields.venid (as createOrder)
+// holding one item per part of that vendor that has fallen to its reorder point with nothing on order. Each
+// item orders up to the part's maximum, or one more than the reorder point when the maximum is already
+// reached; its cost and retail are the part's. The order and each item are logged as created. Returns the OID.
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user);
+
+enum class OrderOutcome {
+    Done,
+    NotFound,
+    WrongStatus, // the order is not in the status the command needs: nothing changed
+    Refused,     // deleting an order with goods received against it
+};
+
+// Changes the header of an Entered order, logs "order edited" and recomputes the totals. An order that has
+// been processed cannot be changed (WrongStatus). Throws rz::Error as createOrder does.
+OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int user);
+
+// Deletes an Entered order (status 0, empty or 4) with all its items and logs "deleted". Refused when
+// anything of it was ever received and the receipt stands.
+OrderOutcome deleteOrder(Session& session, int oid, int user);
+
+// Adds an item to an Entered order, logs "item added" and recomputes the totals; returns the ODID, or 0 when
+// the order is not Entered. Throws rz::Error when the part does not exist.
+int addItem(Session& session, int oid, const ItemFields& fields, int user);
+
+// Changes an item of an Entered order, logs "item edited" and recomputes the totals.
+OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int user);
+
+// Deletes an item that has not been received: an issued item's quantity leaves ONORDER first. Logs 2 for an
+// issued item, 1 otherwise, and recomputes the totals. A received item is Refused.
+OrderOutcome deleteItem(Session& session, int odid, int user);
+
+// "Order": Entered → Ordered. The order date becomes today, every item is marked ordered with today's date
+// and time, and its quantity goes on order. Logs "issued".
+OrderOutcome issueOrder(Session& session, int oid, int user);
+
+// Void of an Ordered order: back to Entered with today's order date; the items' quantities leave ONORDER and
+// the items are no longer ordered. Logs "voided".
+OrderOutcome voidOrder(Session& session, int oid, int user);
+
+// Receives an Ordered order against the vendor's invoice: each ordered item's quantity moves from ONORDER into
+// QTY, the part's cost becomes the item's cost (the cost before kept in the item's PREVCOST), and a receipt
+// row is written per item. Throws rz::Error for a blank invoice number. No log row.
+OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int user);
+
+// Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and goes
+// back on order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
+// invoice; the items lose their invoice number. Logs "receipt reversed".
+OrderOutcome reverseReceipt(Session& session, int oid, int user);
+
+enum class ItemOutcome {
+    Done,
+    CutToOrdered, // more received than ordered: the ordered quantity was booked
+    NotFound,
+    NotIssued,   // the order has not been received as a whole: single items are booked only after that
+    NotOrdered,  // the item was never issued to the vendor
+    NotReceived, // un-receiving an item that is not received
+    Received,    // issuing an item that has been received
+    AlreadyOrdered,
+};
+
+// Books or corrects one item of a Received order: its received quantity (at most the ordered one), the
+// vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves
+// only the difference into QTY. The part's cost becomes the vendor's price; a receipt row is written and the
+// item receipt logged. Throws rz::Error for a negative quantity.
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user);
+
+// Reverses one received item of a Received order: its received quantity leaves QTY, the ordered one goes back
+// on order, the part's cost returns to PREVCOST and the item's receipts are marked voided. Logged.
+ItemOutcome unreceiveItem(Session& session, int odid, int user);
+
+// Issues one item of an Ordered order that is not yet ordered: its quantity goes on order. Logged.
+ItemOutcome issueItem(Session& session, int odid, int user);
+
+// The order's totals from its items: the subtotal of ORDERED × COST, less the discount, plus both taxes on the
+// discounted subtotal and the shipping. A discount or tax rate of 0 or less counts as an amount, not a rate.
+OrderTotals computeTotals(Session& session, int oid);
+// Stores computeTotals in SUBTOTAL and GRANDTOTAL.
+OrderTotals storeTotals(Session& session, int oid);
+
+} // namespace purchasing
+} // namespace rz

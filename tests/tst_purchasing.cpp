@@ -1,0 +1,655 @@
+// The purchasing lifecycle against a real database: orders and items with their log, issuing, voiding,
+// receiving against a vendor invoice and reversing, with the stock figures, costs and receipts after each step.
+#include "TestDatabase.h"
+
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/Money.h"
+#include "core/purchasing/PurchaseOrders.h"
+
+using namespace rz;
+using namespace rz::purchasing;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+const QDate kInvoiceDate(2026, 3, 8);
+const QDate kDelivered(2026, 3, 9);
+constexpr int kUser = 7;
+
+enum class Step { Issue, Void, Receive, Reverse, Delete };
+
+// What the shop's books say after a step. Part 1 and part 2 are the parts of the order's two items.
+struct State
+{
+    OrderOutcome outcome;
+    int status; // -1: the order is gone
+    int qty1, onorder1;
+    QString cost1;
+    int qty2, onorder2;
+    QString cost2;
+    QString prevcost1; // the first item's PREVCOST
+    int itemsOrdered, itemsReceived;
+    int receipts, voidedReceipts;
+    QString log; // the order's log actions, oldest first
+};
+
+struct Move
+{
+    Step step;
+    State after;
+};
+
+using Scenario = QList<Move>;
+using Items = QList<QPair<int, double>>;  // ordered, cost
+using ItemSteps = QList<QPair<int, int>>; // quantity received (-1: un-receive) and the vendor's price in cents
+
+QString money(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("null") : Money::fromStored(v).toPlainString();
+}
+
+struct Shop
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    int oid = 0;
+    int itemA = 0, itemB = 0;
+
+    // Part 1: 5 on hand at 8.00; part 2: none on hand, 1 on order from before, at 3.50. One Entered order:
+    // 3 of part 1 at 9.25 and 4 of part 2 at 4.00.
+    Shop()
+    {
+        s.execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
+        s.execute(QStringLiteral("insert into PARTSCATS (PCID, NAME) values (1, 'Belts')"));
+        s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, CATID, LEADTIME, VENID) "
+                                 "values (1, 'P1', 'Fan belt', 5, 0, 8, 1, 0, 1)"));
+        s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, LEADTIME, VENID) "
+                                 "values (2, 'P2', 'Timing belt', 0, 1, 3.5, 0, 1)"));
+        oid = createOrder(s, header(QStringLiteral("PO1")), kUser);
+        itemA = addItem(s, oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, kUser);
+        itemB = addItem(s, oid, {2, 4, Money::fromCents(400), Money::fromCents(700), 2, {}}, kUser);
+    }
+
+    static OrderFields header(const QString& id)
+    {
+        OrderFields f;
+        f.id = id;
+        f.venid = 1;
+        f.orderDate = QDate(2026, 3, 1);
+        f.dateExpected = QDate(2026, 3, 20);
+        f.shipMethod = QStringLiteral("UPS");
+        return f;
+    }
+
+    OrderOutcome run(Step step, Session& on)
+    {
+        switch (step) {
+        case Step::Issue:
+            return issueOrder(on, oid, kUser);
+        case Step::Void:
+            return voidOrder(on, oid, kUser);
+        case Step::Receive:
+            return receiveOrder(
+                on, oid, {QStringLiteral("INV-1"), QStringLiteral("all there"), kInvoiceDate, kDelivered}, kUser);
+        case Step::Reverse:
+            return reverseReceipt(on, oid, kUser);
+        case Step::Delete:
+            return deleteOrder(on, oid, kUser);
+        }
+        return OrderOutcome::NotFound;
+    }
+
+    QVariant part(int pid, const char* column)
+    {
+        return s.scalar(QStringLiteral("select %1 from PARTS where PID = ?").arg(QLatin1String(column)), {pid});
+    }
+    int count(const QString& sql) { return s.scalar(sql, {oid}).toInt(); }
+    QString log()
+    {
+        QStringList actions;
+        for (const db::Row& r :
+             s.query(QStringLiteral("select ACTION from PORDERLOG where OID = ? order by POLID"), {oid}).rows)
+            actions << r[0].toString();
+        return actions.join(QLatin1Char(','));
+    }
+
+    void verify(const State& e)
+    {
+        const QVariant status =
+            s.scalar(QStringLiteral("select coalesce(COMPLETED, 0) from ORDERS where OID = ?"), {oid});
+        QCOMPARE(status.isNull() ? -1 : status.toInt(), e.status);
+        QCOMPARE(part(1, "QTY").toInt(), e.qty1);
+        QCOMPARE(part(1, "ONORDER").toInt(), e.onorder1);
+        QCOMPARE(money(part(1, "COST")), e.cost1);
+        QCOMPARE(part(2, "QTY").toInt(), e.qty2);
+        QCOMPARE(part(2, "ONORDER").toInt(), e.onorder2);
+        QCOMPARE(money(part(2, "COST")), e.cost2);
+        QCOMPARE(money(s.scalar(QStringLiteral("select PREVCOST from ORDERDETAILS where ODID = ?"), {itemA})),
+                 e.prevcost1);
+        QCOMPARE(count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ISORDERED = 1")),
+                 e.itemsOrdered);
+        QCOMPARE(count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ISRECEIVED = 1")),
+                 e.itemsReceived);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
+                 e.receipts);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and VOIDED = 1")),
+                 e.voidedReceipts);
+        QCOMPARE(log(), e.log);
+    }
+};
+
+// The books after each kind of step, from the fixture's Entered order.
+const State kEnteredBooks{OrderOutcome::Done, 0, 5, 0, "8.00", 0, 1, "3.50", "null", 0, 0, 0, 0, "5,5,5"};
+const State kIssuedBooks{OrderOutcome::Done, 1, 5, 3, "8.00", 0, 5, "3.50", "null", 2, 0, 0, 0, "5,5,5,6"};
+const State kReceivedBooks{OrderOutcome::Done, 2, 8, 0, "9.25", 4, 1, "4.00", "8.00", 2, 2, 2, 0, "5,5,5,6"};
+const State kReversedBooks{OrderOutcome::Done, 1, 5, 3, "8.00", 0, 5, "3.50", "8.00", 2, 0, 0, 2, "5,5,5,6,3"};
+
+State refused(State s)
+{
+    s.outcome = OrderOutcome::WrongStatus;
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+Q_DECLARE_METATYPE(Items)
+Q_DECLARE_METATYPE(ItemSteps)
+
+class TestPurchasing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clock::setFixed(QDateTime(kToday, QTime(9, 30, 15))); }
+    void cleanup() { clock::setFixed({}); }
+
+    void lifecycle_data();
+    void lifecycle();
+    void receivedOrderIsBookedItemByItem();
+    void voidingPutsTheOrderBackToEntered();
+    void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain_data();
+    void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain();
+    void aClaimedOrderWaitsForItsClaimer();
+    void totals_data();
+    void totals();
+    void newOrderTakesTheShipToOfTheOptions();
+    void orderNumberMustBeGivenAndUnique_data();
+    void orderNumberMustBeGivenAndUnique();
+    void itemsChangeOnlyOnEnteredOrders();
+    void deletingAnIssuedItemTakesItOffOrder();
+    void anythingReceivedCannotBeDeleted();
+    void singleItemsOfAReceivedOrder_data();
+    void singleItemsOfAReceivedOrder();
+    void singleItemsBeforeTheOrderIsReceived();
+    void suggestedOrder_data();
+    void suggestedOrder();
+};
+
+void TestPurchasing::lifecycle_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::newRow("issue, receive, reverse, receive again") << Scenario{
+        {Step::Issue, kIssuedBooks},
+        {Step::Receive, kReceivedBooks},
+        {Step::Reverse, kReversedBooks},
+        {Step::Receive, {OrderOutcome::Done, 2, 8, 0, "9.25", 4, 1, "4.00", "8.00", 2, 2, 2, 2, "5,5,5,6,3"}}};
+    QTest::newRow("issue twice counts on order once")
+        << Scenario{{Step::Issue, kIssuedBooks}, {Step::Issue, refused(kIssuedBooks)}};
+    QTest::newRow("receive twice books the goods once") << Scenario{
+        {Step::Issue, kIssuedBooks}, {Step::Receive, kReceivedBooks}, {Step::Receive, refused(kReceivedBooks)}};
+    QTest::newRow("a received order is not issued again") << Scenario{
+        {Step::Issue, kIssuedBooks}, {Step::Receive, kReceivedBooks}, {Step::Issue, refused(kReceivedBooks)}};
+    QTest::newRow("an entered order is not received") << Scenario{{Step::Receive, refused(kEnteredBooks)}};
+    QTest::newRow("an entered order is not voided") << Scenario{{Step::Void, refused(kEnteredBooks)}};
+    QTest::newRow("an ordered receipt is not reversed")
+        << Scenario{{Step::Issue, kIssuedBooks}, {Step::Reverse, refused(kIssuedBooks)}};
+    QTest::newRow("a received order is not voided") << Scenario{
+        {Step::Issue, kIssuedBooks}, {Step::Receive, kReceivedBooks}, {Step::Void, refused(kReceivedBooks)}};
+    QTest::newRow("issue, void, issue") << Scenario{
+        {Step::Issue, kIssuedBooks},
+        {Step::Void, {OrderOutcome::Done, 0, 5, 0, "8.00", 0, 1, "3.50", "null", 0, 0, 0, 0, "5,5,5,6,2"}},
+        {Step::Issue, {OrderOutcome::Done, 1, 5, 3, "8.00", 0, 5, "3.50", "null", 2, 0, 0, 0, "5,5,5,6,2,6"}}};
+    QTest::newRow("an issued order is not deleted")
+        << Scenario{{Step::Issue, kIssuedBooks}, {Step::Delete, refused(kIssuedBooks)}};
+    QTest::newRow("an entered order is deleted with its items") << Scenario{
+        {Step::Delete, {OrderOutcome::Done, -1, 5, 0, "8.00", 0, 1, "3.50", "null", 0, 0, 0, 0, "5,5,5,1"}}};
+}
+
+void TestPurchasing::lifecycle()
+{
+    QFETCH(Scenario, scenario);
+    Shop shop;
+    shop.verify(kEnteredBooks);
+    for (int i = 0; i < scenario.size(); ++i) {
+        QCOMPARE(shop.run(scenario[i].step, shop.s), scenario[i].after.outcome);
+        shop.verify(scenario[i].after);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("the books were wrong after step %1").arg(i + 1)));
+        QVERIFY(!shop.s.inTransaction());
+    }
+}
+
+void TestPurchasing::receivedOrderIsBookedItemByItem()
+{
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    const db::QueryResult order = shop.s.query(
+        QStringLiteral("select INVOICE, RECMEMO, INVOICEDATE, DATECOMPLETED from ORDERS where OID = ?"), {shop.oid});
+    QCOMPARE(order.rows[0], (db::Row{QStringLiteral("INV-1"), QStringLiteral("all there"), kInvoiceDate, kDelivered}));
+    const db::QueryResult items = shop.s.query(
+        QStringLiteral("select QTYREC, AORDERED, DATEREC, INVOICENUM from ORDERDETAILS where OID = ? order by ODID"),
+        {shop.oid});
+    QCOMPARE(items.rows[0], (db::Row{3, 9.25, kDelivered, QStringLiteral("INV-1")}));
+    QCOMPARE(items.rows[1], (db::Row{4, 4.0, kDelivered, QStringLiteral("INV-1")}));
+    const db::QueryResult receipts =
+        shop.s.query(QStringLiteral("select ODID, PID, QTYRECEIVED, COST, RECEIVEDBY, DATERECEIVED, INVOICEDATE, "
+                                    "VENINVOICENUM, ISNEW from RECEIVEDORDERS where OID = ? order by ODID"),
+                     {shop.oid});
+    QCOMPARE(receipts.size(), 2);
+    QCOMPARE(receipts.rows[0],
+             (db::Row{shop.itemA, 1, 3, 9.25, kUser, kDelivered, kInvoiceDate, QStringLiteral("INV-1"), 1}));
+    QCOMPARE(receipts.rows[1],
+             (db::Row{shop.itemB, 2, 4, 4.0, kUser, kDelivered, kInvoiceDate, QStringLiteral("INV-1"), 2}));
+
+    // The reversal keeps the order's invoice and clears the memo and the items' invoice number.
+    QCOMPARE(shop.run(Step::Reverse, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select INVOICE from ORDERS where OID = ?"), {shop.oid}).toString(),
+             QStringLiteral("INV-1"));
+    QCOMPARE(shop.s.scalar(QStringLiteral("select RECMEMO from ORDERS where OID = ?"), {shop.oid}).toString(),
+             QString());
+    QCOMPARE(
+        shop.s.scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and INVOICENUM = ''"), {shop.oid})
+            .toInt(),
+        2);
+    QCOMPARE(shop.s
+                 .scalar(QStringLiteral("select max(EVENTDATE) from PORDERLOG where OID = ? and ACTION = 3 "
+                                        "and ODID = -1 and WORKER = ?"),
+                         {shop.oid, kUser})
+                 .toDate(),
+             kToday);
+
+    // A blank invoice number books nothing.
+    bool refusedBlank = false;
+    try {
+        receiveOrder(shop.s, shop.oid, {QStringLiteral("  "), {}, kInvoiceDate, kDelivered}, kUser);
+    } catch (const Error&) {
+        refusedBlank = true;
+    }
+    QVERIFY(refusedBlank);
+    shop.verify(kReversedBooks);
+}
+
+void TestPurchasing::voidingPutsTheOrderBackToEntered()
+{
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.s
+                 .scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ORDERDATE = ? and "
+                                        "ORDERTIME = ?"),
+                         {shop.oid, kToday, QTime(9, 30, 15)})
+                 .toInt(),
+             2);
+    clock::setFixed(QDateTime(kToday.addDays(2), QTime(14, 0)));
+    QCOMPARE(shop.run(Step::Void, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select ORDERDATE from ORDERS where OID = ?"), {shop.oid}).toDate(),
+             kToday.addDays(2));
+    QCOMPARE(
+        shop.s.scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ISORDERED = 0"), {shop.oid})
+            .toInt(),
+        2);
+    // Entered again: items can be added and the order deleted.
+    QVERIFY(addItem(shop.s, shop.oid, {1, 1, Money::fromCents(100), {}, 1, {}}, kUser) != 0);
+}
+
+void TestPurchasing::aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain_data()
+{
+    QTest::addColumn<Scenario>("mine");
+    QTest::addColumn<int>("theirs"); // the step the other workstation tries after mine
+    QTest::newRow("issue") << Scenario{{Step::Issue, kIssuedBooks}} << int(Step::Issue);
+    QTest::newRow("receive") << Scenario{{Step::Issue, kIssuedBooks}, {Step::Receive, kReceivedBooks}}
+                             << int(Step::Receive);
+    QTest::newRow("void") << Scenario{{Step::Issue, kIssuedBooks}, {Step::Void, {}}} << int(Step::Void);
+}
+
+void TestPurchasing::aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain()
+{
+    QFETCH(Scenario, mine);
+    QFETCH(int, theirs);
+    Shop shop;
+    auto other = shop.db.secondSession();
+    for (const Move& m : mine)
+        QCOMPARE(shop.run(m.step, shop.s), OrderOutcome::Done);
+    const QString log = shop.log();
+    const int onorder2 = shop.part(2, "ONORDER").toInt();
+    const int qty2 = shop.part(2, "QTY").toInt();
+    QCOMPARE(shop.run(Step(theirs), *other), OrderOutcome::WrongStatus);
+    QCOMPARE(shop.log(), log);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), onorder2);
+    QCOMPARE(shop.part(2, "QTY").toInt(), qty2);
+}
+
+void TestPurchasing::aClaimedOrderWaitsForItsClaimer()
+{
+    Shop shop;
+    auto other = shop.db.secondSession();
+    {
+        TransactionGuard mine(shop.s);
+        QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done); // inside my open transaction
+        bool blocked = false;
+        try {
+            shop.run(Step::Issue, *other);
+        } catch (const std::exception&) {
+            blocked = true;
+        }
+        QVERIFY(blocked);
+        QVERIFY(!other->inTransaction());
+        mine.commit();
+    }
+    QCOMPARE(shop.run(Step::Issue, *other), OrderOutcome::WrongStatus);
+    shop.verify(kIssuedBooks);
+}
+
+void TestPurchasing::totals_data()
+{
+    QTest::addColumn<Items>("items"); // ordered, cost
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("tax1");
+    QTest::addColumn<double>("tax2");
+    QTest::addColumn<double>("shipping");
+    QTest::addColumn<QString>("subtotal");
+    QTest::addColumn<QString>("grandTotal");
+
+    QTest::newRow("worked example") << Items{{2, 10.0}, {1, 5.0}} << 10.0 << 5.0 << 0.0 << 3.0
+                                    << QStringLiteral("25.00") << QStringLiteral("26.63");
+    QTest::newRow("no items: the shipping")
+        << Items{} << 10.0 << 5.0 << 5.0 << 7.5 << QStringLiteral("0.00") << QStringLiteral("7.50");
+    QTest::newRow("second tax to the cent")
+        << Items{{3, 1.99}} << 0.0 << 0.0 << 8.25 << 0.0 << QStringLiteral("5.97") << QStringLiteral("6.46");
+    QTest::newRow("both taxes on the discounted subtotal")
+        << Items{{4, 25.0}} << 20.0 << 10.0 << 5.0 << 2.0 << QStringLiteral("100.00") << QStringLiteral("94.00");
+    QTest::newRow("a negative discount is an amount")
+        << Items{{1, 10.0}} << -2.0 << 0.0 << 0.0 << 0.0 << QStringLiteral("10.00") << QStringLiteral("12.00");
+}
+
+void TestPurchasing::totals()
+{
+    QFETCH(Items, items);
+    QFETCH(double, discount);
+    QFETCH(double, tax1);
+    QFETCH(double, tax2);
+    QFETCH(double, shipping);
+    QFETCH(QString, subtotal);
+    QFETCH(QString, grandTotal);
+    Shop shop;
+    OrderFields f = Shop::header(QStringLiteral("PO2"));
+    f.discount = discount;
+    f.tax1 = tax1;
+    f.tax2 = tax2;
+    f.shippingCost = Money::fromDouble(shipping);
+    const int oid = createOrder(shop.s, f, kUser);
+    for (const auto& [ordered, cost] : items)
+        QVERIFY(addItem(shop.s, oid, {1, ordered, Money::fromDouble(cost), {}, 1, {}}, kUser) != 0);
+    const OrderTotals t = computeTotals(shop.s, oid);
+    QCOMPARE(t.subtotal.toPlainString(), subtotal);
+    QCOMPARE(t.grandTotal.toPlainString(), grandTotal);
+    // Stored by the command that changed the items.
+    const db::QueryResult stored =
+        shop.s.query(QStringLiteral("select SUBTOTAL, GRANDTOTAL from ORDERS where OID = ?"), {oid});
+    QCOMPARE(money(stored.rows[0][0]), subtotal);
+    QCOMPARE(money(stored.rows[0][1]), grandTotal);
+}
+
+void TestPurchasing::newOrderTakesTheShipToOfTheOptions()
+{
+    Shop shop;
+    shop.s.execute(QStringLiteral("update OPTIONS set COMPANYNAME = 'Corner Garage', ADDRESS = '1 Main St', "
+                                  "CITY = 'Leeds', PHONE = '555'"));
+    const int oid = createOrder(shop.s, Shop::header(QStringLiteral("PO2")), kUser);
+    const db::QueryResult o = shop.s.query(QStringLiteral("select SHIPTO, SHIPADDRESS1, SHIPCITY, SHIPTEL, USERID, "
+                                                          "COMPLETED, VENID, SHIPMETHOD from ORDERS where OID = ?"),
+                                           {oid});
+    QCOMPARE(o.rows[0], (db::Row{QStringLiteral("Corner Garage"), QStringLiteral("1 Main St"), QStringLiteral("Leeds"),
+                                 QStringLiteral("555"), kUser, 0, 1, QStringLiteral("UPS")}));
+    QCOMPARE(shop.s
+                 .scalar(QStringLiteral("select count(*) from PORDERLOG where OID = ? and ACTION = 5 and ODID = -1 "
+                                        "and WORKER = ? and EVENTDATE = ?"),
+                         {oid, kUser, kToday})
+                 .toInt(),
+             1);
+    // Editing an Entered order logs 8; a processed one is not changed.
+    OrderFields f = Shop::header(QStringLiteral("PO2"));
+    f.shipMethod = QStringLiteral("DHL");
+    QCOMPARE(editOrder(shop.s, oid, f, kUser), OrderOutcome::Done);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select max(ACTION) from PORDERLOG where OID = ?"), {oid}).toInt(), 8);
+    QCOMPARE(issueOrder(shop.s, oid, kUser), OrderOutcome::Done);
+    f.shipMethod = QStringLiteral("FEDEX");
+    QCOMPARE(editOrder(shop.s, oid, f, kUser), OrderOutcome::WrongStatus);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select SHIPMETHOD from ORDERS where OID = ?"), {oid}).toString(),
+             QStringLiteral("DHL"));
+}
+
+void TestPurchasing::orderNumberMustBeGivenAndUnique_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("venid");
+    QTest::newRow("blank") << QStringLiteral("   ") << 1;
+    QTest::newRow("taken") << QStringLiteral("PO1") << 1;
+    QTest::newRow("taken, with blanks around") << QStringLiteral(" PO1 ") << 1;
+    QTest::newRow("no vendor") << QStringLiteral("PO2") << 0;
+    QTest::newRow("unknown vendor") << QStringLiteral("PO2") << 9;
+}
+
+void TestPurchasing::orderNumberMustBeGivenAndUnique()
+{
+    QFETCH(QString, id);
+    QFETCH(int, venid);
+    Shop shop;
+    OrderFields f = Shop::header(id);
+    f.venid = venid;
+    bool refused = false;
+    try {
+        createOrder(shop.s, f, kUser);
+    } catch (const Error&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QVERIFY(!shop.s.inTransaction());
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from ORDERS")).toInt(), 1);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from PORDERLOG")).toInt(), 3);
+}
+
+void TestPurchasing::itemsChangeOnlyOnEnteredOrders()
+{
+    Shop shop;
+    const db::QueryResult a = shop.s.query(
+        QStringLiteral("select PARTNUMBER, DESCRIPTION, CATEGORY, VENDOR, RECEIVED, ISORDERED from ORDERDETAILS "
+                       "where ODID = ?"),
+        {shop.itemA});
+    QCOMPARE(a.rows[0], (db::Row{QStringLiteral("P1"), QStringLiteral("Fan belt"), QStringLiteral("Belts"),
+                                 QStringLiteral("Belt House"), 0, 0}));
+    QCOMPARE(editItem(shop.s, shop.itemA, {1, 5, Money::fromCents(925), {}, 1, {}}, kUser), OrderOutcome::Done);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select SUBTOTAL from ORDERS where OID = ?"), {shop.oid}).toDouble(), 62.25);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,2"));
+
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(addItem(shop.s, shop.oid, {1, 1, Money::fromCents(100), {}, 1, {}}, kUser), 0);
+    QCOMPARE(editItem(shop.s, shop.itemA, {1, 9, Money::fromCents(925), {}, 1, {}}, kUser), OrderOutcome::WrongStatus);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {shop.oid}).toInt(), 2);
+    QCOMPARE(shop.part(1, "ONORDER").toInt(), 5);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,2,6"));
+}
+
+void TestPurchasing::deletingAnIssuedItemTakesItOffOrder()
+{
+    Shop shop;
+    QCOMPARE(deleteItem(shop.s, shop.itemA, kUser), OrderOutcome::Done); // not issued: log 1
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), 5);
+    QCOMPARE(deleteItem(shop.s, shop.itemB, kUser), OrderOutcome::Done); // issued: log 2
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), 1);
+    QCOMPARE(shop.part(1, "ONORDER").toInt(), 0);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,1,6,2"));
+    QCOMPARE(shop.s.scalar(QStringLiteral("select GRANDTOTAL from ORDERS where OID = ?"), {shop.oid}).toDouble(), 0.0);
+    QCOMPARE(deleteItem(shop.s, shop.itemB, kUser), OrderOutcome::NotFound);
+}
+
+void TestPurchasing::anythingReceivedCannotBeDeleted()
+{
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    QCOMPARE(deleteItem(shop.s, shop.itemA, kUser), OrderOutcome::Refused);
+    // An order marked voided by hand (status 4) may be deleted, but not while a receipt of it stands.
+    shop.s.execute(QStringLiteral("update ORDERS set COMPLETED = 4 where OID = ?"), {shop.oid});
+    QCOMPARE(shop.run(Step::Delete, shop.s), OrderOutcome::Refused);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {shop.oid}).toInt(), 2);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,6"));
+    QVERIFY(!shop.s.inTransaction());
+}
+
+void TestPurchasing::singleItemsOfAReceivedOrder_data()
+{
+    QTest::addColumn<ItemSteps>("steps"); // on the second item (4 of part 2 at 4.00) after the whole receipt
+    QTest::addColumn<int>("outcome");     // of the last step
+    QTest::addColumn<int>("qty2");
+    QTest::addColumn<int>("onorder2");
+    QTest::addColumn<QString>("cost2");
+    QTest::addColumn<int>("qtyrec");
+    QTest::addColumn<QString>("receipts"); // the item's receipt rows, oldest first: quantity/voided
+    QTest::addColumn<QString>("logTail");
+    QTest::newRow("correct 4 to 2") << ItemSteps{{2, 400}} << int(ItemOutcome::Done) << 2 << 1 << QStringLiteral("4.00")
+                                    << 2 << QStringLiteral("4/0,2/0") << QStringLiteral("6,7");
+    QTest::newRow("10 received for 4 ordered books 4")
+        << ItemSteps{{10, 450}} << int(ItemOutcome::CutToOrdered) << 4 << 1 << QStringLiteral("4.50") << 4
+        << QStringLiteral("4/0,4/0") << QStringLiteral("6,7");
+    QTest::newRow("un-receive") << ItemSteps{{-1, 0}} << int(ItemOutcome::Done) << 0 << 5 << QStringLiteral("3.50") << 4
+                                << QStringLiteral("4/1") << QStringLiteral("6,9");
+    QTest::newRow("un-receive, then receive 3")
+        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::Done) << 3 << 1 << QStringLiteral("4.20") << 3
+        << QStringLiteral("4/1,3/0") << QStringLiteral("6,9,7");
+    QTest::newRow("un-receive twice") << ItemSteps{{-1, 0}, {-1, 0}} << int(ItemOutcome::NotReceived) << 0 << 5
+                                      << QStringLiteral("3.50") << 4 << QStringLiteral("4/1") << QStringLiteral("6,9");
+}
+
+void TestPurchasing::singleItemsOfAReceivedOrder()
+{
+    QFETCH(ItemSteps, steps);
+    QFETCH(int, outcome);
+    QFETCH(int, qty2);
+    QFETCH(int, onorder2);
+    QFETCH(QString, cost2);
+    QFETCH(int, qtyrec);
+    QFETCH(QString, receipts);
+    QFETCH(QString, logTail);
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    ItemOutcome last = ItemOutcome::NotFound;
+    for (const auto& [quantity, cents] : steps)
+        last = quantity < 0 ? unreceiveItem(shop.s, shop.itemB, kUser)
+                            : receiveItem(shop.s, shop.itemB, quantity, Money::fromCents(cents), kToday, kUser);
+    QCOMPARE(int(last), outcome);
+    QVERIFY(!shop.s.inTransaction());
+    QCOMPARE(shop.part(2, "QTY").toInt(), qty2);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), onorder2);
+    QCOMPARE(money(shop.part(2, "COST")), cost2);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select QTYREC from ORDERDETAILS where ODID = ?"), {shop.itemB}).toInt(),
+             qtyrec);
+    QStringList rows;
+    for (const db::Row& r : shop.s
+                                .query(QStringLiteral("select QTYRECEIVED, coalesce(VOIDED, 0), INVOICEDATE from "
+                                                      "RECEIVEDORDERS where ODID = ? order by ROID"),
+                                       {shop.itemB})
+                                .rows) {
+        rows << r[0].toString() + QLatin1Char('/') + r[1].toString();
+        QCOMPARE(r[2].toDate(), kInvoiceDate);
+    }
+    QCOMPARE(rows.join(QLatin1Char(',')), receipts);
+    QCOMPARE(shop.log(), QStringLiteral("5,5,5,") + logTail);
+    // The other item and the order's status are left alone.
+    QCOMPARE(shop.part(1, "QTY").toInt(), 8);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {shop.oid}).toInt(), 2);
+}
+
+void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
+{
+    Shop shop;
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued); // Entered
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
+    shop.verify(kIssuedBooks);
+
+    // An item of an Ordered order that is not on order yet goes on order by itself.
+    shop.s.execute(QStringLiteral("update ORDERDETAILS set ISORDERED = 0 where ODID = ?"), {shop.itemB});
+    shop.s.execute(QStringLiteral("update PARTS set ONORDER = 1 where PID = 2"));
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::Done);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), 5);
+    QCOMPARE(shop.s
+                 .scalar(QStringLiteral("select count(*) from PORDERLOG where OID = ? and ACTION = 6 and ODID = ?"),
+                         {shop.oid, shop.itemB})
+                 .toInt(),
+             1);
+    State issuedAgain = kIssuedBooks;
+    issuedAgain.log = QStringLiteral("5,5,5,6,6");
+    shop.verify(issuedAgain);
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
+}
+
+void TestPurchasing::suggestedOrder_data()
+{
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("reorder");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("onorder");
+    QTest::addColumn<int>("venid");
+    QTest::addColumn<int>("ordered"); // 0: not on the order
+    QTest::newRow("up to the maximum") << 2 << 3 << 10 << 0 << 1 << 8;
+    QTest::newRow("maximum reached: one above the reorder point") << 3 << 3 << 0 << 0 << 1 << 4;
+    QTest::newRow("already on order") << 0 << 3 << 10 << 1 << 1 << 0;
+    QTest::newRow("above the reorder point") << 4 << 3 << 10 << 0 << 1 << 0;
+    QTest::newRow("another vendor's part") << 0 << 3 << 10 << 0 << 2 << 0;
+}
+
+void TestPurchasing::suggestedOrder()
+{
+    QFETCH(int, qty);
+    QFETCH(int, reorder);
+    QFETCH(int, maximum);
+    QFETCH(int, onorder);
+    QFETCH(int, venid);
+    QFETCH(int, ordered);
+    Shop shop; // its own parts are above their reorder point or on order
+    shop.s.execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (2, 'V2', 'Hose Co')"));
+    shop.s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, REORDER, MAXIMUM, ONORDER, COST, "
+                                  "SELL, LEADTIME, VENID, CATID) values (10, 'P10', 'V-belt', ?, ?, ?, ?, 2.5, 4, 0, "
+                                  "?, 1)"),
+                   {qty, reorder, maximum, onorder, venid});
+    const int oid = createSuggestedOrder(shop.s, Shop::header(QStringLiteral("PO2")), kUser);
+    QVERIFY(!shop.s.inTransaction());
+    const db::QueryResult items = shop.s.query(
+        QStringLiteral("select PID, ORDERED, COST, RETAIL, ISNEW, ISORDERED, ISRECEIVED, RECEIVED, QTYREC, AORDERED, "
+                       "ORDERDATE, ORDERTIME, PARTNUMBER, VENDOR, CATEGORY from ORDERDETAILS where OID = ?"),
+        {oid});
+    QStringList actions;
+    for (const db::Row& r :
+         shop.s.query(QStringLiteral("select ACTION from PORDERLOG where OID = ? order by POLID"), {oid}).rows)
+        actions << r[0].toString();
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {oid}).toInt(), 0);
+    if (ordered == 0) {
+        QCOMPARE(items.size(), 0);
+        QCOMPARE(actions.join(QLatin1Char(',')), QStringLiteral("5"));
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.rows[0], (db::Row{10, ordered, 2.5, 4.0, 1, 0, 0, 0, 0, 0.0, kToday, QTime(0, 0),
+                                     QStringLiteral("P10"), QStringLiteral("Belt House"), QStringLiteral("Belts")}));
+    QCOMPARE(actions.join(QLatin1Char(',')), QStringLiteral("5,5"));
+}
+
+QTEST_GUILESS_MAIN(TestPurchasing)
+#include "tst_purchasing.moc"

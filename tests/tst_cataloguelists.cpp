@@ -200,15 +200,12 @@ private slots:
 
 void TestCatalogueLists::init()
 {
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestCatalogueLists::cleanup()
 {
-    QCOMPARE(gui::pendingDialogHandlers(), 0);
-    QCOMPARE(gui::unscriptedDialogs(), 0);
-    gui::clearDialogHandlers();
+    test::checkScriptedDialogs();
 }
 
 void TestCatalogueLists::eachListShowsItsMember_data()

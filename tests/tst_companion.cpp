@@ -1,6 +1,7 @@
 // The companion library as the program uses it: found beside the program, every entry point looked up by
 // name when it is called, failures inside shown and survived, the work order list read from the database.
 #include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/base/MessageFunnel.h"
 #include "gui/shell/CompanionFunnel.h"
@@ -86,8 +87,7 @@ void TestCompanion::init()
 {
     m_messages.clear();
     installMessageFunnel(&m_messages);
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestCompanion::cleanup()

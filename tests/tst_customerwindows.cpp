@@ -171,16 +171,13 @@ private slots:
 
 void TestCustomerWindows::init()
 {
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
     clock::setFixed(QDateTime(kToday, QTime(9, 30)));
 }
 
 void TestCustomerWindows::cleanup()
 {
-    QCOMPARE(gui::pendingDialogHandlers(), 0);
-    QCOMPARE(gui::unscriptedDialogs(), 0);
-    gui::clearDialogHandlers();
+    test::checkScriptedDialogs();
     clock::setFixed({});
 }
 

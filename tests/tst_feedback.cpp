@@ -1,5 +1,6 @@
 // The feedback form: what is checked, the exact text that travels, and a real post received by a small web
 // server of the test's own.
+#include "TestShop.h"
 #include "core/base/Catalogue.h"
 #include "core/base/MessageFunnel.h"
 #include "core/maintenance/Feedback.h"
@@ -156,8 +157,7 @@ void TestFeedback::init()
 {
     m_messages.clear();
     installMessageFunnel(&m_messages);
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
     qunsetenv("ROZIZODA_FEEDBACK_URL");
     QSettings(QStringLiteral("Vozavorav"), QStringLiteral("Rozizoda")).remove(QStringLiteral("Feedback"));
 }

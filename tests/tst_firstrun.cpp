@@ -1,6 +1,7 @@
 // The two questions of the start: which database to open, and - once, for the shop's own data - which kind of
 // business the shop is.
 #include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/DataFolder.h"
@@ -110,8 +111,7 @@ void TestFirstRun::init()
 {
     m_messages.clear();
     installMessageFunnel(&m_messages);
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestFirstRun::cleanup()

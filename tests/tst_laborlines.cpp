@@ -192,8 +192,7 @@ private slots:
 void TestLaborLines::init()
 {
     clock::setFixed(kNow);
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestLaborLines::cleanup()

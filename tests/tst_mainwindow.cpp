@@ -1,6 +1,7 @@
 // The program's start: database choice, settings row, login, datasets, business type question, rights; the
 // menus and buttons and the rights that guard them; closing through the feedback window.
 #include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/MessageFunnel.h"
@@ -187,8 +188,7 @@ private:
 void TestMainWindow::init()
 {
     m_messages.clear();
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestMainWindow::cleanup()

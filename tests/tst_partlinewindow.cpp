@@ -175,8 +175,7 @@ private slots:
 void TestPartsLineWindow::init()
 {
     clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestPartsLineWindow::cleanup()

@@ -190,16 +190,13 @@ private slots:
 
 void TestPartWindow::init()
 {
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
     clock::setFixed(QDateTime(kToday, QTime(9, 30)));
 }
 
 void TestPartWindow::cleanup()
 {
-    QCOMPARE(gui::pendingDialogHandlers(), 0);
-    QCOMPARE(gui::unscriptedDialogs(), 0);
-    gui::clearDialogHandlers();
+    test::checkScriptedDialogs();
     clock::setFixed({});
 }
 

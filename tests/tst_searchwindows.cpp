@@ -182,15 +182,12 @@ private slots:
 
 void TestSearchWindows::init()
 {
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestSearchWindows::cleanup()
 {
-    QCOMPARE(gui::pendingDialogHandlers(), 0);
-    QCOMPARE(gui::unscriptedDialogs(), 0);
-    gui::clearDialogHandlers();
+    test::checkScriptedDialogs();
     gui::setWorkOrderListQuery({});
 }
 

@@ -121,15 +121,12 @@ private slots:
 
 void TestWidgets::init()
 {
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestWidgets::cleanup()
 {
-    QCOMPARE(gui::pendingDialogHandlers(), 0);
-    QCOMPARE(gui::unscriptedDialogs(), 0);
-    gui::clearDialogHandlers();
+    test::checkScriptedDialogs();
 }
 
 void TestWidgets::gridColumnsMakeRoomForTitlesAndValues_data()

@@ -212,8 +212,7 @@ private slots:
 void TestWorkOrderCommands::init()
 {
     clock::setFixed(QDateTime(kToday, QTime(9, 30)));
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestWorkOrderCommands::cleanup()

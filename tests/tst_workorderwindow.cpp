@@ -230,8 +230,7 @@ private slots:
 void TestWorkOrderWindow::init()
 {
     clock::setFixed(kNow);
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
+    test::startScriptedDialogs();
 }
 
 void TestWorkOrderWindow::cleanup()

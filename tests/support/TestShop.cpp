@@ -1,5 +1,7 @@
 #include "TestShop.h"
 
+#include "gui/shell/DialogRunner.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -37,6 +39,21 @@ void retype(QLineEdit* edit, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+void startScriptedDialogs()
+{
+    gui::clearDialogHandlers();
+    gui::setRejectUnscriptedDialogs(true);
+}
+
+void checkScriptedDialogs()
+{
+    const int pending = gui::pendingDialogHandlers();
+    const int unscripted = gui::unscriptedDialogs();
+    gui::clearDialogHandlers();
+    QCOMPARE(pending, 0);
+    QCOMPARE(unscripted, 0);
 }
 
 } // namespace rz::test

@@ -63,4 +63,9 @@ int click(QWidget& window, const char* button);
 // Types over whatever the box holds, as a user selecting all and typing would.
 void retype(QLineEdit* edit, const QString& text);
 
+// Before a window test: every modal window must be scripted, so a forgotten one fails instead of hanging.
+void startScriptedDialogs();
+// After it: every scripted window was shown and none came unscripted. The queue is emptied either way.
+void checkScriptedDialogs();
+
 } // namespace rz::test

@@ -41,6 +41,11 @@ struct ShellState
     // The purchasing windows provide it; while it is empty nothing is shown (never a message in the middle of
     // the command's transaction).
     std::function<void()> suggestedOrderList;
+    // The printed documents, in the print preview: a purchase order by its OID, a work order as the customer's
+    // invoice by its WORKID. The report windows provide them; while one is empty its command says the function is
+    // not available.
+    std::function<void(int oid)> printPurchaseOrder;
+    std::function<void(int workId)> printWorkOrder;
 
     // Runs the rights check for a command; false (after the refusal message) when the user lacks the right.
     bool allowed(Right right) const { return checkRight(rights, right, *messages); }

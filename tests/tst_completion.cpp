@@ -105,6 +105,11 @@ private slots:
     void accountUpdateRefusesWhatIsNoNumber_data();
     void accountUpdateRefusesWhatIsNoNumber();
     void accountUpdateOfAnUnknownCustomer();
+    void nothingHeldWhileTheUserDecides_data();
+    void nothingHeldWhileTheUserDecides();
+    void anotherWorkstationActsWhileTheQuestionIsOpen_data();
+    void anotherWorkstationActsWhileTheQuestionIsOpen();
+    void aWorkOrderHeldElsewhereIsNamed();
 };
 
 namespace {
@@ -113,6 +118,35 @@ const QString kCredit =
     catalogue::text(rz::Text::ConfirmCreditChange); // "Change has to be paid out. ... credit the customer's account?"
 const QString kDebit = catalogue::text(
     rz::Text::ConfirmDebitBalance); // "There is an outstanding balance ... Debit the customer's account?"
+
+// A box on this workstation while another one works on the same database: when the given question is on the
+// screen, the other workstation runs its statements (each committed at once); every question notes whether this
+// workstation held a transaction, and with it row locks, while it waited for the user.
+class WhileAsking : public ScriptedMessages
+{
+public:
+    WhileAsking(Session& mine, Session* other = nullptr, QString trigger = {}, QStringList statements = {})
+        : m_mine(mine), m_other(other), m_trigger(std::move(trigger)), m_statements(std::move(statements))
+    {
+    }
+    int box(const QString& text, int style) override
+    {
+        if (style == Question) {
+            heldWhileAsking = heldWhileAsking || m_mine.inTransaction();
+            if (m_other && text == m_trigger)
+                for (const QString& sql : m_statements)
+                    m_other->execute(sql);
+        }
+        return ScriptedMessages::box(text, style);
+    }
+    bool heldWhileAsking = false;
+
+private:
+    Session& m_mine;
+    Session* m_other;
+    QString m_trigger;
+    QStringList m_statements;
+};
 
 } // namespace
 
@@ -543,6 +577,127 @@ void TestCompletion::accountUpdateOfAnUnknownCustomer()
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.s.scalar(QStringLiteral("select count(*) from CUSTOMERS")).toInt(), 1);
     QVERIFY(!shop.s.inTransaction());
+}
+
+void TestCompletion::nothingHeldWhileTheUserDecides_data()
+{
+    QTest::addColumn<bool>("isVoid");
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("complete, change to credit") << false << -6.5 << 6.5 << 2;
+    QTest::newRow("complete, balance to debit") << false << 20.0 << 0.0 << 2;
+    QTest::newRow("void, stock still short afterwards") << true << 0.0 << 0.0 << 1;
+}
+
+void TestCompletion::nothingHeldWhileTheUserDecides()
+{
+    QFETCH(bool, isVoid);
+    QFETCH(double, balance);
+    QFETCH(double, change);
+    QFETCH(int, questions);
+    Shop shop(100, 103.5, 103.5 - balance, 0, balance, change);
+    WhileAsking box(shop.s);
+    box.answer(true);
+    box.answer(true);
+    if (isVoid) {
+        shop.s.execute(QStringLiteral("update PARTS set QTY = -5 where PID = 1")); // sold beyond the stock
+        bool heldWhileSuggesting = true;
+        int suggested = 0;
+        QCOMPARE(voidWorkOrder(shop.s, box, 1,
+                               [&] {
+                                   ++suggested;
+                                   heldWhileSuggesting = shop.s.inTransaction();
+                               }),
+                 VoidOutcome::Voided);
+        QCOMPARE(shop.stock(), -2);
+        QCOMPARE(suggested, 1); // the suggested order list opens, once, with nothing held
+        QVERIFY(!heldWhileSuggesting);
+    } else {
+        QCOMPARE(completeWorkOrder(shop.s, box, 1, 4), CompleteOutcome::Completed);
+    }
+    QCOMPARE(box.shown().size(), questions);
+    QVERIFY(!box.heldWhileAsking);
+}
+
+void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen_data()
+{
+    const QString voided = QString::number(kVoided);
+    QTest::addColumn<bool>("isVoid");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("accbalAfter");
+    QTest::addColumn<int>("statusAfter");
+    const QString taken = QStringLiteral("completed or voided on another workstation");
+    // The customer owes 20 on the work order; the other workstation completes it and debits the account.
+    QTest::newRow("completed there while asked to debit")
+        << false << kDebit
+        << QStringList{QStringLiteral("update WORKORDERS set STATUS = 6, ADDBALANCE = -20 where WORKID = 1"),
+                       QStringLiteral("update CUSTOMERS set ACCBAL = 80 where CID = 1")}
+        << taken << 80.0 << int(kCompleted);
+    QTest::newRow("completed there while asked to confirm")
+        << false << catalogue::text(rz::Text::ConfirmComplete)
+        << QStringList{QStringLiteral("update WORKORDERS set STATUS = 6, ADDBALANCE = -20 where WORKID = 1"),
+                       QStringLiteral("update CUSTOMERS set ACCBAL = 80 where CID = 1")}
+        << QStringLiteral("must be") << 80.0 << int(kCompleted);
+    QTest::newRow("payment changed there while asked to debit")
+        << false << kDebit << QStringList{QStringLiteral("update WORKORDERS set CUSTBALANCE = 35 where WORKID = 1")}
+        << QStringLiteral("changed on another workstation") << 100.0 << int(kInProgress);
+    // Completed with the 20 debited; the other workstation voids it and gives the 20 back.
+    QTest::newRow("voided there while asked to void")
+        << true << catalogue::text(rz::Text::ConfirmVoid)
+        << QStringList{QStringLiteral("update WORKORDERS set STATUS = %1 where WORKID = 1").arg(voided),
+                       QStringLiteral("update CUSTOMERS set ACCBAL = 100 where CID = 1")}
+        << taken << 100.0 << int(kVoided);
+}
+
+void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen()
+{
+    QFETCH(bool, isVoid);
+    QFETCH(QString, trigger);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, message);
+    QFETCH(double, accbalAfter);
+    QFETCH(int, statusAfter);
+    Shop shop(isVoid ? 80 : 100, 103.5, 83.5, 0, 20, 0, isVoid ? kCompleted : kInProgress);
+    if (isVoid)
+        shop.s.execute(QStringLiteral("update WORKORDERS set ADDBALANCE = -20 where WORKID = 1"));
+    const std::unique_ptr<Session> other = shop.db.secondSession();
+    WhileAsking box(shop.s, other.get(), trigger, meanwhile);
+    box.answer(true);
+    box.answer(true);
+    if (isVoid)
+        QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
+    else
+        QVERIFY(completeWorkOrder(shop.s, box, 1, 4) != CompleteOutcome::Completed);
+    QVERIFY2(box.texts().last().contains(message), qPrintable(box.texts().last()));
+    QCOMPARE(shop.accbal(), accbalAfter); // the other workstation's booking, and nothing twice
+    QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
+    QCOMPARE(shop.stock(), 7);
+    QVERIFY(!shop.s.inTransaction());
+}
+
+void TestCompletion::aWorkOrderHeldElsewhereIsNamed()
+{
+    Shop shop(100, 103.5, 83.5, 0, 20, 0);
+    const std::unique_ptr<Session> other = shop.db.secondSession();
+    other->startTransaction(); // the other workstation's work order window has written the row and is still open
+    other->execute(QStringLiteral("update WORKORDERS set PAYMENTDETAILS = 'being typed' where WORKID = 1"));
+    ScriptedMessages box;
+    box.answer(true);
+    box.answer(true);
+    try {
+        completeWorkOrder(shop.s, box, 1, 4);
+        QFAIL("completed a work order another workstation holds");
+    } catch (const rz::Error& e) {
+        QVERIFY2(e.userMessage().contains(QStringLiteral("This work order is being changed on another workstation")),
+                 qPrintable(e.userMessage()));
+    }
+    other->rollback();
+    QVERIFY(!shop.s.inTransaction());
+    QCOMPARE(shop.accbal(), 100.0);
+    QCOMPARE(shop.wo("STATUS").toInt(), int(kInProgress));
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)

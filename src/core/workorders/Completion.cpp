@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/Session.h"
+#include "core/db/DbError.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Stock.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -14,12 +15,36 @@ namespace rz::workorders {
 
 namespace {
 
+const QString kWorkOrderColumns = QStringLiteral("select STATUS, CHANGE, CID, CUSTBALANCE, ACCDEDUCTION, VID, "
+                                                 "ADDBALANCE, PREVIOUSSERVICE, DATEPAID from WORKORDERS "
+                                                 "where WORKID = ?");
+
 db::QueryResult readWorkOrder(Session& s, int workid)
 {
-    return s.query(QStringLiteral("select STATUS, CHANGE, CID, CUSTBALANCE, ACCDEDUCTION, VID, ADDBALANCE, "
-                                  "PREVIOUSSERVICE, DATEPAID from WORKORDERS where WORKID = ?"),
-                   {workid});
+    return s.query(kWorkOrderColumns, {workid});
 }
+
+// The work order row as it stands now, held by this transaction until it ends: a second workstation running a
+// command on the same work order waits here until this one is done, and then finds what this one wrote (or is
+// refused with the conflict, never both going ahead).
+db::QueryResult claimWorkOrder(Session& s, int workid)
+{
+    try {
+        return s.query(kWorkOrderColumns + QStringLiteral(" with lock"), {workid});
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::UpdateConflict)
+            throw;
+        throw rz::Error(QStringLiteral("This work order is being changed on another workstation; nothing was "
+                                       "changed. Try again in a moment."),
+                        e.engineMessage());
+    }
+}
+
+const QString kTakenElsewhere = QStringLiteral("This work order was completed or voided on another workstation a "
+                                               "moment ago; nothing was changed here.");
+const QString kChangedElsewhere = QStringLiteral("This work order was changed on another workstation while you "
+                                                 "were answering; nothing was changed here. Please look at it "
+                                                 "again and complete it once more.");
 
 QVariant vehicleLastService(Session& s, const QVariant& vid)
 {
@@ -27,42 +52,73 @@ QVariant vehicleLastService(Session& s, const QVariant& vid)
     return v.isEmpty() ? QVariant() : v.value(0, QStringLiteral("LASTSERVICE"));
 }
 
+// The amounts completion settles, each taken to the cent: a fraction of a cent left by an older database is
+// no change to pay out and no debt.
+struct Settlement
+{
+    Money change;
+    Money balance;
+    Money deduction;
+
+    explicit Settlement(const db::QueryResult& wo)
+        : change(Money::fromStored(wo.value(0, QStringLiteral("CHANGE")))),
+          balance(Money::fromStored(wo.value(0, QStringLiteral("CUSTBALANCE")))),
+          deduction(Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION"))))
+    {
+    }
+    bool operator==(const Settlement&) const = default;
+};
+
 } // namespace
 
 CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int workid, int currentUser)
 {
     if (!messages.ask(catalogue::text(Text::ConfirmComplete)))
         return CompleteOutcome::NotConfirmed;
-    db::QueryResult wo = readWorkOrder(session, workid);
-    if (wo.isEmpty())
+    const db::QueryResult seen = readWorkOrder(session, workid);
+    if (seen.isEmpty())
         return CompleteOutcome::NotFound;
-    if (wo.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
+    if (seen.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
         messages.inform(catalogue::text(Text::MustBeInProgress));
         return CompleteOutcome::NotInProgress;
     }
 
+    // Every question comes before anything is written or held: another workstation must never wait on this
+    // customer or work order while the user here reads a question.
+    const Settlement asked(seen);
+    bool settle = false;
+    if (!asked.change.isZero())
+        settle = messages.ask(catalogue::text(Text::ConfirmCreditChange));
+    else if (!asked.balance.isZero())
+        settle = messages.ask(catalogue::text(Text::ConfirmDebitBalance));
+
     TransactionGuard guard(session);
-    wo = readWorkOrder(session, workid); // as this transaction sees it
-    // Taken to the cent: a fraction of a cent left by an older database is no change to pay out and no debt.
-    const Money change = Money::fromStored(wo.value(0, QStringLiteral("CHANGE")));
-    const Money balance = Money::fromStored(wo.value(0, QStringLiteral("CUSTBALANCE")));
-    const Money deduction = Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION")));
+    const db::QueryResult wo = claimWorkOrder(session, workid);
+    if (wo.isEmpty())
+        return CompleteOutcome::NotFound;
+    if (wo.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
+        guard.rollback();
+        messages.inform(kTakenElsewhere);
+        return CompleteOutcome::NotInProgress;
+    }
+    // The answers were given about the amounts read before; amounts changed since then were never agreed to.
+    if (Settlement(wo) != asked) {
+        guard.rollback();
+        messages.inform(kChangedElsewhere);
+        return CompleteOutcome::ChangedElsewhere;
+    }
     const int cid = wo.value(0, QStringLiteral("CID")).toInt();
     const QVariant vid = wo.value(0, QStringLiteral("VID"));
 
     Money accountChange;
-    if (!change.isZero()) {
-        if (messages.ask(catalogue::text(Text::ConfirmCreditChange))) {
-            updateAccount(session, cid, -change); // the change stays on the account as credit
-            accountChange = change;
-        }
-    } else if (!balance.isZero()) {
-        if (messages.ask(catalogue::text(Text::ConfirmDebitBalance))) {
-            updateAccount(session, cid, balance); // the unpaid amount becomes debt
-            accountChange = -balance;
-        }
+    if (settle && !asked.change.isZero()) {
+        updateAccount(session, cid, -asked.change); // the change stays on the account as credit
+        accountChange = asked.change;
+    } else if (settle && !asked.balance.isZero()) {
+        updateAccount(session, cid, asked.balance); // the unpaid amount becomes debt
+        accountChange = -asked.balance;
     }
-    accountChange -= deduction;
+    accountChange -= asked.deduction;
 
     const QVariant previousService = vehicleLastService(session, vid);
     const QDate today = clock::today();
@@ -76,53 +132,70 @@ CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int
 
 VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid, const std::function<void()>& suggest)
 {
-    if (readWorkOrder(session, workid).isEmpty())
+    const db::QueryResult seen = readWorkOrder(session, workid);
+    if (seen.isEmpty())
         return VoidOutcome::NotFound;
     if (!messages.ask(catalogue::text(Text::ConfirmVoid)))
         return VoidOutcome::NotConfirmed;
 
-    TransactionGuard guard(session);
-    const db::QueryResult wo = readWorkOrder(session, workid);
-    const int status = wo.value(0, QStringLiteral("STATUS")).toInt();
-    if (status == kVoided)
-        return VoidOutcome::AlreadyVoided;
-    const QVariant vid = wo.value(0, QStringLiteral("VID"));
-    const QDate previous = wo.value(0, QStringLiteral("PREVIOUSSERVICE")).toDate();
-    const QDate paid = wo.value(0, QStringLiteral("DATEPAID")).toDate();
-
-    // The vehicle's service date goes back only while no later completion has moved it since, and never to
-    // before a completion of the vehicle that still stands: two work orders completed on one day both set it,
-    // and voiding one of them leaves the other's date.
-    if (previous.isValid() && previous > QDate(1970, 1, 1)) {
-        const QDate current = vehicleLastService(session, vid).toDate();
-        if (current.isValid() && current == paid) {
-            const QDate standing =
-                session
-                    .scalar(QStringLiteral("select max(DATECOMP) from WORKORDERS where VID = ? and STATUS = ? "
-                                           "and WORKID <> ?"),
-                            {vid, int(kCompleted), workid})
-                    .toDate();
-            const QDate restored = standing.isValid() && standing > previous ? standing : previous;
-            if (restored != current)
-                session.execute(QStringLiteral("update vehicles set lastservice = ? where vid =?"), {restored, vid});
+    bool stockRanOut = false;
+    {
+        TransactionGuard guard(session);
+        const db::QueryResult wo = claimWorkOrder(session, workid);
+        if (wo.isEmpty())
+            return VoidOutcome::NotFound;
+        const int status = wo.value(0, QStringLiteral("STATUS")).toInt();
+        if (status == kVoided) {
+            guard.rollback();
+            // Voided before the question was asked: nothing to say. Voided by another workstation while it was
+            // on the screen: the user is told that this one did nothing.
+            if (seen.value(0, QStringLiteral("STATUS")).toInt() != kVoided)
+                messages.inform(kTakenElsewhere);
+            return VoidOutcome::AlreadyVoided;
         }
+        const QVariant vid = wo.value(0, QStringLiteral("VID"));
+        const QDate previous = wo.value(0, QStringLiteral("PREVIOUSSERVICE")).toDate();
+        const QDate paid = wo.value(0, QStringLiteral("DATEPAID")).toDate();
+
+        // The vehicle's service date goes back only while no later completion has moved it since, and never to
+        // before a completion of the vehicle that still stands: two work orders completed on one day both set
+        // it, and voiding one of them leaves the other's date.
+        if (previous.isValid() && previous > QDate(1970, 1, 1)) {
+            const QDate current = vehicleLastService(session, vid).toDate();
+            if (current.isValid() && current == paid) {
+                const QDate standing =
+                    session
+                        .scalar(QStringLiteral("select max(DATECOMP) from WORKORDERS where VID = ? and STATUS = ? "
+                                               "and WORKID <> ?"),
+                                {vid, int(kCompleted), workid})
+                        .toDate();
+                const QDate restored = standing.isValid() && standing > previous ? standing : previous;
+                if (restored != current)
+                    session.execute(QStringLiteral("update vehicles set lastservice = ? where vid =?"),
+                                    {restored, vid});
+            }
+        }
+
+        // Completion booked ADDBALANCE, which already holds any deduction. A deduction taken on a work order
+        // that was never completed is on no ADDBALANCE: it is given back by itself, or the customer's credit
+        // vanishes.
+        Money giveBack = Money::fromStored(wo.value(0, QStringLiteral("ADDBALANCE")));
+        if (status != kCompleted)
+            giveBack -= Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION")));
+        if (!giveBack.isZero())
+            updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
+
+        session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
+        const db::QueryResult lines =
+            session.query(QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by UPID"), {workid});
+        for (const db::Row& line : lines.rows)
+            if (!line[0].isNull() && updateStock(session, line[0].toInt(), -line[1].toInt(), {}))
+                stockRanOut = true;
+        guard.commit();
     }
-
-    // Completion booked ADDBALANCE, which already holds any deduction. A deduction taken on a work order that
-    // was never completed is on no ADDBALANCE: it is given back by itself, or the customer's credit vanishes.
-    Money giveBack = Money::fromStored(wo.value(0, QStringLiteral("ADDBALANCE")));
-    if (status != kCompleted)
-        giveBack -= Money::fromStored(wo.value(0, QStringLiteral("ACCDEDUCTION")));
-    if (!giveBack.isZero())
-        updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
-
-    session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
-    const db::QueryResult lines =
-        session.query(QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by UPID"), {workid});
-    for (const db::Row& line : lines.rows)
-        if (!line[0].isNull())
-            updateStock(session, line[0].toInt(), -line[1].toInt(), suggest);
-    guard.commit();
+    // The suggested order list is a window the user may leave open: it comes only once nothing is held.
+    if (stockRanOut && suggest)
+        suggest();
     return VoidOutcome::Voided;
 }
 

@@ -1,0 +1,254 @@
+// Two counter PCs on one Firebird server, both pressing the same button at the same moment: a work order is
+// completed once and voided once, and no account update is lost. Runs against the test suite's own server
+// (scripts/test-server.sh, started by ctest before this test); every other test uses the embedded engine.
+#include "TestDatabase.h"
+
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
+#include "core/data/Session.h"
+#include "core/workorders/Completion.h"
+#include "core/workorders/WorkOrderTotals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace rz;
+using namespace rz::workorders;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+const QDate kEarlierService(2025, 11, 2);
+constexpr int kRounds = 120;
+const Money kOwed = Money::fromCents(2050); // what each work order leaves unpaid: debited on completion
+
+struct Server
+{
+    QString address; // "127.0.0.1/port"
+    QString folder;  // where the server keeps its databases
+    QString password;
+};
+
+Server testServer()
+{
+    const QString dir = qEnvironmentVariable("ROZIZODA_TEST_SERVER_DIR");
+    if (dir.isEmpty())
+        return {};
+    QFile port(dir + QStringLiteral("/port"));
+    QFile password(dir + QStringLiteral("/password"));
+    if (!port.open(QIODevice::ReadOnly) || !password.open(QIODevice::ReadOnly))
+        return {};
+    return {QStringLiteral("127.0.0.1/") + QString::fromLatin1(port.readAll().trimmed()), dir + QStringLiteral("/db"),
+            QString::fromLatin1(password.readAll().trimmed())};
+}
+
+// What one workstation's button press came to.
+enum class Press { Done, Refused, Failed };
+
+// A database on the server with one customer and `orders` work orders of theirs, each for a vehicle of its own
+// last serviced on a known day, each leaving kOwed unpaid.
+class ServerShop
+{
+public:
+    ServerShop(const Server& server, const QString& name, int orders, int status)
+        : m_server(server), m_path(server.folder + QLatin1Char('/') + name + QStringLiteral(".fdb"))
+    {
+        QFile::remove(m_path);
+        test::copyFreshDatabase(m_path);
+        std::unique_ptr<Session> s = connect();
+        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (1, 'C1', 0)"));
+        TransactionGuard guard(*s);
+        for (int k = 1; k <= orders; ++k) {
+            s->execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, LASTSERVICE) values (?, 1, ?, ?)"),
+                       {k, QStringLiteral("R%1").arg(k), kEarlierService});
+            s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, "
+                                      "ACCDEDUCTION, ACCDEDUCTED, CUSTBALANCE, CHANGE, ADDBALANCE) "
+                                      "values (?, ?, 1, ?, ?, 100.5, 80, 0, 0, ?, 0, 0)"),
+                       {k, QStringLiteral("WO%1").arg(k), k, status, kOwed.toVariant()});
+        }
+        guard.commit();
+    }
+    ~ServerShop() { QFile::remove(m_path); }
+
+    // A workstation of its own: a connection through the server, as a counter PC has.
+    std::unique_ptr<Session> connect() const
+    {
+        return std::make_unique<Session>(
+            db::Connection::attach({m_server.address + QLatin1Char(':') + m_path, m_server.password}));
+    }
+
+private:
+    Server m_server;
+    QString m_path;
+};
+
+// Every question answered Yes: both users mean to press the button.
+class AlwaysYes : public MessageFunnel
+{
+public:
+    int box(const QString&, int style) override { return style == Question ? kYes : 1; }
+};
+
+// Runs press(workstation, round) on two workstations at once for every round: both start together, the second
+// 0 to 16 ms later, as two people at two counters. Returns what each press came to, by round.
+QList<std::array<Press, 2>> race(const ServerShop& shop, int rounds,
+                                 const std::function<Press(Session&, MessageFunnel&, int station, int round)>& press)
+{
+    QList<std::array<Press, 2>> outcomes(rounds);
+    std::array<std::unique_ptr<Session>, 2> sessions{shop.connect(), shop.connect()};
+    for (int round = 0; round < rounds; ++round) {
+        const int delayMs = QRandomGenerator::global()->bounded(17);
+        std::latch start(2);
+        auto station = [&](int n) {
+            AlwaysYes box;
+            start.arrive_and_wait();
+            if (n == 1 && delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            try {
+                outcomes[round][n] = press(*sessions[n], box, n, round);
+            } catch (const rz::Error&) {
+                outcomes[round][n] = Press::Refused; // the conflict message: nothing was done
+            } catch (...) {
+                outcomes[round][n] = Press::Failed;
+            }
+        };
+        std::thread other(station, 1);
+        station(0);
+        other.join();
+    }
+    return outcomes;
+}
+
+} // namespace
+
+class TestServerRaces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { clock::setFixed({}); }
+    void sameWorkOrderFromTwoCounters_data();
+    void sameWorkOrderFromTwoCounters();
+    void differentWorkOrdersOfOneCustomer();
+
+private:
+    Server m_server;
+};
+
+void TestServerRaces::initTestCase()
+{
+    m_server = testServer();
+    if (m_server.address.isEmpty())
+        QSKIP("No test server: run through ctest, which starts one (scripts/test-server.sh)");
+    test::prepareEngine();
+    clock::setFixed(QDateTime(kToday, QTime(9, 30)));
+    catalogue::text(rz::Text::ConfirmComplete); // the catalogue is read here, once, before any thread
+}
+
+void TestServerRaces::sameWorkOrderFromTwoCounters_data()
+{
+    QTest::addColumn<bool>("isVoid");
+    QTest::newRow("both complete it") << false;
+    QTest::newRow("both void it after completion") << true;
+}
+
+void TestServerRaces::sameWorkOrderFromTwoCounters()
+{
+    QFETCH(bool, isVoid);
+    // Voiding starts from completed work orders whose debt is on the account.
+    ServerShop shop(m_server, QStringLiteral("same"), kRounds, isVoid ? kCompleted : kInProgress);
+    std::unique_ptr<Session> check = shop.connect();
+    const Money startBalance = isVoid ? -Money::fromCents(kOwed.cents() * kRounds) : Money();
+    if (isVoid) {
+        check->execute(QStringLiteral("update WORKORDERS set ADDBALANCE = ?, DATEPAID = ?, DATECOMP = ?, "
+                                      "PREVIOUSSERVICE = ?"),
+                       {(-kOwed).toVariant(), kToday, kToday, kEarlierService});
+        check->execute(QStringLiteral("update VEHICLES set LASTSERVICE = ?"), {kToday});
+        check->execute(QStringLiteral("update CUSTOMERS set ACCBAL = ?"), {startBalance.toVariant()});
+    }
+
+    const auto outcomes = race(shop, kRounds, [isVoid](Session& s, MessageFunnel& box, int station, int round) {
+        const int workid = round + 1;
+        if (isVoid)
+            return voidWorkOrder(s, box, workid) == VoidOutcome::Voided ? Press::Done : Press::Refused;
+        return completeWorkOrder(s, box, workid, 10 + station) == CompleteOutcome::Completed ? Press::Done
+                                                                                             : Press::Refused;
+    });
+
+    int doubles = 0, none = 0, failures = 0;
+    for (const auto& o : outcomes) {
+        const int done = int(o[0] == Press::Done) + int(o[1] == Press::Done);
+        doubles += done > 1;
+        none += done == 0;
+        failures += int(o[0] == Press::Failed) + int(o[1] == Press::Failed);
+    }
+    QCOMPARE(failures, 0);
+    QCOMPARE(doubles, 0);
+    QCOMPARE(none, 0); // one of the two always gets through
+
+    // What the rules imply, from the stored rows: every work order in its new status once, the account moved
+    // by exactly what the work orders book, the vehicles' dates as one completion or one void leaves them.
+    const int expectedStatus = isVoid ? kVoided : kCompleted;
+    QCOMPARE(
+        check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = ?"), {expectedStatus}).toInt(),
+        kRounds);
+    const Money booked =
+        Money::fromStored(check->scalar(QStringLiteral("select sum(ADDBALANCE) from WORKORDERS where STATUS = 6")));
+    const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
+    QCOMPARE(balance.toString(), booked.toString()); // ACCBAL is the sum of what the standing completions booked
+    QCOMPARE(balance.toString(), (isVoid ? Money() : -Money::fromCents(kOwed.cents() * kRounds)).toString());
+    QCOMPARE(
+        check->scalar(QStringLiteral("select count(*) from WORKORDERS where PREVIOUSSERVICE <> ?"), {kEarlierService})
+            .toInt(),
+        0);
+    QCOMPARE(check
+                 ->scalar(QStringLiteral("select count(*) from VEHICLES where LASTSERVICE <> ?"),
+                          {isVoid ? kEarlierService : kToday})
+                 .toInt(),
+             0);
+    qInfo("%d rounds: %d double, %d refused presses", kRounds, doubles,
+          int(std::count_if(outcomes.begin(), outcomes.end(),
+                            [](const auto& o) { return o[0] == Press::Refused || o[1] == Press::Refused; })));
+}
+
+void TestServerRaces::differentWorkOrdersOfOneCustomer()
+{
+    // Both counters complete work orders of the same customer, one list each, at the same moments; a press
+    // refused with the conflict message is pressed again, as the user would.
+    constexpr int kEach = 100;
+    ServerShop shop(m_server, QStringLiteral("different"), 2 * kEach, kInProgress);
+    std::atomic<int> refusals = 0;
+    const auto outcomes = race(shop, kEach, [&](Session& s, MessageFunnel& box, int station, int round) {
+        const int workid = 2 * round + station + 1;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            try {
+                if (completeWorkOrder(s, box, workid, 10 + station) == CompleteOutcome::Completed)
+                    return Press::Done;
+                return Press::Refused;
+            } catch (const rz::Error&) {
+                ++refusals;
+            }
+        }
+        return Press::Refused;
+    });
+    for (const auto& o : outcomes) {
+        QCOMPARE(int(o[0]), int(Press::Done));
+        QCOMPARE(int(o[1]), int(Press::Done));
+    }
+    std::unique_ptr<Session> check = shop.connect();
+    QCOMPARE(check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = 6")).toInt(), 2 * kEach);
+    const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
+    QCOMPARE(balance.toString(), (-Money::fromCents(kOwed.cents() * 2 * kEach)).toString()); // none lost
+    qInfo("%d work orders, %d presses refused and pressed again", 2 * kEach, refusals.load());
+}
+
+QTEST_GUILESS_MAIN(TestServerRaces)
+#include "tst_serverraces.moc"

@@ -9,6 +9,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
 #include "core/data/Session.h"
+#include "core/purchasing/PurchaseOrders.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/WorkOrderTotals.h"
 
@@ -138,6 +139,8 @@ private slots:
     void sameWorkOrderFromTwoCounters_data();
     void sameWorkOrderFromTwoCounters();
     void differentWorkOrdersOfOneCustomer();
+    void samePurchaseOrderFromTwoCounters_data();
+    void samePurchaseOrderFromTwoCounters();
 
 private:
     Server m_server;
@@ -248,6 +251,65 @@ void TestServerRaces::differentWorkOrdersOfOneCustomer()
     const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
     QCOMPARE(balance.toString(), (-Money::fromCents(kOwed.cents() * 2 * kEach)).toString()); // none lost
     qInfo("%d work orders, %d presses refused and pressed again", 2 * kEach, refusals.load());
+}
+
+void TestServerRaces::samePurchaseOrderFromTwoCounters_data()
+{
+    QTest::addColumn<bool>("receive");
+    QTest::newRow("both issue it") << false;
+    QTest::newRow("both receive it") << true;
+}
+
+void TestServerRaces::samePurchaseOrderFromTwoCounters()
+{
+    using namespace rz::purchasing;
+    QFETCH(bool, receive);
+    // One part, 2 on hand at 8.00; one order of 3 at 9.25 per round, issued already when the race is receiving.
+    ServerShop shop(m_server, QStringLiteral("orders"), 0, kInProgress);
+    std::unique_ptr<Session> check = shop.connect();
+    check->execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
+    check->execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, LEADTIME, VENID) "
+                                  "values (1, 'P1', 'Fan belt', 2, 0, 8, 0, 1)"));
+    QList<int> orders;
+    for (int round = 0; round < kRounds; ++round) {
+        OrderFields header;
+        header.id = QStringLiteral("PO%1").arg(round + 1);
+        header.venid = 1;
+        header.orderDate = kToday;
+        const int oid = createOrder(*check, header, 1);
+        addItem(*check, oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, 1);
+        if (receive)
+            QCOMPARE(issueOrder(*check, oid, 1), OrderOutcome::Done);
+        orders << oid;
+    }
+
+    const auto outcomes = race(shop, kRounds, [&](Session& s, MessageFunnel&, int station, int round) {
+        const int oid = orders[round];
+        const OrderOutcome o =
+            receive ? receiveOrder(s, oid, {QStringLiteral("INV-%1").arg(round), {}, kToday, kToday}, 10 + station)
+                    : issueOrder(s, oid, 10 + station);
+        return o == OrderOutcome::Done ? Press::Done : Press::Refused;
+    });
+    int doubles = 0, none = 0;
+    for (const auto& o : outcomes) {
+        const int done = int(o[0] == Press::Done) + int(o[1] == Press::Done);
+        doubles += done > 1;
+        none += done == 0;
+    }
+    QCOMPARE(doubles, 0);
+    QCOMPARE(none, 0);
+    // The goods counted once: on order after issuing, in stock after receiving, one receipt per item.
+    QCOMPARE(check->scalar(QStringLiteral("select QTY from PARTS where PID = 1")).toInt(),
+             receive ? 2 + 3 * kRounds : 2);
+    QCOMPARE(check->scalar(QStringLiteral("select ONORDER from PARTS where PID = 1")).toInt(),
+             receive ? 0 : 3 * kRounds);
+    QCOMPARE(check
+                 ->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"),
+                          {int(receive ? kReceived : kOrdered)})
+                 .toInt(),
+             kRounds);
+    if (receive)
+        QCOMPARE(check->scalar(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), kRounds);
 }
 
 QTEST_GUILESS_MAIN(TestServerRaces)

@@ -20,4 +20,11 @@ make_demo 1m 200000 1000000 50000
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen ./build/bin/rozizoda-bench --runs "$runs" --out docs/benchmarks.md \
     --size "1k=$data/1k" --size "100k=$data/100k" --size "1m=$data/1m"
+# Several counter PCs on one Firebird server of the benchmark's own (the same one the test suite starts).
+server="$PWD/build/bench-server"
+bash scripts/test-server.sh start "$server"
+trap 'bash scripts/test-server.sh stop "$server"' EXIT
+ROZIZODA_DB_PASSWORD="$(cat "$server/password")" ./build/bin/rozizoda-bench-server \
+    --server "127.0.0.1/$(cat "$server/port")" --folder "$server/db" \
+    --clients 1 --clients 2 --clients 4 --work-orders 400 --out docs/benchmarks.md
 echo "written: docs/benchmarks.md"

@@ -38,12 +38,15 @@ void usage()
     err() << "Usage:\n"
              "  rozizoda-admin init [FOLDER]\n"
              "      Creates the data folder (default: the documents folder followed by Vozavorav/Rozizoda/2016/)\n"
-             "      with DATA.FDB and DEMO.FDB where they are missing.\n"
+             "      with DATA.FDB and DEMO.FDB where they are missing. FOLDER may be a folder on a Firebird server,\n"
+             "      \"host:/path\" or \"host/port:/path\" (account from ROZIZODA_DB_USER, password from\n"
+             "      ROZIZODA_DB_PASSWORD).\n"
              "  rozizoda-admin demo [FOLDER] [--customers N] [--work-orders N] [--parts N] [--vendors N]\n"
              "                      [--technicians N] [--workers N] [--seed N]\n"
              "      (Re)creates DEMO.FDB in the data folder with demonstration data of that size.\n"
              "  rozizoda-admin check [FILE]\n"
-             "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema.\n"
+             "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema;\n"
+             "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
              "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage, 128 + N ended by\n"
              "signal N (SIGTERM, SIGINT, SIGHUP: the work stops and nothing half made is kept).\n";
     err().flush();
@@ -136,7 +139,9 @@ int init(QStringList args)
     if (!parseSize(args, size) || args.size() > 1)
         return usage(), kUsage;
     const QString folder = args.isEmpty() ? datafolder::dataFolder() : args[0];
-    if (!prepareEngineFor(folder))
+    // A folder on a server ("host/port:/path") needs no lock folder there: the local engine only talks to it.
+    const bool remote = db::ConnectionTarget{folder, {}}.isRemote();
+    if (!prepareEngineFor(remote ? datafolder::dataFolder() : folder))
         return kFailed;
     const QStringList created = setup::initDataFolder(folder, size, progressPrinter());
     for (const QString& f : created)

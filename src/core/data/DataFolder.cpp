@@ -1,6 +1,7 @@
 #include "core/data/DataFolder.h"
 
 #include "core/base/Catalogue.h"
+#include "core/db/Connection.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -26,14 +27,27 @@ QString dataFolder()
     return dataFolderUnder(documentsFolder());
 }
 
+namespace {
+
+// A folder on a server ("host:/path" or "host/port:/path") is the server's own: it is named as it stands,
+// never resolved against this computer's current folder.
+QString fileIn(const QString& folder, const QString& name)
+{
+    if (!db::ConnectionTarget{folder, {}}.isRemote())
+        return QDir(folder).absoluteFilePath(name);
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
 QString dataDatabase(const QString& folder)
 {
-    return QDir(folder).absoluteFilePath(catalogue::text(Text::DataFileName));
+    return fileIn(folder, catalogue::text(Text::DataFileName));
 }
 
 QString demoDatabase(const QString& folder)
 {
-    return QDir(folder).absoluteFilePath(catalogue::text(Text::DemoFileName));
+    return fileIn(folder, catalogue::text(Text::DemoFileName));
 }
 
 } // namespace rz::datafolder

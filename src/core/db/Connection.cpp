@@ -19,9 +19,16 @@ IXpbBuilder* connectionBlock(ThrowStatusWrapper& st, const ConnectionTarget& tar
                              bool forcedWrites = true)
 {
     IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-    if (target.isRemote() && !target.password.isEmpty())
-        dpb->insertString(&st, isc_dpb_password, target.password.toUtf8().constData());
+    // The server account: ROZIZODA_DB_USER (SYSDBA when not set) with the password given, or else the one in
+    // ROZIZODA_DB_PASSWORD. Neither is ever on a command line. The embedded engine checks no password.
+    const QByteArray user = target.isRemote() ? qgetenv("ROZIZODA_DB_USER").trimmed() : QByteArray();
+    dpb->insertString(&st, isc_dpb_user_name, user.isEmpty() ? "SYSDBA" : user.constData());
+    if (target.isRemote()) {
+        const QByteArray password =
+            target.password.isEmpty() ? qgetenv("ROZIZODA_DB_PASSWORD") : target.password.toUtf8();
+        if (!password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, password.constData());
+    }
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     if (creating) {
@@ -112,6 +119,15 @@ void Connection::setForcedWrites(const ConnectionTarget& target, bool on)
         a->detach(&st);
         return static_cast<IAttachment*>(nullptr);
     });
+}
+
+void Connection::dropDatabase()
+{
+    m_statements.clear();
+    if (!m_handle)
+        return;
+    fb::guarded([&](ThrowStatusWrapper& st) { m_handle->dropDatabase(&st); });
+    m_handle = nullptr;
 }
 
 Connection::~Connection()

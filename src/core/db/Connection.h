@@ -38,6 +38,9 @@ public:
     // Switches forced writes of a database on or off (it must not be open elsewhere).
     static void setForcedWrites(const ConnectionTarget& target, bool on);
     ~Connection();
+    // Deletes the database this connection is attached to (it must be the only attachment) and detaches: a
+    // database made on a server that failed half way is not left there under its name.
+    void dropDatabase();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 

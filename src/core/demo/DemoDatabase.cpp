@@ -6,6 +6,7 @@
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,59 @@ void createDemoDatabase(const QString& path, const DemoSize& demo, const std::fu
         throw rz::Error(QStringLiteral("The file \"%1\" cannot be written.").arg(path));
 }
 
+namespace {
+
+// Whether a database on a server exists: the server says so only by opening it.
+bool existsOnServer(const QString& path)
+{
+    try {
+        db::Connection::attach({path, {}});
+        return true;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::FileProblem)
+            return false;
+        throw;
+    }
+}
+
+// A folder on a server holds no files this program could rename: each database is made under its own name,
+// and one whose filling fails is deleted again, so that a run cut short leaves nothing half made.
+QStringList initServerFolder(const QString& folder, const DemoSize& demo,
+                             const std::function<void(qint64, qint64)>& progress)
+{
+    QStringList created;
+    const QString data = datafolder::dataDatabase(folder);
+    if (!existsOnServer(data)) {
+        createDatabase(data);
+        created << data;
+    }
+    const QString demoFile = datafolder::demoDatabase(folder);
+    if (!existsOnServer(demoFile)) {
+        {
+            std::unique_ptr<Session> session = createDatabase(demoFile, false);
+            try {
+                generateDemoData(*session, demo, progress);
+            } catch (...) {
+                try {
+                    session->connection().dropDatabase();
+                } catch (const rz::Error&) {
+                }
+                throw;
+            }
+        }
+        db::Connection::setForcedWrites({demoFile, {}}, true);
+        created << demoFile;
+    }
+    return created;
+}
+
+} // namespace
+
 QStringList initDataFolder(const QString& folder, const DemoSize& demo,
                            const std::function<void(qint64, qint64)>& progress)
 {
+    if (db::ConnectionTarget{folder, {}}.isRemote())
+        return initServerFolder(folder, demo, progress);
     if (!QDir().mkpath(folder))
         throw rz::Error(QStringLiteral("The data folder \"%1\" cannot be created.").arg(folder));
     QStringList created;

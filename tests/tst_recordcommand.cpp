@@ -354,17 +354,39 @@ void TestRecordCommand::failureIsToldByItsKind_data()
 {
     using Kind = db::DbError::Kind;
     QTest::addColumn<int>("kind"); // -1: not a database error
+    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("userMessage");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("style");
-    QTest::newRow("key violation") << int(Kind::UniqueKey) << "Taken"
+    QTest::newRow("key violation") << int(Kind::UniqueKey) << "CUSTOMERS"
+                                   << "Taken"
                                    << "violation of PRIMARY or UNIQUE KEY constraint" << test::kKeyTaken
                                    << int(MessageFunnel::Information);
-    QTest::newRow("update conflict") << int(Kind::UpdateConflict) << "Changed elsewhere"
-                                     << "deadlock"
-                                     << "Changed elsewhere" << int(MessageFunnel::Warning);
-    QTest::newRow("a text that only names a key") << -1 << "The UNIQUE KEY of the form"
+    QTest::newRow("update conflict, table unknown") << int(Kind::UpdateConflict) << ""
+                                                    << "Changed elsewhere"
+                                                    << "deadlock"
+                                                    << "Changed elsewhere" << int(MessageFunnel::Warning);
+    // The other workstation's window holds the row: the user is told whose row it is.
+    QTest::newRow("update conflict on a customer")
+        << int(Kind::UpdateConflict) << "CUSTOMERS"
+        << "Changed elsewhere"
+        << "lock time-out"
+        << "This customer is being changed on another workstation; nothing was saved. Try again in a moment."
+        << int(MessageFunnel::Warning);
+    QTest::newRow("update conflict on a vehicle (lower-case table name)")
+        << int(Kind::UpdateConflict) << "vehicles"
+        << "Changed elsewhere"
+        << "deadlock"
+        << "This vehicle is being changed on another workstation; nothing was saved. Try again in a moment."
+        << int(MessageFunnel::Warning);
+    QTest::newRow("update conflict on a table without a name for it")
+        << int(Kind::UpdateConflict) << "PORDERLOG"
+        << "Changed elsewhere"
+        << "deadlock"
+        << "Changed elsewhere" << int(MessageFunnel::Warning);
+    QTest::newRow("a text that only names a key") << -1 << "CUSTOMERS"
+                                                  << "The UNIQUE KEY of the form"
                                                   << "x UNIQUE KEY"
                                                   << "The UNIQUE KEY of the form" << int(MessageFunnel::Warning);
 }
@@ -372,15 +394,16 @@ void TestRecordCommand::failureIsToldByItsKind_data()
 void TestRecordCommand::failureIsToldByItsKind()
 {
     QFETCH(int, kind);
+    QFETCH(QString, table);
     QFETCH(QString, userMessage);
     QFETCH(QString, detail);
     QFETCH(QString, shown);
     QFETCH(int, style);
     ScriptedMessages messages;
     if (kind < 0)
-        showRecordFailure(messages, rz::Error(userMessage, detail));
+        showRecordFailure(messages, rz::Error(userMessage, detail), table);
     else
-        showRecordFailure(messages, db::DbError(db::DbError::Kind(kind), userMessage, detail, {}));
+        showRecordFailure(messages, db::DbError(db::DbError::Kind(kind), userMessage, detail, {}), table);
     QCOMPARE(messages.texts(), QStringList{shown});
     QCOMPARE(messages.shown().first().style, style);
 }

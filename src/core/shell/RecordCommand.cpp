@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/shell/ShellState.h"
 
+#include <QHash>
 #include <optional>
 
 namespace rz {
@@ -96,7 +97,7 @@ RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVa
         // 5. The work is undone before the dataset is read again, so that it shows what is really stored.
         rollBackQuietly(guard);
         reopen(row, returnTo);
-        showRecordFailure(*command.state.messages, e);
+        showRecordFailure(*command.state.messages, e, QLatin1String(row.table().name));
         return RecordCommand::Outcome::Failed;
     }
 }
@@ -148,16 +149,46 @@ bool RecordCommand::remove(const QVariant& key, Text question, const QString& re
     } catch (const rz::Error& e) {
         rollBackQuietly(guard);
         reopen(dataset, key);
-        showRecordFailure(*state.messages, e);
+        showRecordFailure(*state.messages, e, QLatin1String(dataset.table().name));
         return false;
     }
 }
 
-void showRecordFailure(MessageFunnel& messages, const Error& error)
+namespace {
+
+// What the shop calls a row of a table, for the message about a row held elsewhere.
+QString recordNoun(const QString& table)
+{
+    static const QHash<QString, QString> nouns = {
+        {QStringLiteral("CUSTOMERS"), QStringLiteral("customer")},
+        {QStringLiteral("VEHICLES"), QStringLiteral("vehicle")},
+        {QStringLiteral("WORKORDERS"), QStringLiteral("work order")},
+        {QStringLiteral("USEDPARTS"), QStringLiteral("parts line")},
+        {QStringLiteral("USEDLABOR"), QStringLiteral("labor line")},
+        {QStringLiteral("PARTS"), QStringLiteral("part")},
+        {QStringLiteral("VENDORS"), QStringLiteral("vendor")},
+        {QStringLiteral("TECH"), QStringLiteral("technician")},
+        {QStringLiteral("VOZAVORAV"), QStringLiteral("charge")},
+        {QStringLiteral("ORDERDETAILS"), QStringLiteral("purchase order item")},
+        {QStringLiteral("ORDERS"), QStringLiteral("purchase order")},
+        {QStringLiteral("WORKER"), QStringLiteral("user")},
+        {QStringLiteral("OPTIONS"), QStringLiteral("set of options")},
+    };
+    return nouns.value(table.toUpper());
+}
+
+} // namespace
+
+void showRecordFailure(MessageFunnel& messages, const Error& error, const QString& table)
 {
     const auto* engine = dynamic_cast<const db::DbError*>(&error);
+    const QString noun = recordNoun(table);
     if (engine && engine->kind() == db::DbError::Kind::UniqueKey)
         messages.inform(catalogue::text(kKeyTaken));
+    else if (engine && engine->kind() == db::DbError::Kind::UpdateConflict && !noun.isEmpty())
+        messages.warn(QStringLiteral("This %1 is being changed on another workstation; nothing was saved. Try "
+                                     "again in a moment.")
+                          .arg(noun));
     else
         messages.warn(error.userMessage());
 }

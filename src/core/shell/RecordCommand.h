@@ -69,8 +69,9 @@ struct RecordCommand
                 const std::function<void(RecordDataset&)>& beforeDelete = {}) const;
 };
 
-// How a record command tells a failure: the key message for a key that is taken, the error's own words for
-// anything else.
-void showRecordFailure(MessageFunnel& messages, const Error& error);
+// How a record command tells a failure: the key message for a key that is taken; for a row another workstation
+// holds, which record it is when the table is given ("This customer is being changed on another workstation");
+// the error's own words for anything else.
+void showRecordFailure(MessageFunnel& messages, const Error& error, const QString& table = {});
 
 } // namespace rz

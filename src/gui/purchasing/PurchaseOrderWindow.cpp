@@ -117,6 +117,7 @@ QWidget* PurchaseOrderWindow::buildMainPage()
         m_shipTo[i]->setObjectName(QStringLiteral("ship%1LineEdit").arg(i + 1));
         // The ship-to block is the outlet's own address from the options; it is changed there.
         m_shipTo[i]->setReadOnly(true);
+        m_shipTo[i]->setMinimumWidth(190);
         shipForm->addRow(catalogue::text(192 + i), m_shipTo[i]);
     }
     grid->addWidget(shipTo, 0, 1, 2, 1);

@@ -36,6 +36,7 @@ using namespace purchasing;
 namespace {
 
 const QString kOid = QStringLiteral("OID");
+constexpr int kSidePanelWidth = 210;
 const QString kOdid = QStringLiteral("ODID");
 
 // Said when "Order" meets an order that is no longer Entered: issuing it again would count its items on order
@@ -112,6 +113,7 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
     side->addWidget(button(catalogue::text(231), "issueOrderPushButton", half, [this] { issueOrder(); }));
     side->addWidget(button(catalogue::text(232), "receiveOrderPushButton", half, [this] { receiveOrder(); }));
     auto* filter = new QFormLayout;
+    filter->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
     m_orderFilter = new QLineEdit(half);
     m_orderFilter->setObjectName(QStringLiteral("orderFilterLineEdit"));
     m_orderFilterField = new QComboBox(half);
@@ -121,7 +123,11 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
     filter->addRow(QStringLiteral("Filter Field"), m_orderFilterField);
     side->addLayout(filter);
     side->addStretch();
-    row->addLayout(side);
+    // Both halves' buttons line up, whatever their grids' widths.
+    auto* panel = new QWidget(half);
+    panel->setLayout(side);
+    panel->setFixedWidth(kSidePanelWidth);
+    row->addWidget(panel);
     layout->addLayout(row);
 
     connect(m_orderFilter, &QLineEdit::textChanged, this, [this] { filterOrders(); });
@@ -152,6 +158,7 @@ QWidget* PurchaseWorkspace::buildItemHalf()
     side->addWidget(button(catalogue::text(232), "receiveItemPushButton", half, [this] { receiveItem(); }));
     side->addWidget(button(catalogue::text(233), "unreceiveItemPushButton", half, [this] { unreceiveItem(); }));
     auto* filter = new QFormLayout;
+    filter->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
     m_itemFilter = new QLineEdit(half);
     m_itemFilter->setObjectName(QStringLiteral("itemFilterLineEdit"));
     m_itemFilterField = new QComboBox(half);
@@ -161,7 +168,11 @@ QWidget* PurchaseWorkspace::buildItemHalf()
     filter->addRow(QStringLiteral("Filter Field"), m_itemFilterField);
     side->addLayout(filter);
     side->addStretch();
-    row->addLayout(side);
+    // Both halves' buttons line up, whatever their grids' widths.
+    auto* panel = new QWidget(half);
+    panel->setLayout(side);
+    panel->setFixedWidth(kSidePanelWidth);
+    row->addWidget(panel);
     layout->addLayout(row);
 
     connect(m_itemFilter, &QLineEdit::textChanged, this, [this] {

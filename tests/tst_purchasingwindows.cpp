@@ -17,12 +17,15 @@
 #include "gui/purchasing/PurchaseWorkspace.h"
 #include "gui/purchasing/SuggestedListWindow.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/ChoiceGroup.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -165,6 +168,9 @@ private slots:
     void orderOnAnOrderNotEnteredSaysWhy();
     void deletingAnEnteredOrderTakesItsItems();
     void printingNeedsAnIssuedOrder();
+    void itemWindowFollowsTheItemsProgress_data();
+    void itemWindowFollowsTheItemsProgress();
+    void processedOrderOpensReadOnly();
     void suggestedSearches_data();
     void suggestedSearches();
     void suggestedListMakesTheVendorsOrder();
@@ -590,6 +596,86 @@ void TestPurchasingWindows::printingNeedsAnIssuedOrder()
     });
     press(w, "printOrderPushButton");
     QCOMPARE(shown, catalogue::notAvailableText());
+}
+
+void TestPurchasingWindows::itemWindowFollowsTheItemsProgress_data()
+{
+    QTest::addColumn<int>("status");        // the order's, before the item is edited
+    QTest::addColumn<bool>("open");         // part, quantity and prices can change
+    QTest::addColumn<bool>("condition");    // the condition can change
+    QTest::addColumn<int>("invoicePage");   // 0 hidden, 1 shown but disabled, 2 shown and usable
+    QTest::addColumn<QString>("itemAfter"); // ORDERED/COST/ISNEW/NOTES of the fan belt after OK
+    QTest::newRow("entered: all open") << int(kEntered) << true << true << 0 << "7/11.00/2/checked";
+    QTest::newRow("ordered: only the memo") << int(kOrdered) << false << false << 1 << "3/9.25/1/checked";
+    QTest::newRow("received: memo and condition") << int(kReceived) << false << true << 2 << "3/9.25/2/checked";
+}
+
+void TestPurchasingWindows::itemWindowFollowsTheItemsProgress()
+{
+    QFETCH(int, status);
+    QFETCH(bool, open);
+    QFETCH(bool, condition);
+    QFETCH(int, invoicePage);
+    QFETCH(QString, itemAfter);
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    if (status >= kOrdered)
+        issueOrder(shop.s, oid, kUser);
+    if (status >= kReceived)
+        receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
+    const QString stock = shop.part(1);
+    bool seenOpen = !open, seenCondition = !condition;
+    int seenInvoice = -1;
+    script("purchaseItemDialog", [&](QDialog& d) {
+        auto* pages = child<QTabWidget>(d, "pagesTabWidget");
+        seenOpen = child<QLineEdit>(d, "orderedLineEdit")->isEnabled() &&
+                   child<QPushButton>(d, "selectPartPushButton")->isEnabled();
+        seenCondition = child<gui::ChoiceGroup>(d, "conditionGroup")->isEnabled();
+        seenInvoice = !pages->isTabVisible(2) ? 0 : pages->isTabEnabled(2) ? 2 : 1;
+        // Typed into whatever takes it; the memo always does.
+        test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("7"));
+        test::retype(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("11"));
+        child<gui::ChoiceGroup>(d, "conditionGroup")->button(1)->click();
+        child<QPlainTextEdit>(d, "notesPlainTextEdit")->setPlainText(QStringLiteral("checked"));
+        return click(d, "okPushButton");
+    });
+    PurchaseWorkspace w(shop.state);
+    press(w, "editItemPushButton");
+    QCOMPARE(seenOpen, open);
+    QCOMPARE(seenCondition, condition);
+    QCOMPARE(seenInvoice, invoicePage);
+    const db::QueryResult item = shop.s.query(
+        QStringLiteral("select ORDERED, COST, ISNEW, NOTES from ORDERDETAILS where OID = ? and PID = 1"), {oid});
+    QCOMPARE(QStringLiteral("%1/%2/%3/%4")
+                 .arg(item.rows[0][0].toInt())
+                 .arg(Money::fromStored(item.rows[0][1]).toPlainString())
+                 .arg(item.rows[0][2].toInt())
+                 .arg(item.rows[0][3].toString()),
+             itemAfter);
+    QCOMPARE(shop.part(1), stock);
+    QCOMPARE(shop.value(QStringLiteral("select first 1 ACTION from PORDERLOG order by POLID desc")).toInt(),
+             int(kLogVoidedOrItemEdited));
+    QCOMPARE(shop.messages.texts(), QStringList());
+}
+
+void TestPurchasingWindows::processedOrderOpensReadOnly()
+{
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    issueOrder(shop.s, oid, kUser);
+    const int logRows = shop.value(QStringLiteral("select count(*) from PORDERLOG")).toInt();
+    bool mainEnabled = true;
+    script("purchaseOrderDialog", [&mainEnabled](QDialog& d) {
+        mainEnabled = child<QLineEdit>(d, "idLineEdit")->isEnabled() ||
+                      child<QPlainTextEdit>(d, "notesPlainTextEdit")->isEnabled();
+        return click(d, "okPushButton");
+    });
+    PurchaseWorkspace w(shop.state);
+    press(w, "editOrderPushButton");
+    QCOMPARE(shop.messages.texts(),
+             QStringList{QStringLiteral("You can not modify the order. It has been processed!")});
+    QVERIFY(!mainEnabled);
+    QCOMPARE(shop.value(QStringLiteral("select count(*) from PORDERLOG")).toInt(), logRows);
 }
 
 void TestPurchasingWindows::suggestedSearches_data()

@@ -14,6 +14,7 @@
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/dialogs/QuickSearch.h"
+#include "core/purchasing/PurchaseOrders.h"
 #include "core/workorders/Completion.h"
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
@@ -189,6 +190,48 @@ void measureCompleteAndVoid(Results& r, gui::MainWindow& w, int runs)
             r.measures[name].program << ms;
             r.measures[name].engine << bench::replay(s.database(), steps);
         }
+    }
+}
+
+// Receives a purchase order of 30 items against the vendor's invoice, as the workspace's "Receive" does it.
+// Each run makes and issues a fresh order of 30 parts (untimed); the receipt is timed and recorded, reversed
+// (untimed) so that the engine alone can run the very same receipt, then reversed, voided and deleted again so
+// that the shop's stock is as it was.
+void measureReceiveOrder(Results& r, gui::MainWindow& w, int runs)
+{
+    Session& s = *w.session();
+    const QVariant venid = s.scalar(QStringLiteral("select first 1 VENID from VENDORS order by VENID"));
+    const db::QueryResult parts = s.query(QStringLiteral("select first 30 PID, COST from PARTS order by PID desc"));
+    if (venid.isNull() || parts.size() < 30)
+        return;
+    const QString name = QStringLiteral("receive a purchase order of 30 items");
+    for (int i = 0; i < runs; ++i) {
+        purchasing::OrderFields f;
+        f.id = QStringLiteral("BENCH-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(i);
+        f.venid = venid.toInt();
+        f.orderDate = f.dateExpected = QDate::currentDate();
+        const int oid = purchasing::createOrder(s, f, 1);
+        for (const db::Row& part : parts.rows)
+            purchasing::addItem(s, oid,
+                                {part[0].toInt(), 2, Money::fromStored(part[1]), Money::fromStored(part[1]), 1, {}}, 1);
+        purchasing::issueOrder(s, oid, 1);
+        const purchasing::Invoice invoice{QStringLiteral("INV-BENCH"), {}, QDate::currentDate(), QDate::currentDate()};
+        QList<bench::Recorder::Step> steps;
+        double ms = -1;
+        {
+            bench::Recorder recorder;
+            QElapsedTimer timer;
+            timer.start();
+            purchasing::receiveOrder(s, oid, invoice, 1);
+            ms = timer.nsecsElapsed() / 1e6;
+            steps = recorder.steps();
+        }
+        purchasing::reverseReceipt(s, oid, 1);
+        r.measures[name].program << ms;
+        r.measures[name].engine << bench::replay(s.database(), steps);
+        purchasing::reverseReceipt(s, oid, 1);
+        purchasing::voidOrder(s, oid, 1);
+        purchasing::deleteOrder(s, oid, 1);
     }
 }
 
@@ -377,6 +420,7 @@ int main(int argc, char** argv)
                     r.measures[QStringLiteral("open a work order from the grid")].program << *ms;
             measureAddPartsLine(r, *window, runs);
             measureCompleteAndVoid(r, *window, runs);
+            measureReceiveOrder(r, *window, runs);
         }
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), folder});

@@ -467,8 +467,13 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
     MainWindow w(&m_messages);
     w.runStartUpSequence();
     const QStringList controls = MainWindow::notAvailableCommands();
-    for (const char* control : {"restoreAction", "suggestedListAction", "printWorkOrderPushButton"})
+    for (const char* control : {"restoreAction", "printWorkOrderPushButton"})
         QVERIFY(controls.contains(QLatin1String(control)));
+    // The purchasing windows exist: their menu items open them.
+    for (const char* control : {"purchaseOrderAction", "suggestedListAction"}) {
+        QVERIFY(!controls.contains(QLatin1String(control)));
+        QVERIFY(w.hasCommand(QLatin1String(control)));
+    }
     for (const QString& control : controls) {
         QString shown;
         gui::pushDialogHandler([&shown](QDialog& d) {

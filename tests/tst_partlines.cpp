@@ -123,8 +123,8 @@ void TestPartsLines::stock_data()
         << 5 << none << "use" << 5 << 1 << 0 << expectedLine(5, kInvAdded, 62.5) << 1 << 1 << 0;
     QTest::newRow("5 in stock, 5 used as waiting: the line keeps the status chosen")
         << 5 << none << "use" << 5 << 2 << 0 << expectedLine(5, kInvWaiting, 62.5) << 1 << 1 << 0;
-    QTest::newRow("0 in stock chosen: Inv. Waiting, the list at once and not again")
-        << 0 << none << "use" << 1 << 2 << -1 << expectedLine(1, kInvWaiting, 12.5) << 1 << 2 << 1;
+    QTest::newRow("0 in stock chosen: Inv. Waiting, the list once the line is saved, not while it is chosen")
+        << 0 << none << "use" << 1 << 2 << -1 << expectedLine(1, kInvWaiting, 12.5) << 1 << 2 << 0;
     QTest::newRow("3 in stock, 2 used: no list")
         << 3 << none << "use" << 2 << 1 << 1 << expectedLine(2, kInvAdded, 25.0) << 0 << 1 << 0;
     QTest::newRow("1 in stock, 3 used: the stock goes below zero")
@@ -236,11 +236,15 @@ void TestPartsLines::workOrderCommandDecides()
     QCOMPARE(shop.stock(1).toInt(), 6); // 2 taken, one more taken and given back, one given back, 2 given back
     QCOMPARE(shop.stock(2).toInt(), -1);
     QCOMPARE(shop.line(secondLine), expectedLine(2, kInvWaiting, 25.0));
-    QCOMPARE(shop.requests, 2); // the second part ran out twice
+    // The second part ran out twice, but nothing is shown while the work order's transaction holds its rows.
+    QCOMPARE(shop.requests, 0);
+    QVERIFY(shop.state.suggestedListPending);
     if (accepted)
         command.commit();
     else
         command.rollback();
+    offerSuggestedList(shop.state);
+    QCOMPARE(shop.requests, 1); // once, now that nothing is held
     QCOMPARE(shop.stock(1).toInt(), accepted ? 6 : 5);
     QCOMPARE(shop.stock(2).toInt(), accepted ? -1 : 1);
     QCOMPARE(shop.lines(), accepted ? 2 : 1);
@@ -359,8 +363,10 @@ void TestPartsLines::voidGivesEveryLineBack()
     QCOMPARE(shop.stock(2).toInt(), 7);
     QCOMPARE(shop.stock(3).toInt(), -5);
     QCOMPARE(shop.stock(9), partDeleted ? QVariant() : QVariant(15));
-    QCOMPARE(shop.requests, 1); // part 3 is still short
-    QCOMPARE(shop.lines(), 4);  // the lines themselves stay
+    QCOMPARE(shop.requests, 0); // part 3 is still short: offered once the void has committed
+    offerSuggestedList(shop.state);
+    QCOMPARE(shop.requests, 1);
+    QCOMPARE(shop.lines(), 4); // the lines themselves stay
     QVERIFY(!shop.session().inTransaction());
 }
 

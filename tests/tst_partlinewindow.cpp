@@ -228,13 +228,15 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
         QCOMPARE(shop.data.refs.current, shop.data.workOData);
 
-        // An oil filter with none in stock: the line waits, the list is asked for at once and only then.
+        // An oil filter with none in stock: the line waits; the list is wanted, but not over the open work
+        // order, whose transaction holds the parts it took: it waits until the work order is closed.
         Seen filter;
         addLine(shop, QStringLiteral("OF-2"), QStringLiteral("1"), &filter);
         click(w, "partsAddPushButton");
         QCOMPARE(filter.status, QStringLiteral("Inv. Waiting"));
-        QCOMPARE(filter.requests, 1);
-        QCOMPARE(shop.requests, 1);
+        QCOMPARE(filter.requests, 0);
+        QCOMPARE(shop.requests, 0);
+        QVERIFY(shop.state.suggestedListPending);
         QCOMPARE(shop.stock(2), -1);
         QCOMPARE(cell(list, 1, 4), QStringLiteral("Inv. Waiting"));
         QCOMPARE(status->currentText(), QStringLiteral("Waiting For Parts"));
@@ -251,7 +253,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
             click(w, "partsMinusPushButton");
         QCOMPARE(cell(list, 0, 1), QStringLiteral("1"));
         QCOMPARE(shop.stock(1), 4);
-        QCOMPARE(shop.requests, 1);
+        QCOMPARE(shop.requests, 0);
 
         // The filter has come: the locked line changes only its status, and the work order is in progress.
         Seen locked;
@@ -290,6 +292,11 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(7.25));
         click(w, acceptWorkOrder ? "okPushButton" : "cancelPushButton");
     });
+    // Closed, the work order holds nothing any more: the list is offered now, once.
+    QCOMPARE(shop.requests, 0);
+    workorders::offerSuggestedList(shop.state);
+    QCOMPARE(shop.requests, 1);
+    QVERIFY(!shop.state.suggestedListPending);
     const db::QueryResult lines = shop.lines();
     QCOMPARE(shop.stock(1), 5);
     if (acceptWorkOrder) {

@@ -446,18 +446,29 @@ void TestWorkOrderCommands::voidingAPartStillShortOrGoneShowsNothingMore()
     Shop shop({{1}, {2}});
     shop.s().execute(QStringLiteral("update PARTS set QTY = -10 where PID = 1"));
     shop.s().execute(QStringLiteral("update USEDPARTS set PID = 99 where WORKID = 2")); // its part was deleted since
-    // A part still short after the return asks for the suggested order list, which shows nothing in the middle
-    // of the void; a line whose part is gone gives nothing back and the void goes through.
+    // A part still short after the return opens the suggested order list, but only once the void has
+    // committed, never in the middle of it; a line whose part is gone gives nothing back and the void goes
+    // through.
+    bool listedDuringVoid = true;
     for (const int workid : {1, 2}) {
         shop.select(workid);
         shop.messages.clear();
         shop.messages.answer(true);
+        if (workid == 1)
+            gui::pushDialogHandler([&shop, &listedDuringVoid](QDialog& d) {
+                if (d.objectName() != QLatin1String("suggestedListDialog"))
+                    qFatal("expected the suggested order list, got %s", qPrintable(d.objectName()));
+                listedDuringVoid = shop.s().inTransaction();
+                d.reject();
+                return int(QDialog::Rejected);
+            });
         shop.press("voidWorkOrderPushButton");
         QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
         QCOMPARE(shop.wo(workid, "STATUS").toInt(), int(workorders::kVoided));
         QVERIFY(shop.usable());
     }
     QCOMPARE(shop.stock(), -7);
+    QVERIFY(!listedDuringVoid);
 }
 
 void TestWorkOrderCommands::databaseErrorLeavesTheMainWindowUsable_data()

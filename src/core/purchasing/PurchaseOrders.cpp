@@ -227,6 +227,21 @@ OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int 
     return OrderOutcome::Done;
 }
 
+OrderOutcome annotateItem(Session& session, int odid, int isNew, const QString& notes, int user)
+{
+    TransactionGuard guard(session);
+    const int oid = orderOfItem(session, odid);
+    if (oid == 0)
+        return OrderOutcome::NotFound;
+    // The condition is what arrived: it can be told only once the item is received.
+    session.execute(QStringLiteral("update ORDERDETAILS set NOTES = ?, ISNEW = case when ISRECEIVED = 1 then ? "
+                                   "else ISNEW end where ODID = ?"),
+                    {notes, isNew, odid});
+    log(session, oid, kLogVoidedOrItemEdited, user, odid);
+    guard.commit();
+    return OrderOutcome::Done;
+}
+
 OrderOutcome deleteItem(Session& session, int odid, int user)
 {
     TransactionGuard guard(session);

@@ -108,6 +108,10 @@ int addItem(Session& session, int oid, const ItemFields& fields, int user);
 // Changes an item of an Entered order, logs "item edited" and recomputes the totals.
 OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int user);
 
+// The little that can change on an item of a processed order: its memo, and for a received item its condition
+// (isNew; ignored for an item that is only ordered). Logs "item edited". Quantities, part and prices stay.
+OrderOutcome annotateItem(Session& session, int odid, int isNew, const QString& notes, int user);
+
 // Deletes an item that has not been received: an issued item's quantity leaves ONORDER first. Logs 2 for an
 // issued item, 1 otherwise, and recomputes the totals. A received item is Refused.
 OrderOutcome deleteItem(Session& session, int odid, int user);

@@ -37,10 +37,12 @@ struct ShellState
     AccessRights rights;
     OptionCache options;
     bool dataDatabaseChosen = true;
-    // The suggested order list, opened over the running command when a part booked on a work order runs out.
-    // The purchasing windows provide it; while it is empty nothing is shown (never a message in the middle of
-    // the command's transaction).
+    // The suggested order list, offered when a part booked on a work order runs out. It opens only once the
+    // command that took the part has committed or rolled back, never while its transaction holds rows that the
+    // other counters wait for: until then the request is kept as pending (workorders::offerSuggestedList).
+    // The purchasing windows provide it; while it is empty nothing is shown.
     std::function<void()> suggestedOrderList;
+    bool suggestedListPending = false;
     // The printed documents, in the print preview: a purchase order by its OID, a work order as the customer's
     // invoice by its WORKID. The report windows provide them; while one is empty its command says the function is
     // not available.

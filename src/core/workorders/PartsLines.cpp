@@ -54,6 +54,15 @@ void requestSuggestedList(ShellState& state)
 {
     if (!state.suggestedOrderList)
         return;
+    state.suggestedListPending = true;
+    offerSuggestedList(state);
+}
+
+void offerSuggestedList(ShellState& state)
+{
+    if (!state.suggestedListPending || !state.suggestedOrderList || state.session->inTransaction())
+        return;
+    state.suggestedListPending = false;
     KeepRecordDatasetRefs keep(state.data->refs);
     state.suggestedOrderList();
 }
@@ -156,6 +165,7 @@ void addPartsLines(ShellState& state, int workid, const PartsLineWindow& showWin
                   .prepare = onWorkOrder,
                   .beforePost = drawKey}
         .add(RecordCommand::Repeat::AskForAnother);
+    offerSuggestedList(state);
 }
 
 void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindow& showWindow)
@@ -168,6 +178,7 @@ void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindo
     };
     RecordCommand{.state = state, .dataset = *state.data->usedPartsData, .window = window, .prepare = onWorkOrder}.edit(
         upid);
+    offerSuggestedList(state);
 }
 
 bool deletePartsLine(ShellState& state, int upid)
@@ -176,8 +187,10 @@ bool deletePartsLine(ShellState& state, int upid)
     const auto giveBack = [&state](RecordDataset& line) {
         moveStock(state, line.value(kPid).toInt(), -line.value(kQty).toInt());
     };
-    return RecordCommand{.state = state, .dataset = *state.data->usedPartsData}.remove(
+    const bool deleted = RecordCommand{.state = state, .dataset = *state.data->usedPartsData}.remove(
         upid, Text::ConfirmDeleteSelected, {}, giveBack);
+    offerSuggestedList(state);
+    return deleted;
 }
 
 bool stepPartsLine(ShellState& state, int upid, int step)
@@ -196,11 +209,13 @@ bool stepPartsLine(ShellState& state, int upid, int step)
         line.setValue(kQty, qty);
         line.setValue(kTotal, lineTotal(line, qty));
     };
-    return RecordCommand{.state = state,
-                         .dataset = *state.data->usedPartsData,
-                         .window = [] { return true; },
-                         .prepare = oneMoreOrLess}
-               .edit(upid) == RecordCommand::Outcome::Saved;
+    const bool changed = RecordCommand{.state = state,
+                                       .dataset = *state.data->usedPartsData,
+                                       .window = [] { return true; },
+                                       .prepare = oneMoreOrLess}
+                             .edit(upid) == RecordCommand::Outcome::Saved;
+    offerSuggestedList(state);
+    return changed;
 }
 
 } // namespace rz::workorders

@@ -26,8 +26,13 @@ enum PartsLineStatus {
 // "Inv. Added", "Inv. Waiting": the line window's status list, in code order.
 QStringList partsLineStatusList();
 
-// Opens the suggested order list over the running command, the record dataset references kept around it.
+// A part ran out: the suggested order list is wanted. Outside a transaction it opens at once; inside one it
+// is kept pending for offerSuggestedList, so that nobody reads the list while this counter's command holds the
+// rows of the parts it took.
 void requestSuggestedList(ShellState& state);
+// Opens the suggested order list when one is pending and no transaction is active, the record dataset
+// references kept around it. The commands call it when their transaction has ended.
+void offerSuggestedList(ShellState& state);
 
 // The stock update as the work order side runs it: updateStock with the suggested order list when suggest is
 // on, then the shared parts dataset read again. Returns whether the stock reached zero.

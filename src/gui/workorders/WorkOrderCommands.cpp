@@ -93,12 +93,15 @@ void editWorkOrder(MainWindow& w, int workid)
         return;
     workorders::editWorkOrder(w.shell(), workid, [&w](bool viewOnly) { return showWorkOrder(w, viewOnly); });
     reselect(w);
+    // A part that ran out while the work order was open: the list now, with the work order's rows released.
+    workorders::offerSuggestedList(w.shell());
 }
 
 void newWorkOrder(MainWindow& w)
 {
     const int created = workorders::createWorkOrder(w.shell(), [&w] { return showWorkOrder(w, false); });
     reselect(w);
+    workorders::offerSuggestedList(w.shell());
     // Saved with its customer, vehicle and problem, the work order opens at once with all its pages.
     if (created > 0)
         editWorkOrder(w, created);
@@ -151,8 +154,10 @@ void voidWorkOrder(MainWindow& w, int workid)
                                   [&shell] { workorders::requestSuggestedList(shell); });
     } catch (const rz::Error& e) {
         shell.messages->warn(e.userMessage());
+        workorders::offerSuggestedList(shell);
         return;
     }
+    workorders::offerSuggestedList(shell);
     workorders::repositionWorkOrders(shell, workid);
     rereadAfter(w, {w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
     reselect(w);

@@ -1,0 +1,327 @@
+#include "gui/purchasing/PurchaseItemWindow.h"
+
+#include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
+#include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
+#include "core/base/NumberInput.h"
+#include "core/data/Session.h"
+#include "core/shell/ShellState.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/widgets/ChoiceGroup.h"
+#include "gui/widgets/OkCancelButtons.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace rz::gui {
+
+namespace {
+
+constexpr int kMainTab = 0, kMemoTab = 1, kInvoiceTab = 2;
+constexpr const char* kStockCaptions[] = {"Qty on Hand", "On Order", "Backorder", "Inventory Min", "Inventory Max"};
+
+QLineEdit* box(const QString& name, QWidget* parent, bool shownOnly = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(shownOnly);
+    return e;
+}
+
+} // namespace
+
+PurchaseItemWindow::PurchaseItemWindow(ShellState& state, int oid, int odid, Mode mode, QWidget* parent)
+    : QDialog(parent), m_state(state), m_oid(oid), m_odid(odid), m_mode(mode)
+{
+    setObjectName(QStringLiteral("purchaseItemDialog"));
+    setWindowTitle(catalogue::text(209));
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
+    m_main = buildMainPage();
+    m_pages->addTab(m_main, QStringLiteral("Main"));
+    m_notes = new QPlainTextEdit(m_pages);
+    m_notes->setObjectName(QStringLiteral("notesPlainTextEdit"));
+    m_pages->addTab(m_notes, QStringLiteral("Memo"));
+    m_invoicePage = buildInvoicePage();
+    m_pages->addTab(m_invoicePage, QStringLiteral("Vendors Invoice"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(okCancelButtons(this, [this] { onOk(); }));
+
+    load();
+
+    // What can change follows the item's progress.
+    const bool open = m_mode == Mode::Open;
+    for (QWidget* w : m_main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->setEnabled(open);
+    m_placed->setEnabled(false);
+    m_condition->setEnabled(open || m_mode == Mode::Received);
+    const bool receiving = m_mode == Mode::Receiving;
+    for (QLineEdit* e : {m_received, m_price})
+        e->setReadOnly(!receiving);
+    m_receivedOn->setEnabled(receiving);
+    m_pages->setTabVisible(kInvoiceTab, !open);
+    m_pages->setTabEnabled(kInvoiceTab, m_mode != Mode::Issued);
+    m_pages->setCurrentIndex(receiving ? kInvoiceTab : kMainTab);
+    if (receiving)
+        m_received->setFocus();
+}
+
+QWidget* PurchaseItemWindow::buildMainPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    auto* form = new QFormLayout;
+    m_orderNumber = box(QStringLiteral("orderNumberLineEdit"), page, true);
+    m_partNumber = box(QStringLiteral("partNumberLineEdit"), page, true);
+    m_description = box(QStringLiteral("descriptionLineEdit"), page, true);
+    m_vendor = box(QStringLiteral("vendorLineEdit"), page, true);
+    m_category = box(QStringLiteral("categoryLineEdit"), page, true);
+    m_cost = box(QStringLiteral("costLineEdit"), page);
+    m_retail = box(QStringLiteral("retailLineEdit"), page);
+    QLineEdit* boxes[] = {m_orderNumber, m_partNumber, m_description, m_vendor, m_category, m_cost, m_retail};
+    for (int i = 0; i < 7; ++i)
+        form->addRow(catalogue::text(215 + i), boxes[i]);
+    grid->addLayout(form, 0, 0);
+
+    auto* side = new QVBoxLayout;
+    m_selectPart = new QPushButton(catalogue::text(210), page);
+    m_selectPart->setObjectName(QStringLiteral("selectPartPushButton"));
+    m_selectPart->setAutoDefault(false);
+    connect(m_selectPart, &QPushButton::clicked, this, [this] { selectPart(); });
+    side->addWidget(m_selectPart);
+    m_condition = new ChoiceGroup(
+        QStringLiteral("Status"),
+        {QStringLiteral("New"), QStringLiteral("Used"), QStringLiteral("O E M"), QStringLiteral("Rebuilt")}, page);
+    m_condition->setObjectName(QStringLiteral("conditionGroup"));
+    side->addWidget(m_condition);
+    auto* stockForm = new QFormLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_stock[i] = new QLabel(page);
+        m_stock[i]->setObjectName(QStringLiteral("stock%1Label").arg(i + 1));
+        stockForm->addRow(QLatin1String(kStockCaptions[i]), m_stock[i]);
+    }
+    side->addLayout(stockForm);
+    side->addStretch();
+    grid->addLayout(side, 0, 1);
+
+    auto* ordering = new QGroupBox(page);
+    auto* orderForm = new QFormLayout(ordering);
+    m_ordered = box(QStringLiteral("orderedLineEdit"), ordering);
+    m_orderDate = new QDateEdit(ordering);
+    m_orderDate->setObjectName(QStringLiteral("orderDateEdit"));
+    m_orderDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_orderTime = new QTimeEdit(ordering);
+    m_orderTime->setObjectName(QStringLiteral("orderTimeEdit"));
+    m_orderTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    orderForm->addRow(catalogue::text(222), m_ordered);
+    orderForm->addRow(catalogue::text(223), m_orderDate);
+    orderForm->addRow(catalogue::text(224), m_orderTime);
+    m_placed = new QCheckBox(QStringLiteral("Order Placed"), ordering);
+    m_placed->setObjectName(QStringLiteral("orderPlacedCheckBox"));
+    m_now = new QPushButton(catalogue::text(214), ordering);
+    m_now->setObjectName(QStringLiteral("nowPushButton"));
+    m_now->setAutoDefault(false);
+    connect(m_now, &QPushButton::clicked, this, [this] {
+        const QDateTime now = clock::current();
+        m_orderDate->setDate(now.date());
+        m_orderTime->setTime(now.time());
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_placed);
+    row->addStretch();
+    row->addWidget(m_now);
+    orderForm->addRow(row);
+    grid->addWidget(ordering, 1, 0, 1, 2);
+    return page;
+}
+
+QWidget* PurchaseItemWindow::buildInvoicePage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    m_invoiceGroup = new QGroupBox(QStringLiteral("Vendors Invoice"), page);
+    auto* form = new QFormLayout(m_invoiceGroup);
+    m_invoiceNumber = box(QStringLiteral("invoiceNumberLineEdit"), m_invoiceGroup, true);
+    m_received = box(QStringLiteral("receivedLineEdit"), m_invoiceGroup);
+    m_price = box(QStringLiteral("vendorsPriceLineEdit"), m_invoiceGroup);
+    m_receivedOn = new QDateEdit(m_invoiceGroup);
+    m_receivedOn->setObjectName(QStringLiteral("invoiceDateEdit"));
+    m_receivedOn->setCalendarPopup(true);
+    m_receivedOn->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    form->addRow(catalogue::text(225), m_invoiceNumber);
+    form->addRow(catalogue::text(226), m_received);
+    form->addRow(catalogue::text(227), m_price);
+    form->addRow(catalogue::text(228), m_receivedOn);
+    m_receivedBox = new QCheckBox(QStringLiteral("Order Received"), m_invoiceGroup);
+    m_receivedBox->setObjectName(QStringLiteral("orderReceivedCheckBox"));
+    m_receivedBox->setEnabled(false);
+    auto* receive = new QPushButton(catalogue::text(212), m_invoiceGroup);
+    receive->setObjectName(QStringLiteral("receivePushButton"));
+    receive->setAutoDefault(false);
+    connect(receive, &QPushButton::clicked, this, [this] { onOk(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_receivedBox);
+    row->addStretch();
+    row->addWidget(receive);
+    form->addRow(row);
+    layout->addWidget(m_invoiceGroup);
+    layout->addStretch();
+    return page;
+}
+
+void PurchaseItemWindow::load()
+{
+    Session& s = *m_state.session;
+    const db::QueryResult order = s.query(QStringLiteral("select o.ID, o.VENID, v.NAME from ORDERS o "
+                                                         "left join VENDORS v on v.VENID = o.VENID where o.OID = ?"),
+                                          {m_oid});
+    if (order.isEmpty())
+        throw rz::Error(catalogue::text(229));
+    m_orderNumber->setText(order.rows[0][0].toString());
+    m_orderVendor = order.rows[0][1].toInt();
+    m_orderVendorName = order.rows[0][2].toString();
+
+    if (m_odid <= 0) {
+        m_vendor->setText(m_orderVendorName);
+        m_cost->setText(QStringLiteral("0.00"));
+        m_retail->setText(QStringLiteral("0.00"));
+        m_ordered->setText(QStringLiteral("0"));
+        m_condition->setCurrentIndex(0);
+        const QDateTime now = clock::current();
+        m_orderDate->setDate(now.date());
+        m_orderTime->setTime(now.time());
+        m_received->setText(QStringLiteral("0"));
+        m_price->setText(QStringLiteral("0.00"));
+        m_receivedOn->setDate(now.date());
+        return;
+    }
+    const db::QueryResult item = s.query(QStringLiteral("select * from ORDERDETAILS where ODID = ?"), {m_odid});
+    if (item.isEmpty())
+        throw rz::Error(QStringLiteral("This item is no longer on the purchase order."));
+    const auto v = [&item](const char* column) { return item.value(0, QLatin1String(column)); };
+    m_partNumber->setText(v("PARTNUMBER").toString());
+    m_description->setText(v("DESCRIPTION").toString());
+    m_vendor->setText(v("VENDOR").toString());
+    m_category->setText(v("CATEGORY").toString());
+    m_cost->setText(Money::fromStored(v("COST")).toPlainString());
+    m_retail->setText(Money::fromStored(v("RETAIL")).toPlainString());
+    m_ordered->setText(QString::number(v("ORDERED").toInt()));
+    m_condition->setCurrentIndex(v("ISNEW").toInt() - 1);
+    m_orderDate->setDate(v("ORDERDATE").toDate());
+    m_orderTime->setTime(v("ORDERTIME").toTime());
+    m_placed->setChecked(v("ISORDERED").toInt() == 1);
+    m_invoiceNumber->setText(v("INVOICENUM").toString());
+    const bool received = v("ISRECEIVED").toInt() == 1;
+    m_receivedBox->setChecked(received);
+    // A first receipt proposes what was ordered at the expected cost; a correction shows what was booked.
+    const bool propose = m_mode == Mode::Receiving && !received;
+    m_received->setText(QString::number(propose ? v("ORDERED").toInt() : v("QTYREC").toInt()));
+    m_price->setText(Money::fromStored(propose ? v("COST") : v("AORDERED")).toPlainString());
+    const QDate on = v("DATEREC").toDate();
+    m_receivedOn->setDate(on.isValid() && !propose ? on : clock::today());
+    m_notes->setPlainText(v("NOTES").toString());
+    showPart(v("PID").toInt());
+}
+
+void PurchaseItemWindow::showPart(int pid)
+{
+    m_pid = pid;
+    const db::QueryResult r = m_state.session->query(
+        QStringLiteral("select QTY, ONORDER, BACKORDER, MINIMUM, MAXIMUM from PARTS where PID = ?"), {pid});
+    for (int i = 0; i < 5; ++i)
+        m_stock[i]->setText(r.isEmpty() ? QString() : numberText(r.rows[0][i]));
+}
+
+void PurchaseItemWindow::selectPart()
+{
+    int key = 0;
+    if (pickPart(m_state, this, key).isEmpty() || key <= 0)
+        return;
+    const db::QueryResult part = m_state.session->query(
+        QStringLiteral("select p.ID, p.DESCRIPTION, p.COST, p.SELL, p.VENID, c.NAME from PARTS p "
+                       "left join PARTSCATS c on c.PCID = p.CATID where p.PID = ?"),
+        {key});
+    if (part.isEmpty())
+        return;
+    const db::Row& p = part.rows[0];
+    // A part of another vendor, or of none, is ordered here only when the user says so.
+    if ((p[4].isNull() || p[4].toInt() != m_orderVendor) && !m_state.messages->ask(catalogue::text(236)))
+        return;
+    m_partNumber->setText(p[0].toString());
+    m_description->setText(p[1].toString());
+    m_cost->setText(Money::fromStored(p[2]).toPlainString());
+    m_retail->setText(Money::fromStored(p[3]).toPlainString());
+    m_category->setText(p[5].toString());
+    m_vendor->setText(m_orderVendorName);
+    showPart(key);
+}
+
+void PurchaseItemWindow::onOk()
+{
+    MessageFunnel& messages = *m_state.messages;
+    if (m_description->text().trimmed().isEmpty() && m_pid <= 0) {
+        messages.warn(catalogue::text(234));
+        return;
+    }
+    // The first box that does not hold a number of its kind: named, focused, nothing handed back.
+    const auto refused = [&messages, this](QLineEdit* e, int caption, bool integer) {
+        m_pages->setCurrentWidget(m_invoicePage->isAncestorOf(e) ? m_invoicePage : m_main);
+        e->setFocus();
+        messages.warn(numberRefusal(catalogue::text(caption), e->text(), integer));
+    };
+    const std::optional<QVariant> ordered = numberFromText(m_ordered->text(), true);
+    if (!ordered || (!ordered->isNull() && ordered->toInt() < 0)) {
+        refused(m_ordered, 222, true);
+        return;
+    }
+    const std::optional<Money> cost = Money::fromText(m_cost->text());
+    if (!cost) {
+        refused(m_cost, 220, false);
+        return;
+    }
+    const std::optional<Money> retail = Money::fromText(m_retail->text());
+    if (!retail) {
+        refused(m_retail, 221, false);
+        return;
+    }
+    if (m_mode == Mode::Receiving) {
+        const std::optional<QVariant> received = numberFromText(m_received->text(), true);
+        if (!received || (!received->isNull() && received->toInt() < 0)) {
+            refused(m_received, 226, true);
+            return;
+        }
+        const std::optional<Money> price = Money::fromText(m_price->text());
+        if (!price) {
+            refused(m_price, 227, false);
+            return;
+        }
+        m_quantityReceived = received->isNull() ? 0 : received->toInt();
+        m_vendorsPrice = *price;
+        m_invoiceDate = m_receivedOn->date();
+    }
+    m_fields.pid = m_pid;
+    m_fields.ordered = ordered->isNull() ? 0 : ordered->toInt();
+    m_fields.cost = *cost;
+    m_fields.retail = *retail;
+    m_fields.isNew = m_condition->currentIndex() + 1;
+    m_fields.notes = m_notes->toPlainText();
+    accept();
+}
+
+} // namespace rz::gui

@@ -162,8 +162,7 @@ private:
 };
 
 // Copies one file of the data folder into the archive; a database under the engine's hold.
-ArchivedFile addFile(ZipWriter& zip, const QFileInfo& info, Percent& percent, qint64& done, qint64 total,
-                     double share)
+ArchivedFile addFile(ZipWriter& zip, const QFileInfo& info, Percent& percent, qint64& done, qint64 total, double share)
 {
     ArchivedFile out;
     out.name = info.fileName();
@@ -185,9 +184,9 @@ ArchivedFile addFile(ZipWriter& zip, const QFileInfo& info, Percent& percent, qi
         percent.checkCancel(QStringLiteral("backup"));
         buffer = file.read(std::min(kChunk, left));
         if (buffer.isEmpty())
-            throw rz::Error(
-                QStringLiteral("The file %1 could not be read to its end.").arg(QDir::toNativeSeparators(file.fileName())),
-                file.errorString());
+            throw rz::Error(QStringLiteral("The file %1 could not be read to its end.")
+                                .arg(QDir::toNativeSeparators(file.fileName())),
+                            file.errorString());
         if (first && out.database)
             db::clearBackupHoldMark(buffer);
         first = false;
@@ -259,8 +258,7 @@ public:
     {
         archive_read_support_format_zip(m_archive);
         if (!QFileInfo(path).isFile())
-            throw rz::Error(
-                QStringLiteral("The backup file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
+            throw rz::Error(QStringLiteral("The backup file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
         m_size = QFileInfo(path).size();
         if (archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), kChunk) != ARCHIVE_OK)
             throw rz::Error(notOurs(path), QString::fromLocal8Bit(archive_error_string(m_archive)));
@@ -290,10 +288,7 @@ public:
         buffer.resize(n);
         return n > 0;
     }
-    double fraction() const
-    {
-        return m_size > 0 ? double(archive_filter_bytes(m_archive, -1)) / double(m_size) : 1.0;
-    }
+    double fraction() const { return m_size > 0 ? double(archive_filter_bytes(m_archive, -1)) / double(m_size) : 1.0; }
 
 private:
     QString m_path;
@@ -385,7 +380,8 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
 // A passing folder beside a file or inside a folder, named with a dot so that a backup never takes it.
 std::unique_ptr<QTemporaryDir> passingFolder(const QString& inFolder, const QString& purpose)
 {
-    auto dir = std::make_unique<QTemporaryDir>(QDir(inFolder).filePath(QStringLiteral(".rozizoda-%1-XXXXXX").arg(purpose)));
+    auto dir =
+        std::make_unique<QTemporaryDir>(QDir(inFolder).filePath(QStringLiteral(".rozizoda-%1-XXXXXX").arg(purpose)));
     if (!dir->isValid())
         throw rz::Error(writeProblem(errno ? errno : EACCES, QDir(inFolder).filePath(QStringLiteral("x"))),
                         dir->errorString());
@@ -412,7 +408,8 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
     for (const QFileInfo& f : files)
         total += f.size();
 
-    QTemporaryFile partial(QDir(targetFolder).filePath(QStringLiteral(".%1-XXXXXX.partial").arg(targetInfo.fileName())));
+    QTemporaryFile partial(
+        QDir(targetFolder).filePath(QStringLiteral(".%1-XXXXXX.partial").arg(targetInfo.fileName())));
     if (!partial.open())
         throw rz::Error(writeProblem(errno ? errno : EACCES, target), partial.errorString());
     // The passing file is private; the archive gets the permissions any new file of the user gets.
@@ -505,7 +502,8 @@ void PreparedRestore::apply(const std::function<void(const QString& name)>& afte
             continue;
         try {
             if (db::otherAttachments(path) > 0)
-                throw rz::Error(QStringLiteral("The database %1 is still open; the restore needs it closed.").arg(f.name));
+                throw rz::Error(
+                    QStringLiteral("The database %1 is still open; the restore needs it closed.").arg(f.name));
         } catch (const db::DbError& e) {
             if (e.kind() == db::DbError::Kind::InUse)
                 throw;

@@ -12,6 +12,7 @@
 #include "gui/inventory/InventoryCommands.h"
 #include "gui/inventory/TechnicianCommands.h"
 #include "gui/inventory/VendorCommands.h"
+#include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -153,12 +154,9 @@ QStringList MainWindow::notAvailableCommands()
 {
     return {
         // No further function in this program.
-        QStringLiteral("restoreAction"),
         QStringLiteral("suggestedListAction"),
         QStringLiteral("printWorkOrderPushButton"),
         // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
-        QStringLiteral("backupAction"),
-        QStringLiteral("optionsAction"),
         QStringLiteral("purchaseOrderAction"),
     };
 }
@@ -235,6 +233,7 @@ void MainWindow::buildMenus()
     installVendorCommands(*this);
     installTechnicianCommands(*this);
     installWorkOrderCommands(*this);
+    installMaintenanceCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)

@@ -1,10 +1,23 @@
 // Backups a shop can trust: taken while the program works, checked before they are kept, and a restore that
 // either brings the archive's data back whole or leaves the data folder as it was.
 #include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/data/DataFolder.h"
+#include "core/data/RecordDataset.h"
 #include "core/db/FileCopy.h"
 #include "core/maintenance/Backup.h"
+#include "gui/maintenance/MaintenanceCommands.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/ProgressWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QDir>
 #include <QProcess>
@@ -96,6 +109,54 @@ private:
     bool m_ok = false;
 };
 
+// The program started on a test data folder (with a probe table in DATA.FDB), logged in as Admin.
+struct RunningProgram
+{
+    test::TestDataFolder folder;
+    ScriptedMessages messages;
+    std::unique_ptr<gui::MainWindow> window;
+
+    RunningProgram()
+    {
+        {
+            auto s = folder.open(folder.dataFile());
+            s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+            makeProbeTable(*s);
+        }
+        gui::pushDialogHandler([](QDialog& d) {
+            d.findChild<QRadioButton*>("dataRadioButton")->setChecked(true);
+            return test::click(d, "continuePushButton");
+        });
+        gui::pushDialogHandler([](QDialog& d) {
+            test::retype(d.findChild<QLineEdit*>("userNameLineEdit"), QStringLiteral("Admin"));
+            return test::click(d, "loginPushButton");
+        });
+        window = std::make_unique<gui::MainWindow>(&messages);
+        window->runStartUpSequence();
+        messages.clear();
+    }
+    Session& session() { return *window->session(); }
+    void trigger(const char* action) { window->action(QLatin1String(action))->trigger(); }
+    void waitForTheWork() { QTRY_VERIFY_WITH_TIMEOUT(!gui::maintenanceRunning(*window), 120000); }
+};
+
+// Answers a file dialog with a file, or cancels it when the name is empty.
+void chooseFile(const QString& file, QStringList* offered = nullptr)
+{
+    gui::pushDialogHandler([file, offered](QDialog& d) {
+        auto& dialog = static_cast<QFileDialog&>(d);
+        if (offered)
+            *offered = dialog.selectedFiles();
+        if (file.isEmpty()) {
+            d.reject();
+            return d.result();
+        }
+        dialog.selectFile(file);
+        d.accept(); // the file dialog's own accept: it takes the name typed
+        return d.result();
+    });
+}
+
 } // namespace
 
 class TestBackup : public QObject
@@ -116,6 +177,15 @@ private slots:
     void validationFindsADamagedDatabase();
     void adminTool_data();
     void adminTool();
+
+    void backupCommand_data();
+    void backupCommand();
+    void backupDialogOffersThePreviousName();
+    void restoreCommand_data();
+    void restoreCommand();
+
+    void init() { test::startScriptedDialogs(); }
+    void cleanup() { test::checkScriptedDialogs(); }
 };
 
 // The shop keeps working while the backup runs: every row committed before it began is in the archive, and the
@@ -467,5 +537,120 @@ void TestBackup::adminTool()
         QCOMPARE(backup::readManifest(archive).files.size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestBackup)
+void TestBackup::backupCommand_data()
+{
+    QTest::addColumn<QString>("file"); // empty: the save dialog is cancelled
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer"); // to the overwrite question: -1 none asked, 0 No, 1 Yes
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("written");
+    const QString ok = QStringLiteral("Backup successful");
+    QTest::newRow("cancelled") << "" << false << -1 << QStringList() << false;
+    QTest::newRow("new file") << "shop.blr" << false << -1 << QStringList{ok} << true;
+    QTest::newRow("the extension added") << "shop" << false << -1 << QStringList{ok} << true;
+    QTest::newRow("existing file, kept") << "shop.blr" << true << 0 << QStringList{"replace"} << false;
+    QTest::newRow("existing file, replaced") << "shop.blr" << true << 1 << QStringList{"replace", ok} << true;
+}
+
+// The backup command: the save dialog, the overwrite question, the work off the interface thread with the
+// progress window following it, and the answer.
+void TestBackup::backupCommand()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(QStringList, said);
+    QFETCH(bool, written);
+    RunningProgram program;
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("shop.blr"));
+    if (exists)
+        writeFile(target, "an older backup");
+    if (answer >= 0)
+        program.messages.answer(answer == 1);
+    chooseFile(file.isEmpty() ? QString() : out.filePath(file));
+    program.trigger("backupAction");
+    program.waitForTheWork();
+
+    const QStringList texts = program.messages.texts();
+    QCOMPARE(texts.size(), said.size());
+    for (int i = 0; i < said.size(); ++i)
+        QVERIFY2(texts[i].contains(said[i]), qPrintable(texts[i]));
+    QCOMPARE(test::fileBytes(target) != QByteArray("an older backup") && QFileInfo::exists(target), written);
+    auto* progress = program.window->progressWindow();
+    QCOMPARE(progress->isVisible(), written);
+    if (written) {
+        QCOMPARE(progress->bar()->value(), 100);
+        QCOMPARE(backup::readManifest(target).files.size(), 2);
+    }
+    QCOMPARE(entries(out.path()).size(), exists || written ? 1 : 0);
+}
+
+// The same dialog serves every backup of a run: the second backup is offered the first one's name.
+void TestBackup::backupDialogOffersThePreviousName()
+{
+    RunningProgram program;
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("monday.blr"));
+    chooseFile(target);
+    program.trigger("backupAction");
+    program.waitForTheWork();
+    QStringList offered;
+    chooseFile(QString(), &offered);
+    program.trigger("backupAction");
+    QCOMPARE(offered, QStringList{target});
+    auto& dialog = gui::backupFileDialog(*program.window);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Backup Vozavorav Rozizoda Database"));
+    QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Vozavorav Rozizoda Backup(*.blr)")});
+    QCOMPARE(dialog.defaultSuffix(), QStringLiteral("blr"));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+}
+
+void TestBackup::restoreCommand_data()
+{
+    QTest::addColumn<QString>("archive"); // "good", "foreign", or empty for a cancelled dialog
+    QTest::addColumn<int>("answer");      // to the question before the restore: -1 none asked
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<int>("rowsAfter"); // one row was added after the backup
+    QTest::newRow("restored") << "good" << 1 << QStringList{"Restore the backup taken on", "Data Restore Successful"}
+                              << 0;
+    QTest::newRow("answered No") << "good" << 0 << QStringList{"Restore the backup taken on"} << 1;
+    QTest::newRow("a zip of another program") << "foreign" << -1 << QStringList{"is not a backup of Rozizoda"} << 1;
+    QTest::newRow("dialog cancelled") << "" << -1 << QStringList() << 1;
+}
+
+// The restore command checks the archive first, asks, disconnects, restores and reconnects; the program then
+// works on the restored data.
+void TestBackup::restoreCommand()
+{
+    QFETCH(QString, archive);
+    QFETCH(int, answer);
+    QFETCH(QStringList, said);
+    QFETCH(int, rowsAfter);
+    RunningProgram program;
+    QTemporaryDir out;
+    const QString good = out.filePath(QStringLiteral("shop.blr"));
+    backup::writeBackup(program.folder.dataFolder(), good); // taken while the program is connected
+    program.session().execute(QStringLiteral("insert into BACKUP_PROBE (N) values (1)"));
+    writeFile(out.filePath(QStringLiteral("other.blr")), foreignZip());
+    if (answer >= 0)
+        program.messages.answer(answer == 1);
+    chooseFile(archive == QLatin1String("good")      ? good
+               : archive == QLatin1String("foreign") ? out.filePath(QStringLiteral("other.blr"))
+                                                     : QString());
+    program.trigger("restoreAction");
+    program.waitForTheWork();
+
+    const QStringList texts = program.messages.texts();
+    QCOMPARE(texts.size(), said.size());
+    for (int i = 0; i < said.size(); ++i)
+        QVERIFY2(texts[i].contains(said[i]), qPrintable(texts[i]));
+    QCOMPARE(program.window->state(), gui::MainWindow::State::Running);
+    QCOMPARE(probeRows(program.session()), rowsAfter);
+    QVERIFY(program.window->data()->optionsData->isActive());
+    QCOMPARE(entries(program.folder.dataFolder()),
+             (QStringList{QStringLiteral("DATA.FDB"), QStringLiteral("DEMO.FDB")}));
+}
+
+QTEST_MAIN(TestBackup)
 #include "tst_backup.moc"

@@ -151,7 +151,9 @@ void chooseFile(const QString& file, QStringList* offered = nullptr)
             d.reject();
             return d.result();
         }
-        dialog.selectFile(file);
+        dialog.setDirectory(QFileInfo(file).absolutePath());
+        // Typed into the name box, as a user does (selectFile leaves a box that has the focus alone).
+        test::retype(test::child<QLineEdit>(d, "fileNameEdit"), QFileInfo(file).fileName());
         d.accept(); // the file dialog's own accept: it takes the name typed
         return d.result();
     });

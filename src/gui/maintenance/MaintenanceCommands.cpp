@@ -3,6 +3,7 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
+#include "core/data/DataFolder.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
 #include "core/maintenance/Backup.h"
@@ -100,6 +101,7 @@ QFileDialog& keptDialog(MainWindow& window, const char* name, const QString& tit
     d->setNameFilter(kFilter);
     d->setDefaultSuffix(QStringLiteral("blr"));
     d->setSizeGripEnabled(true);
+    d->setDirectory(datafolder::documentsFolder());
     return *d;
 }
 

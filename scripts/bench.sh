@@ -36,7 +36,8 @@ for label in 1k 100k 1m; do
     cp "$data/$label/DEMO.FDB" "$scratch/folder/"
     backup_row+=" $(time_admin backup "$scratch/folder" "$scratch/shop.blr") |"
     restore_row+=" $(time_admin restore "$scratch/shop.blr" "$scratch/folder") |"
-    size_row+=" $(( $(stat -c %s "$data/$label/DEMO.FDB") / 1048576 )) MB / $(( $(stat -c %s "$scratch/shop.blr") / 1048576 )) MB |"
+    size_row+=" $(awk -v d="$(stat -c %s "$data/$label/DEMO.FDB")" -v a="$(stat -c %s "$scratch/shop.blr")" \
+        'BEGIN { printf "%.1f MB / %.1f MB", d / 1048576, a / 1048576 }') |"
     rm -rf "$scratch"
 done
 {

@@ -106,8 +106,14 @@ public:
     {
         archive_write_set_format_zip(m_archive);
         archive_write_set_options(m_archive, "zip:compression=deflate,zip:compression-level=6");
-        if (archive_write_open_fd(m_archive, fd) != ARCHIVE_OK)
-            fail();
+        if (archive_write_open_fd(m_archive, fd) != ARCHIVE_OK) {
+            try {
+                fail();
+            } catch (...) {
+                archive_write_free(m_archive);
+                throw;
+            }
+        }
     }
     ~ZipWriter()
     {
@@ -254,14 +260,18 @@ Manifest parseManifest(const QByteArray& bytes, const QString& archive)
 class ZipReader
 {
 public:
-    explicit ZipReader(const QString& path) : m_path(path), m_archive(archive_read_new())
+    explicit ZipReader(const QString& path) : m_path(path)
     {
-        archive_read_support_format_zip(m_archive);
         if (!QFileInfo(path).isFile())
             throw rz::Error(QStringLiteral("The backup file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
         m_size = QFileInfo(path).size();
-        if (archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), kChunk) != ARCHIVE_OK)
-            throw rz::Error(notOurs(path), QString::fromLocal8Bit(archive_error_string(m_archive)));
+        m_archive = archive_read_new();
+        archive_read_support_format_zip(m_archive);
+        if (archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), kChunk) != ARCHIVE_OK) {
+            const QString detail = QString::fromLocal8Bit(archive_error_string(m_archive));
+            archive_read_free(m_archive);
+            throw rz::Error(notOurs(path), detail);
+        }
     }
     ~ZipReader() { archive_read_free(m_archive); }
     // The next entry's name; empty at the end.
@@ -292,7 +302,7 @@ public:
 
 private:
     QString m_path;
-    archive* m_archive;
+    archive* m_archive = nullptr;
     qint64 m_size = 0;
     int m_entries = 0;
 };

@@ -546,12 +546,15 @@ void TestBackup::backupCommand_data()
     QTest::addColumn<int>("answer"); // to the overwrite question: -1 none asked, 0 No, 1 Yes
     QTest::addColumn<QStringList>("said");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("readOnlyFolder");
     const QString ok = QStringLiteral("Backup successful");
-    QTest::newRow("cancelled") << "" << false << -1 << QStringList() << false;
-    QTest::newRow("new file") << "shop.blr" << false << -1 << QStringList{ok} << true;
-    QTest::newRow("the extension added") << "shop" << false << -1 << QStringList{ok} << true;
-    QTest::newRow("existing file, kept") << "shop.blr" << true << 0 << QStringList{"replace"} << false;
-    QTest::newRow("existing file, replaced") << "shop.blr" << true << 1 << QStringList{"replace", ok} << true;
+    QTest::newRow("cancelled") << "" << false << -1 << QStringList() << false << false;
+    QTest::newRow("new file") << "shop.blr" << false << -1 << QStringList{ok} << true << false;
+    QTest::newRow("the extension added") << "shop" << false << -1 << QStringList{ok} << true << false;
+    QTest::newRow("existing file, kept") << "shop.blr" << true << 0 << QStringList{"replace"} << false << false;
+    QTest::newRow("existing file, replaced") << "shop.blr" << true << 1 << QStringList{"replace", ok} << true << false;
+    QTest::newRow("folder not writable") << "shop.blr" << false << -1 << QStringList{"cannot be written to"} << false
+                                         << true;
 }
 
 // The backup command: the save dialog, the overwrite question, the work off the interface thread with the
@@ -563,16 +566,25 @@ void TestBackup::backupCommand()
     QFETCH(int, answer);
     QFETCH(QStringList, said);
     QFETCH(bool, written);
+    QFETCH(bool, readOnlyFolder);
     RunningProgram program;
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("shop.blr"));
     if (exists)
         writeFile(target, "an older backup");
+    std::unique_ptr<test::ReadOnlyFile> readOnly;
+    if (readOnlyFolder) {
+        readOnly = std::make_unique<test::ReadOnlyFile>(out.path());
+        if (!readOnly->ok())
+            QSKIP("the folder cannot be made read-only here");
+    }
     if (answer >= 0)
         program.messages.answer(answer == 1);
     chooseFile(file.isEmpty() ? QString() : out.filePath(file));
     program.trigger("backupAction");
     program.waitForTheWork();
+    readOnly.reset();
+    QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QStringList texts = program.messages.texts();
     QCOMPARE(texts.size(), said.size());
@@ -580,7 +592,7 @@ void TestBackup::backupCommand()
         QVERIFY2(texts[i].contains(said[i]), qPrintable(texts[i]));
     QCOMPARE(test::fileBytes(target) != QByteArray("an older backup") && QFileInfo::exists(target), written);
     auto* progress = program.window->progressWindow();
-    QCOMPARE(progress->isVisible(), written);
+    QCOMPARE(progress->isVisible(), written || readOnlyFolder);
     if (written) {
         QCOMPARE(progress->bar()->value(), 100);
         QCOMPARE(backup::readManifest(target).files.size(), 2);

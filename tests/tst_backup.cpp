@@ -580,6 +580,9 @@ void TestBackup::backupCommand()
     }
     if (answer >= 0)
         program.messages.answer(answer == 1);
+    QList<int> shown; // what the bar showed while the interface thread kept answering
+    connect(program.window->progressWindow()->bar(), &QProgressBar::valueChanged, this,
+            [&shown](int v) { shown << v; });
     chooseFile(file.isEmpty() ? QString() : out.filePath(file));
     program.trigger("backupAction");
     program.waitForTheWork();
@@ -594,6 +597,10 @@ void TestBackup::backupCommand()
     auto* progress = program.window->progressWindow();
     QCOMPARE(progress->isVisible(), written || readOnlyFolder);
     if (written) {
+        QVERIFY2(shown.size() > 3, qPrintable(QStringLiteral("%1 steps").arg(shown.size())));
+        for (int v : shown)
+            QCOMPARE(v % 2, 0);
+        QCOMPARE(shown.last(), 100);
         QCOMPARE(progress->bar()->value(), 100);
         QCOMPARE(backup::readManifest(target).files.size(), 2);
     }

@@ -20,6 +20,35 @@ make_demo 1m 200000 1000000 50000
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen ./build/bin/rozizoda-bench --runs "$runs" --out docs/benchmarks.md \
     --size "1k=$data/1k" --size "100k=$data/100k" --size "1m=$data/1m"
+
+# Backup and restore through the administration tool, on a copy of each data folder (the backup holds and
+# merges the database, so the prepared files are left alone): wall time and the tool's peak memory.
+time_admin() { # prints "seconds MB"
+    /usr/bin/time -f "%e %M" -o "$scratch/time" ./build/bin/rozizoda-admin "$@" >/dev/null 2>&1
+    awk '{ printf "%.1f s, %d MB", $1, $2 / 1024 }' "$scratch/time"
+}
+backup_row="| backup of the data folder: archive written, unpacked and validated (rozizoda-admin, one run) |"
+restore_row="| restore of that archive: checked, validated, files replaced (rozizoda-admin, one run) |"
+size_row="| database / archive size |"
+for label in 1k 100k 1m; do
+    scratch=$(mktemp -d "$data/.backup-bench-XXXXXX")
+    mkdir -p "$scratch/folder"
+    cp "$data/$label/DEMO.FDB" "$scratch/folder/"
+    backup_row+=" $(time_admin backup "$scratch/folder" "$scratch/shop.blr") |"
+    restore_row+=" $(time_admin restore "$scratch/shop.blr" "$scratch/folder") |"
+    size_row+=" $(awk -v d="$(stat -c %s "$data/$label/DEMO.FDB")" -v a="$(stat -c %s "$scratch/shop.blr")" \
+        'BEGIN { printf "%.1f MB / %.1f MB", d / 1048576, a / 1048576 }') |"
+    rm -rf "$scratch"
+done
+{
+    echo
+    echo "| backup and restore | 1k | 100k | 1m |"
+    echo "|---|---|---|---|"
+    echo "$backup_row"
+    echo "$restore_row"
+    echo "$size_row"
+} >> docs/benchmarks.md
+
 # Several counter PCs on one Firebird server of the benchmark's own (the same one the test suite starts).
 server="$PWD/build/bench-server"
 bash scripts/test-server.sh start "$server"

@@ -467,10 +467,11 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
     MainWindow w(&m_messages);
     w.runStartUpSequence();
     const QStringList controls = MainWindow::notAvailableCommands();
-    for (const char* control : {"restoreAction", "printWorkOrderPushButton"})
+    for (const char* control : {"printWorkOrderPushButton"})
         QVERIFY(controls.contains(QLatin1String(control)));
     // The purchasing windows exist: their menu items open them.
-    for (const char* control : {"purchaseOrderAction", "suggestedListAction"}) {
+    for (const char* control : {"purchaseOrderAction", "suggestedListAction", "backupAction", "restoreAction",
+                                "optionsAction"}) {
         QVERIFY(!controls.contains(QLatin1String(control)));
         QVERIFY(w.hasCommand(QLatin1String(control)));
     }

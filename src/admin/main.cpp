@@ -8,6 +8,7 @@
 #include "core/db/Connection.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
+#include "core/maintenance/Backup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,12 @@ void usage()
              "  rozizoda-admin check [FILE]\n"
              "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema;\n"
              "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
+             "  rozizoda-admin backup [FOLDER] FILE\n"
+             "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
+             "      validates it; the archive appears under its name only when it passed.\n"
+             "  rozizoda-admin restore FILE [FOLDER]\n"
+             "      Checks the archive FILE and validates its databases, then replaces the data folder's files\n"
+             "      by them (the program must be closed); on any failure the data folder stays as it was.\n"
              "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage, 128 + N ended by\n"
              "signal N (SIGTERM, SIGINT, SIGHUP: the work stops and nothing half made is kept).\n";
     err().flush();
@@ -192,6 +199,51 @@ int check(QStringList args)
     return kDifferences;
 }
 
+// Progress of a backup or restore on the error stream, one line rewritten in place.
+std::function<void(int)> percentPrinter(const QString& what)
+{
+    return [what](int percent) {
+        stopIfTold();
+        err() << QStringLiteral("\r%1: %2%").arg(what).arg(percent, 3);
+        if (percent >= 100)
+            err() << "\n";
+        err().flush();
+    };
+}
+
+int backupCommand(QStringList args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage(), kUsage;
+    const QString folder = args.size() == 2 ? args[0] : datafolder::dataFolder();
+    const QString file = QFileInfo(args.last()).absoluteFilePath();
+    if (!prepareEngineFor(folder))
+        return kFailed;
+    backup::Control control;
+    control.progress = percentPrinter(QStringLiteral("Backup"));
+    const backup::Manifest m = backup::writeBackup(folder, file, control);
+    out() << "wrote " << file << " with " << m.files.size() << " file(s); checked\n";
+    return kOk;
+}
+
+int restoreCommand(QStringList args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage(), kUsage;
+    const QString file = QFileInfo(args[0]).absoluteFilePath();
+    const QString folder = args.size() == 2 ? args[1] : datafolder::dataFolder();
+    if (!prepareEngineFor(folder))
+        return kFailed;
+    backup::Control control;
+    control.progress = percentPrinter(QStringLiteral("Checking the backup"));
+    auto restore = backup::PreparedRestore::prepare(file, folder, control);
+    stopIfTold();
+    restore->apply();
+    out() << "restored " << restore->manifest().files.size() << " file(s) of the backup taken "
+          << restore->manifest().created.toLocalTime().toString(Qt::ISODate) << " into " << folder << "\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,6 +267,8 @@ int main(int argc, char** argv)
             return ended(demo(args));
         if (command == QLatin1String("check"))
             return ended(check(args));
+        if (command == QLatin1String("backup") || command == QLatin1String("restore"))
+            return ended(command == QLatin1String("backup") ? backupCommand(args) : restoreCommand(args));
     } catch (const rz::Error& e) {
         if (stopsignals::received())
             err() << "\n"; // after the progress line

@@ -39,6 +39,20 @@ void AppContext::attach(std::unique_ptr<Session> session)
     wire();
 }
 
+void AppContext::detach()
+{
+    m_workOrderList.reset();
+    if (m_data)
+        m_data->closeAll();
+    m_data.reset();
+    m_helpers.reset();
+    m_ownSession.reset();
+    m_session = nullptr;
+    m_state.session = nullptr;
+    m_state.data = nullptr;
+    m_state.helpers = nullptr;
+}
+
 void AppContext::wire()
 {
     m_data = std::make_unique<SharedDatasets>(*m_session);

@@ -31,6 +31,9 @@ public:
     // Takes the connection and builds the datasets, the helpers and the work order list on it.
     void attach(std::unique_ptr<Session> session);
     bool isAttached() const { return m_session != nullptr; }
+    // Closes the datasets, the work order list and the connection (a restore replaces the database files
+    // meanwhile); attach() builds them again.
+    void detach();
 
     // Only once attached.
     Session& session() { return *m_session; }

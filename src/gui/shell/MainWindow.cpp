@@ -13,6 +13,7 @@
 #include "gui/inventory/TechnicianCommands.h"
 #include "gui/inventory/VendorCommands.h"
 #include "gui/purchasing/PurchasingCommands.h"
+#include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -154,11 +155,7 @@ QStringList MainWindow::notAvailableCommands()
 {
     return {
         // No further function in this program.
-        QStringLiteral("restoreAction"),
         QStringLiteral("printWorkOrderPushButton"),
-        // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
-        QStringLiteral("backupAction"),
-        QStringLiteral("optionsAction"),
     };
 }
 
@@ -235,6 +232,7 @@ void MainWindow::buildMenus()
     installTechnicianCommands(*this);
     installWorkOrderCommands(*this);
     installPurchasingCommands(*this);
+    installMaintenanceCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)

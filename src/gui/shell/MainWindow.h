@@ -79,6 +79,11 @@ public:
     void openAllDatasets();
     // Reads the options into the cache and shows the item term in the "Search by" caption.
     void loadOptionCache();
+    // Closes the connection with everything built on it, runs whileDisconnected (a restore replacing the
+    // database files), then connects to the same database again with the datasets reopened and the user kept,
+    // also when whileDisconnected threw (its error is passed on afterwards). When the database cannot be
+    // opened again the program ends, after the message, and this returns false.
+    bool reconnectAround(const std::function<void()>& whileDisconnected);
     // Shows the fixed information that a command has no further function in this version.
     void showNotAvailable();
     // The menu items and buttons whose command is that fixed information.

@@ -273,6 +273,36 @@ void MainWindow::loadOptionCache()
     m_searchByAction->setText(QStringLiteral("Search by ") + shell().options.businessType + QStringLiteral("..."));
 }
 
+bool MainWindow::reconnectAround(const std::function<void()>& whileDisconnected)
+{
+    const QString database = m_app->session().database();
+    m_grid->setModel(nullptr);
+    m_app->detach();
+    std::exception_ptr failure;
+    try {
+        whileDisconnected();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    bool connected = connectTo(database);
+    if (connected) {
+        try {
+            openAllDatasets();
+            m_app->data().workersData->locateKey(shell().currentUser);
+        } catch (const rz::Error& e) {
+            shell().messages->plain(e.userMessage());
+            connected = false;
+        }
+    }
+    if (!connected) {
+        endApplication();
+        close();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return connected;
+}
+
 void MainWindow::logOff()
 {
     if (!m_app->isAttached())

@@ -1,5 +1,7 @@
 #include "core/data/Schema.h"
 
+#include "core/data/SearchIndex.h"
+
 namespace rz::schema {
 
 namespace {
@@ -18,6 +20,7 @@ constexpr Index kIndexes[] = {
     {"IX_WORKORDERS_VID", "WORKORDERS", "VID"},
     {"IX_WORKORDERS_STATUS", "WORKORDERS", "STATUS"},
     {"IX_WORKORDERS_DATECOMP", "WORKORDERS", "DATECOMP"},
+    {"IX_SEARCHGRAMS", "SEARCHGRAMS", "SRC, GRAM, ROWID"},
     {"IX_WORKORDERS_CREATEDUSER", "WORKORDERS", "CREATEDUSER"},
     {"IX_WORKORDERS_COMPLETEDUSER", "WORKORDERS", "COMPLETEDUSER"},
     {"IX_USEDPARTS_WORKID", "USEDPARTS", "WORKID"},
@@ -178,6 +181,7 @@ QStringList creationStatements()
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name),
                         QLatin1String(i.table), QLatin1String(i.columns));
+    out << searchindex::creationStatements();
     return out;
 }
 

@@ -306,6 +306,12 @@ constexpr Column kPorderlog[] = {
     {"EVENTDATE", T::Date, 0, false, nullptr}, {"ACTION", T::Integer, 0, false, nullptr},
     {"WORKER", T::Integer, 0, false, nullptr}, {"ODID", T::Integer, 0, false, nullptr},
 };
+// The search index: one row per three-character piece of an indexed column's text, kept by triggers.
+constexpr Column kSearchgrams[] = {
+    {"SRC", T::Integer, 0, true, nullptr},
+    {"GRAM", T::Varchar, 3, true, nullptr},
+    {"ROWID", T::Integer, 0, true, nullptr},
+};
 constexpr Column kOptions[] = {
     {"COMPANYNAME", T::Varchar, 100, false, nullptr},
     {"ADDRESS", T::Varchar, 100, false, nullptr},
@@ -403,6 +409,7 @@ constexpr Table kTables[] = {
     {"OPTIONS", nullptr, nullptr, false, kOptions},
     {"SETTINGS", nullptr, nullptr, false, kSettings},
     {"FIRSTRUN", nullptr, nullptr, false, kFirstrun},
+    {"SEARCHGRAMS", nullptr, nullptr, false, kSearchgrams},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SearchIndex.h"
 
 namespace rz::search {
 
@@ -140,8 +141,11 @@ Statement openingStatement(const Member& m, int customerRestriction)
     return {m.baseStatement + m.openingCondition + m.appended, {}};
 }
 
-Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
-                          int customerRestriction)
+namespace {
+
+// The plain statement, with an extra condition (and its values) joined to the search's own.
+Statement buildSearch(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
+                      int customerRestriction, const searchindex::KeyList& narrowing = {})
 {
     QString condition;
     QVariantList params;
@@ -168,7 +172,78 @@ Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, 
     }
     if (condition.isEmpty())
         condition = m.defaultCondition;
-    return {customerFirst(m, condition) + condition + m.appended, params};
+    const QString from = customerFirst(m, condition);
+    if (!narrowing.condition.isEmpty()) {
+        condition += QStringLiteral(" and ") + narrowing.condition;
+        params += narrowing.params;
+    }
+    return {from + condition + m.appended, params};
+}
+
+// Where the search index holds a searched column: its source and the key the statement names the row by.
+struct Narrowable
+{
+    const searchindex::Source* source = nullptr;
+    QString key;
+};
+
+Narrowable narrowable(const Member& m, const Column& c)
+{
+    const QString field = c.searchField;
+    switch (m.kind) {
+    case Kind::Customers:
+        return {searchindex::source(QStringLiteral("CUSTOMERS"), field), QStringLiteral("cid")};
+    case Kind::Parts:
+        return {searchindex::source(QStringLiteral("PARTS"),
+                                    field.startsWith(QLatin1String("p."), Qt::CaseInsensitive) ? field.mid(2) : field),
+                QStringLiteral("p.pid")};
+    case Kind::WorkOrders:
+        // Only the customers' columns, which lead the statement when they alone are searched.
+        if (field.startsWith(QLatin1String("c."), Qt::CaseInsensitive))
+            return {searchindex::source(QStringLiteral("CUSTOMERS"), field.mid(2)), QStringLiteral("C.CID")};
+        return {};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
+                          int customerRestriction)
+{
+    return buildSearch(m, texts, columns, customerRestriction);
+}
+
+Statement indexedSearchStatement(Session& session, const Member& m, const std::array<QString, 3>& texts,
+                                 const std::array<int, 3>& columns, int customerRestriction)
+{
+    const Statement plain = buildSearch(m, texts, columns, customerRestriction); // refuses what is too long
+    if (m.kind == Kind::Vehicles && customerRestriction >= 0)
+        return plain;
+    // A work order search narrows only when every searched column is a customer's (the customers lead).
+    std::optional<QList<int>> best;
+    QString key;
+    for (int i = 0; i < 3; ++i) {
+        const QString text = texts[static_cast<size_t>(i)].trimmed();
+        const int c = columns[static_cast<size_t>(i)];
+        if (text.isEmpty() || c < 0 || c >= m.columns.size())
+            continue;
+        const Narrowable n = narrowable(m, m.columns[c]);
+        if (!n.source) {
+            if (m.kind == Kind::WorkOrders)
+                return plain;
+            continue;
+        }
+        std::optional<QList<int>> keys = searchindex::candidates(session, *n.source, text.toUpper(), kNarrowLimit);
+        if (keys && (!best || keys->size() < best->size())) {
+            best = std::move(keys);
+            key = n.key;
+        }
+    }
+    if (!best)
+        return plain;
+    return buildSearch(m, texts, columns, customerRestriction, searchindex::keyList(key, *best));
 }
 
 QString customerFirst(const Member& m, const QString& condition)

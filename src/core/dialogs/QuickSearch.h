@@ -7,6 +7,10 @@
 #include <QVariantList>
 #include <array>
 
+namespace rz {
+class Session;
+}
+
 namespace rz::search {
 
 // The six kinds of record a quick search finds.
@@ -60,5 +64,15 @@ Statement openingStatement(const Member& m, int customerRestriction = -1);
 // characters after doubling its quotes.
 Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,
                           int customerRestriction = -1);
+
+// At most this many rows are named to a search by the search index; beyond that the search reads as before.
+constexpr int kNarrowLimit = 1000;
+
+// The same search, the same rows in the same order, but narrowed first by the search index (which must be
+// complete) to the rows whose searched column holds every three-character piece of the text: " and <key> in
+// (...)" joined to the condition. Searches the index cannot help (short texts, columns it does not hold, the
+// vehicles of one customer) are returned as searchStatement gives them.
+Statement indexedSearchStatement(Session& session, const Member& m, const std::array<QString, 3>& texts,
+                                 const std::array<int, 3>& columns, int customerRestriction = -1);
 
 } // namespace rz::search

@@ -1,5 +1,7 @@
 #include "gui/dialogs/QuickSearchWindow.h"
 
+#include "core/data/SearchIndex.h"
+
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
@@ -127,7 +129,14 @@ void QuickSearchWindow::onTextChanged()
     }
     search::Statement statement;
     try {
-        statement = search::searchStatement(m_member, texts, columns, m_customerRestriction);
+        // The search index narrows the search where it is complete; the rows are the same either way.
+        if (!m_indexChecked) {
+            m_indexChecked = true;
+            m_indexed = searchindex::isComplete(*m_shell.session);
+        }
+        statement = m_indexed ? search::indexedSearchStatement(*m_shell.session, m_member, texts, columns,
+                                                               m_customerRestriction)
+                              : search::searchStatement(m_member, texts, columns, m_customerRestriction);
     } catch (const rz::Error& e) {
         // A text too long to search for: refused, and the rows of the last search stay.
         m_shell.messages->warn(e.userMessage());

@@ -50,6 +50,8 @@ private:
     search::Member m_member;
     int m_customerRestriction;
     bool m_listed = false;
+    bool m_indexChecked = false; // whether the database's search index was looked at yet
+    bool m_indexed = false;
     std::array<QComboBox*, 3> m_fields{};
     std::array<QLineEdit*, 3> m_texts{};
     QTableView* m_grid = nullptr;

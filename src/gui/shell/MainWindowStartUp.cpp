@@ -12,6 +12,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
 #include "core/db/EmbeddedEngine.h"
@@ -41,6 +42,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -77,6 +79,30 @@ QString databaseTarget(const QString& localFolder, const QString& fileName)
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     return server + QLatin1Char(':') + folder + fileName;
+}
+
+// A database made before the search index gets it once, at its first start, with the progress shown. When that
+// fails the searches read the tables as before, and the next start tries again.
+void prepareSearchIndex(ShellState& shell, QWidget* parent)
+{
+    try {
+        if (searchindex::isComplete(*shell.session))
+            return;
+        QProgressDialog progress(QStringLiteral("Preparing the quick searches for this database (once)..."), {}, 0, 100,
+                                 parent);
+        progress.setWindowTitle(QStringLiteral("Search Index"));
+        progress.setObjectName(QStringLiteral("searchIndexProgress"));
+        progress.setMinimumDuration(0);
+        progress.setValue(0);
+        searchindex::install(*shell.session, [&progress](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 100 / total) : 100);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const rz::Error& e) {
+        shell.messages->warn(QStringLiteral("The quick searches could not be prepared for this database; they work "
+                                            "as before, only slower on a large database.\n\n") +
+                             e.userMessage());
+    }
 }
 
 } // namespace
@@ -209,6 +235,7 @@ void MainWindow::runStartUpSequence()
         m_state = State::Idle;
         return;
     }
+    prepareSearchIndex(shell(), this);
 
     // 5-6. Login; quitting it ends the program.
     try {

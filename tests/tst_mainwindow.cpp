@@ -467,7 +467,7 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
     MainWindow w(&m_messages);
     w.runStartUpSequence();
     const QStringList controls = MainWindow::notAvailableCommands();
-    for (const char* control : {"restoreAction", "suggestedListAction", "printWorkOrderPushButton"})
+    for (const char* control : {"restoreAction", "suggestedListAction"})
         QVERIFY(controls.contains(QLatin1String(control)));
     for (const QString& control : controls) {
         QString shown;

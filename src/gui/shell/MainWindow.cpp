@@ -12,6 +12,8 @@
 #include "gui/inventory/InventoryCommands.h"
 #include "gui/inventory/TechnicianCommands.h"
 #include "gui/inventory/VendorCommands.h"
+#include "gui/reports/ReportCommands.h"
+#include "gui/reports/ReportsLauncher.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -155,7 +157,6 @@ QStringList MainWindow::notAvailableCommands()
         // No further function in this program.
         QStringLiteral("restoreAction"),
         QStringLiteral("suggestedListAction"),
-        QStringLiteral("printWorkOrderPushButton"),
         // Their windows are not part of this version yet; the user is told so instead of seeing nothing happen.
         QStringLiteral("backupAction"),
         QStringLiteral("optionsAction"),
@@ -235,6 +236,7 @@ void MainWindow::buildMenus()
     installVendorCommands(*this);
     installTechnicianCommands(*this);
     installWorkOrderCommands(*this);
+    installReportCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)
@@ -316,35 +318,7 @@ void MainWindow::buildMainPage(QWidget* page)
 void MainWindow::buildReportsPage(QWidget* page)
 {
     auto* layout = new QHBoxLayout(page);
-    auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("reportsListWidget"));
-    layout->addWidget(list, 2);
-    auto* range = new QGroupBox;
-    range->setObjectName(QStringLiteral("dateRangeGroupBox"));
-    auto* grid = new QGridLayout(range);
-    QStringList ranges;
-    QStringList names;
-    for (int i = 0; i < 5; ++i) {
-        ranges << catalogue::text(344 + i);
-        names << QStringLiteral("range%1RadioButton").arg(i);
-    }
-    auto* choice = new ChoiceGroup(QString(), ranges, range);
-    choice->setObjectName(QStringLiteral("dateRangeChoiceGroup"));
-    choice->setButtonNames(names);
-    choice->setFlat(true);
-    grid->addWidget(choice, 0, 0, 5, 2);
-    m_from = new QDateEdit(clock::today());
-    m_from->setObjectName(QStringLiteral("fromDateEdit"));
-    m_from->setCalendarPopup(true);
-    m_to = new QDateEdit(clock::today());
-    m_to->setObjectName(QStringLiteral("toDateEdit"));
-    m_to->setCalendarPopup(true);
-    grid->addWidget(new QLabel(catalogue::text(Text::FromCaption)), 5, 0);
-    grid->addWidget(m_from, 5, 1);
-    grid->addWidget(new QLabel(catalogue::text(Text::ToCaption)), 6, 0);
-    grid->addWidget(m_to, 6, 1);
-    grid->setRowStretch(7, 1);
-    layout->addWidget(range, 1);
+    layout->addWidget(new ReportsLauncher(*this));
 }
 
 void MainWindow::buildWorkOrdersPage(QWidget* page)

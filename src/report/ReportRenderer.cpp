@@ -153,7 +153,13 @@ private:
         const int n = qMax(left.size(), right.size());
         const bool two = !right.isEmpty();
         const double w = two ? m_width / 2 : m_width * 0.75;
-        const double share = two ? 0.52 : 0.62;
+        // The labels take what the longest of them needs, up to most of the place.
+        const QFontMetricsF fm(m_bold);
+        double longest = 0;
+        for (const QVector<Pair>* side : {&left, &right})
+            for (const Pair& p : *side)
+                longest = qMax(longest, fm.horizontalAdvance(p.label));
+        const double share = qMin((longest + 12) / w, two ? 0.6 : 0.7);
         for (int i = 0; i < n; ++i) {
             ensure(kRow);
             if (i < left.size())

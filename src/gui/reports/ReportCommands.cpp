@@ -1,5 +1,6 @@
 #include "gui/reports/ReportCommands.h"
 
+#include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
@@ -9,6 +10,7 @@
 #include "report/Reports.h"
 
 #include <QApplication>
+#include <QTableView>
 
 namespace rz::gui {
 
@@ -53,12 +55,22 @@ void installReportCommands(MainWindow& w)
                        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &w);
     };
     shell.printWorkOrder = [&w](int workId) { printWorkOrder(w, workId); };
-    // The current work order of the list, or the one open in its window; nothing when there is none.
+    // The work order open in its window, or else the one selected in the list (the dataset's current one when
+    // none is); nothing when there are none.
     w.setCommand(QStringLiteral("printWorkOrderPushButton"), [&w] {
         RecordDataset* workOrders = w.shell().data ? w.shell().data->workOData : nullptr;
-        if (!workOrders || workOrders->isEmpty() || workOrders->key().isNull())
+        if (!workOrders || workOrders->isEmpty())
             return;
-        w.shell().printWorkOrder(workOrders->key().toInt());
+        int workId = 0;
+        if (workOrders->state() == RecordDataset::State::Browse) {
+            const QModelIndex current = w.workOrderGrid() ? w.workOrderGrid()->currentIndex() : QModelIndex();
+            if (current.isValid() && w.workOrderList())
+                workId = w.workOrderList()->value(current.row(), QStringLiteral("workid")).toInt();
+        }
+        if (workId <= 0)
+            workId = workOrders->key().toInt();
+        if (workId > 0)
+            w.shell().printWorkOrder(workId);
     });
 }
 

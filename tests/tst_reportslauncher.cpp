@@ -12,7 +12,10 @@
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace rz;
 using gui::MainWindow;
@@ -48,10 +52,18 @@ struct Shop
             s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
             s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, ACCBAL) values (1, "
                                       "'C-1', 'John', 'Smith', -30)"));
-            if (withWorkOrder)
+            if (withWorkOrder) {
                 s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS, THEDATE, DATECOMP, "
                                           "PARTSTOTAL, PAID, PAYMENTMETHOD) values (1, 'WO1', 1, 6, ?, ?, 80, 80, 1)"),
                            {kToday.addDays(-1), kToday.addDays(-1)});
+                s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS, THEDATE) values (2, "
+                                          "'WO2', 1, 2, ?)"),
+                           {kToday.addDays(-3)});
+            }
+            // Enough customers for a list of several pages.
+            for (int i = 2; i <= 40; ++i)
+                s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
+                           {i, QStringLiteral("C-%1").arg(i), QStringLiteral("Name %1").arg(i)});
         }
         gui::pushDialogHandler([](QDialog& d) {
             child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
@@ -87,14 +99,16 @@ struct Shop
 };
 
 // The next window must be the report preview: its title and page count are kept, then it is closed.
-void expectPreview(QString* title, int* pages)
+void expectPreview(QString* title, int* pages, std::function<void(ReportPreview&)> more = {})
 {
-    gui::pushDialogHandler([title, pages](QDialog& d) {
+    gui::pushDialogHandler([title, pages, more](QDialog& d) {
         auto* preview = qobject_cast<ReportPreview*>(&d);
         if (!preview)
             qFatal("expected the report preview, got %s", qPrintable(d.objectName()));
         *title = preview->windowTitle();
         *pages = preview->pageCount();
+        if (more)
+            more(*preview);
         preview->reject();
         return preview->result();
     });
@@ -126,6 +140,7 @@ private slots:
     void entriesOpenTheirReports();
     void printWorkOrder_data();
     void printWorkOrder();
+    void previewTurnsPagesAndSaves();
 };
 
 void TestReportsLauncher::rangePanel_data()
@@ -255,8 +270,9 @@ void TestReportsLauncher::entriesOpenTheirReports()
     } else {
         QCOMPARE(shop.messages.texts(), QStringList{shown});
     }
+    // The customers list runs over several pages; every other report of the shop fits on one.
     if (preview)
-        QCOMPARE(pages, 1);
+        QCOMPARE(pages > 1, entry == 3);
 }
 
 void TestReportsLauncher::printWorkOrder_data()
@@ -272,11 +288,70 @@ void TestReportsLauncher::printWorkOrder()
     Shop shop(withWorkOrder);
     QString title;
     int pages = 0;
-    if (withWorkOrder)
-        expectPreview(&title, &pages);
+    QString printed;
+    if (withWorkOrder) {
+        // The one selected in the list, not the first.
+        QueryModel* list = shop.w->workOrderList();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->value(r, QStringLiteral("workid")).toInt() == 2)
+                shop.w->workOrderGrid()->selectRow(r);
+        expectPreview(&title, &pages, [&printed](ReportPreview& preview) {
+            printed = preview.report().data.parameter(QStringLiteral("ID")).toString();
+        });
+    }
     QTest::mouseClick(child<QPushButton>(*shop.w, "printWorkOrderPushButton"), Qt::LeftButton);
+    QCOMPARE(printed, withWorkOrder ? QStringLiteral("WO2") : QString());
     QCOMPARE(title, withWorkOrder ? QStringLiteral("Report Preview - Work Order") : QString());
     QCOMPARE(pages, withWorkOrder ? 1 : 0);
+    QVERIFY(shop.messages.texts().isEmpty());
+}
+
+void TestReportsLauncher::previewTurnsPagesAndSaves()
+{
+    Shop shop;
+    QTemporaryDir dir;
+    QString title;
+    int pages = 0;
+    QStringList saved;
+    QImage first, second;
+    expectPreview(&title, &pages, [&](ReportPreview& preview) {
+        QCOMPARE(preview.currentPage(), 1);
+        first = child<QLabel>(preview, "pageLabel")->pixmap().toImage();
+        child<QAction>(preview, "nextAction")->trigger();
+        QCOMPARE(preview.currentPage(), 2);
+        second = child<QLabel>(preview, "pageLabel")->pixmap().toImage();
+        child<QAction>(preview, "lastAction")->trigger();
+        QCOMPARE(preview.currentPage(), pages);
+        child<QAction>(preview, "nextAction")->trigger();
+        QCOMPARE(preview.currentPage(), pages);
+        QCOMPARE(child<QLabel>(preview, "pageCountLabel")->text(), QStringLiteral(" of %1 ").arg(pages));
+        // A long list is not offered as a text document.
+        QVERIFY(!preview.findChild<QAction*>(QStringLiteral("saveOdtAction")));
+        for (const char* name : {"list.pdf", "list.html", "list.txt"}) {
+            const QString file = dir.filePath(QLatin1String(name));
+            gui::pushDialogHandler([file](QDialog& d) {
+                auto* files = qobject_cast<QFileDialog*>(&d);
+                if (!files)
+                    qFatal("expected the file window, got %s", qPrintable(d.objectName()));
+                files->selectFile(file);
+                static_cast<QDialog*>(files)->accept(); // as the Save button does
+                return files->result();
+            });
+            const QString action = QFileInfo(file).suffix() == QLatin1String("pdf") ? QStringLiteral("savePdfAction")
+                                   : QFileInfo(file).suffix() == QLatin1String("html")
+                                       ? QStringLiteral("saveHtmlAction")
+                                       : QStringLiteral("saveTextAction");
+            child<QAction>(preview, action)->trigger();
+            if (QFileInfo(file).size() > 0)
+                saved << QLatin1String(name);
+        }
+    });
+    shop.pressOn(3);
+    QCOMPARE(title, QStringLiteral("Report Preview - Customers List"));
+    QVERIFY(pages >= 2);
+    QVERIFY(!first.isNull());
+    QVERIFY(first != second);
+    QCOMPARE(saved, (QStringList{"list.pdf", "list.html", "list.txt"}));
     QVERIFY(shop.messages.texts().isEmpty());
 }
 

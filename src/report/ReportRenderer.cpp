@@ -13,6 +13,9 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <memory>
+#include <vector>
+
 namespace rz::report {
 
 namespace {
@@ -116,13 +119,50 @@ private:
             newPage();
     }
 
+    // The fonts with their measures, made once: a long list paints hundreds of thousands of texts.
+    struct Face
+    {
+        explicit Face(const QFont& f) : font(f), metrics(f)
+        {
+            for (int c = 0; c < 256; ++c)
+                advance[c] = metrics.horizontalAdvance(QChar(c));
+        }
+        // An upper bound of the text's width from the widths of its characters, or -1 beyond Latin-1; shaping
+        // a text to shorten it is the dearest part of painting, so it is done only for a text that may not fit.
+        double quickWidth(const QString& s) const
+        {
+            double w = 0;
+            for (const QChar c : s) {
+                if (c.unicode() > 255)
+                    return -1;
+                w += advance[c.unicode()];
+            }
+            return w * 1.02 + 1;
+        }
+        QFont font;
+        QFontMetricsF metrics;
+        double advance[256];
+    };
+
+    const Face& face(const QFont& font)
+    {
+        for (const auto& f : m_faces)
+            if (f->font == font)
+                return *f;
+        m_faces.push_back(std::make_unique<Face>(font));
+        return *m_faces.back();
+    }
+
     void text(const QRectF& r, const QString& s, Align a, const QFont& font)
     {
         if (!painting() || s.isEmpty())
             return;
-        const QFontMetricsF fm(font);
-        const QString shown = fm.elidedText(s, Qt::ElideRight, r.width() - 1);
-        painter->setFont(font);
+        const Face& f = face(font);
+        const double quick = f.quickWidth(s);
+        const bool fits = quick >= 0 && quick <= r.width() - 1;
+        const QString shown = fits ? s : f.metrics.elidedText(s, Qt::ElideRight, r.width() - 1);
+        if (painter->font() != font)
+            painter->setFont(font);
         painter->drawText(r, qtAlign(a) | Qt::TextSingleLine, shown);
     }
 
@@ -154,11 +194,16 @@ private:
         const bool two = !right.isEmpty();
         const double w = two ? m_width / 2 : m_width * 0.75;
         // The labels take what the longest of them needs, up to most of the place.
-        const QFontMetricsF fm(m_bold);
-        double longest = 0;
-        for (const QVector<Pair>* side : {&left, &right})
-            for (const Pair& p : *side)
-                longest = qMax(longest, fm.horizontalAdvance(p.label));
+        auto known = m_labelWidths.constFind(&left);
+        if (known == m_labelWidths.constEnd()) {
+            const QFontMetricsF& fm = face(m_bold).metrics;
+            double widest = 0;
+            for (const QVector<Pair>* side : {&left, &right})
+                for (const Pair& p : *side)
+                    widest = qMax(widest, fm.horizontalAdvance(p.label));
+            known = m_labelWidths.insert(&left, widest);
+        }
+        const double longest = known.value();
         const double share = qMin((longest + 12) / w, two ? 0.6 : 0.7);
         for (int i = 0; i < n; ++i) {
             ensure(kRow);
@@ -383,6 +428,8 @@ private:
     double m_y = 0;
     Totals m_totals;
     std::function<void()> m_repeat;
+    std::vector<std::unique_ptr<Face>> m_faces;
+    QHash<const QVector<Pair>*, double> m_labelWidths; // by the layout's labels, which outlive the pass
 };
 
 QPageLayout reportPageLayout(const QPageLayout& device)
@@ -401,6 +448,23 @@ QSizeF a4Content()
 }
 
 } // namespace
+
+bool ReportRenderer::countPages(const Progress& progress)
+{
+    const QSizeF size = a4Content();
+    if (m_pageCount >= 0 && m_pageWidth == size.width() && m_pageHeight == size.height())
+        return true;
+    Pass pass(m_report, size.width(), size.height());
+    pass.progress = progress;
+    try {
+        m_pageCount = pass.run();
+    } catch (const Stopped&) {
+        return false;
+    }
+    m_pageWidth = size.width();
+    m_pageHeight = size.height();
+    return true;
+}
 
 int ReportRenderer::pageCount()
 {

@@ -25,6 +25,8 @@ public:
 
     // The number of pages on an A4 page with the renderer's margins (or device's page, after print()).
     int pageCount();
+    // Counts the pages, telling progress after each; false when progress stopped it (nothing is kept).
+    bool countPages(const Progress& progress);
     // Paints every page onto device (a QPrinter or a QPdfWriter); false when the progress stopped it.
     bool print(QPagedPaintDevice& device, const Progress& progress = {});
     // A PDF file of the whole report; false when stopped (the unfinished file is removed). Throws rz::Error

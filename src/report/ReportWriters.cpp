@@ -167,6 +167,14 @@ QString padded(const QString& text, int width, Align align)
     return s + QString(pad, QLatin1Char(' '));
 }
 
+QString trimmedEnd(const QString& s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return s.left(end);
+}
+
 class TextSink : public Sink
 {
 public:
@@ -201,7 +209,7 @@ public:
             if (i < right.size())
                 s += QLatin1Char(' ') + padded(right[i].first, label, Align::Left) + QLatin1Char(' ') +
                      fitted(right[i].second, half - label - 2);
-            put(s.trimmed().isEmpty() ? QString() : QString(s).remove(QRegularExpression(QStringLiteral("\\s+$"))));
+            put(trimmedEnd(s));
         }
     }
     void tableStart(const QVector<Column>& columns) override
@@ -242,7 +250,7 @@ private:
             const Align a = columns[i].format == Format::Money ? Align::Right : columns[i].align;
             s += padded(cells.value(i), m_widths.value(i), a);
         }
-        return s.remove(QRegularExpression(QStringLiteral("\\s+$")));
+        return trimmedEnd(s);
     }
 
     QTextStream m_out;

@@ -6,11 +6,15 @@
 #include "report/ReportWriters.h"
 
 #include <QAction>
-#include <QDir>
+#include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,6 +38,39 @@ const SaveKind kSaveKinds[] = {
     {report::FileKind::Odt, "Save as ODT...", "OpenDocument Text (*.odt)", "odt", "saveOdtAction"},
 };
 
+// "Report Status": the page the work has reached, with Cancel. It shows only when the work takes longer than
+// half a second.
+class Status
+{
+public:
+    Status(QWidget* parent, const QString& what) : m_dialog(parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("reportStatusDialog"));
+        m_dialog.setWindowTitle(QStringLiteral("Report Status"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setRange(0, 0);
+        m_dialog.setValue(0);
+        m_what = what;
+    }
+    report::ReportRenderer::Progress callback()
+    {
+        return [this](int page, int pages) {
+            if (pages > 0 && m_dialog.maximum() != pages)
+                m_dialog.setRange(0, pages);
+            m_dialog.setLabelText(m_what.arg(page));
+            if (pages > 0)
+                m_dialog.setValue(qMin(page, pages));
+            QApplication::processEvents();
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QString m_what;
+};
+
 } // namespace
 
 ReportPreview::ReportPreview(report::Report report, QWidget* parent)
@@ -44,7 +81,7 @@ ReportPreview::ReportPreview(report::Report report, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
-    m_printer->setDocName(m_report.layout.title);
+    m_printer->setDocName(QStringLiteral("Rave Report"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,53 +89,115 @@ ReportPreview::ReportPreview(report::Report report, QWidget* parent)
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(bar);
-    m_view = new QPrintPreviewWidget(m_printer.get(), this);
-    m_view->setObjectName(QStringLiteral("printPreviewWidget"));
-    layout->addWidget(m_view, 1);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        try {
-            m_renderer.print(*printer);
-        } catch (const rz::Error& e) {
-            messages().warn(e.userMessage());
-        }
-    });
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("pageScrollArea"));
+    m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_area->setBackgroundRole(QPalette::Dark);
+    m_page = new QLabel;
+    m_page->setObjectName(QStringLiteral("pageLabel"));
+    m_area->setWidget(m_page);
+    layout->addWidget(m_area, 1);
 
-    QAction* printAction = bar->addAction(QStringLiteral("Print..."), this, [this] { print(); });
-    printAction->setObjectName(QStringLiteral("printAction"));
+    bar->addAction(QStringLiteral("Print..."), this, [this] { print(); })->setObjectName(QStringLiteral("printAction"));
     bar->addSeparator();
     for (const SaveKind& k : kSaveKinds) {
         if (k.kind == report::FileKind::Odt && !m_report.layout.fitsTextDocument)
             continue;
         const report::FileKind kind = k.kind;
-        QAction* a = bar->addAction(QLatin1String(k.caption), this, [this, kind] { saveAs(kind); });
-        a->setObjectName(QLatin1String(k.name));
+        bar->addAction(QLatin1String(k.caption), this, [this, kind] { saveAs(kind); })
+            ->setObjectName(QLatin1String(k.name));
     }
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Zoom In"), m_view, [this] { m_view->zoomIn(); })
+    bar->addAction(QStringLiteral("|<"), this, [this] { showPage(1); })->setObjectName(QStringLiteral("firstAction"));
+    bar->addAction(QStringLiteral("<"), this, [this] { showPage(m_current - 1); })
+        ->setObjectName(QStringLiteral("previousAction"));
+    m_pageBox = new QSpinBox;
+    m_pageBox->setObjectName(QStringLiteral("pageSpinBox"));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setRange(1, 1);
+    bar->addWidget(m_pageBox);
+    m_ofLabel = new QLabel;
+    m_ofLabel->setObjectName(QStringLiteral("pageCountLabel"));
+    bar->addWidget(m_ofLabel);
+    bar->addAction(QStringLiteral(">"), this, [this] { showPage(m_current + 1); })
+        ->setObjectName(QStringLiteral("nextAction"));
+    bar->addAction(QStringLiteral(">|"), this, [this] { showPage(pageCount()); })
+        ->setObjectName(QStringLiteral("lastAction"));
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != m_current)
+            showPage(page);
+    });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Zoom In"), this, [this] { zoomBy(1.25); })
         ->setObjectName(QStringLiteral("zoomInAction"));
-    bar->addAction(QStringLiteral("Zoom Out"), m_view, [this] { m_view->zoomOut(); })
+    bar->addAction(QStringLiteral("Zoom Out"), this, [this] { zoomBy(0.8); })
         ->setObjectName(QStringLiteral("zoomOutAction"));
-    bar->addAction(QStringLiteral("Fit Page"), m_view, [this] { m_view->fitInView(); })
-        ->setObjectName(QStringLiteral("fitPageAction"));
     bar->addSeparator();
     bar->addAction(QStringLiteral("Close"), this, &QDialog::reject)->setObjectName(QStringLiteral("closeAction"));
-
-    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_view->setZoomFactor(0.9);
     resize(1000, 800);
 }
 
 ReportPreview::~ReportPreview() = default;
 
+bool ReportPreview::count()
+{
+    if (m_current > 0)
+        return true;
+    Status status(this, QStringLiteral("Generating page %1"));
+    try {
+        if (!m_renderer.countPages(status.callback()))
+            return false;
+    } catch (const rz::Error& e) {
+        messages().warn(e.userMessage());
+        return false;
+    }
+    m_pageBox->setRange(1, m_renderer.pageCount());
+    m_ofLabel->setText(QStringLiteral(" of %1 ").arg(m_renderer.pageCount()));
+    showPage(1);
+    return true;
+}
+
 int ReportPreview::pageCount()
 {
-    return m_renderer.pageCount();
+    return count() ? m_renderer.pageCount() : 0;
+}
+
+void ReportPreview::showPage(int page)
+{
+    const int pages = m_renderer.pageCount();
+    page = qBound(1, page, pages);
+    const qreal ratio = devicePixelRatioF();
+    QImage image;
+    try {
+        image = m_renderer.pageImage(page, qRound(96 * m_zoom * ratio));
+    } catch (const rz::Error& e) {
+        messages().warn(e.userMessage());
+        return;
+    }
+    image.setDevicePixelRatio(ratio);
+    m_page->setPixmap(QPixmap::fromImage(image));
+    m_page->resize(m_page->sizeHint());
+    m_current = page;
+    const QSignalBlocker quiet(m_pageBox);
+    m_pageBox->setValue(page);
+}
+
+void ReportPreview::zoomBy(double factor)
+{
+    m_zoom = qBound(0.3, m_zoom * factor, 4.0);
+    showPage(m_current);
 }
 
 bool ReportPreview::save(const QString& file)
 {
     try {
-        report::writeReportFile(m_report, file);
+        if (report::fileKindOf(file) == report::FileKind::Pdf) {
+            Status status(this, QStringLiteral("Generating page %1"));
+            if (!m_renderer.writePdf(file, status.callback()))
+                return false;
+        } else {
+            report::writeReportFile(m_report, file);
+        }
         return true;
     } catch (const rz::Error& e) {
         messages().warn(e.userMessage());
@@ -131,8 +230,9 @@ void ReportPreview::print()
     dialog.setObjectName(QStringLiteral("printDialog"));
     if (execDialog(dialog) != QDialog::Accepted)
         return;
+    Status status(this, QStringLiteral("Printing page %1"));
     try {
-        m_renderer.print(*m_printer);
+        m_renderer.print(*m_printer, status.callback());
     } catch (const rz::Error& e) {
         messages().warn(e.userMessage());
     }
@@ -141,6 +241,8 @@ void ReportPreview::print()
 void showReport(report::Report report, QWidget* parent)
 {
     ReportPreview preview(std::move(report), parent);
+    if (!preview.count())
+        return;
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     execDialog(preview);
 }

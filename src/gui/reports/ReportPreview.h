@@ -7,15 +7,18 @@
 #include <QDialog>
 #include <memory>
 
+class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
-class QToolBar;
+class QScrollArea;
+class QSpinBox;
 
 namespace rz::gui {
 
-// "Report Preview": the report's pages as they print, with Print and the copies a user saves: PDF, HTML,
-// plain text and, where the layout fits a text document, ODT. RTF is not offered: no well-kept library
-// writes it.
+// "Report Preview": the report's pages as they print, one at a time, with Print and the copies a user saves:
+// PDF, HTML, plain text and, where the layout fits a text document, ODT. RTF is not offered: no well-kept
+// library writes it. A page is painted when it is shown, so a list of forty thousand pages opens as quickly
+// as its pages can be counted and never sits in memory whole; counting, printing and saving a PDF show a
+// progress window with Cancel when they take a while.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -24,21 +27,33 @@ public:
     ~ReportPreview() override;
 
     const report::Report& report() const { return m_report; }
+    // Counts the pages (once); false when the user cancelled the count.
+    bool count();
     int pageCount();
-    // Writes the report into file in the format its suffix names; false (after a message) when it failed.
+    int currentPage() const { return m_current; }
+    void showPage(int page);
+    // Writes the report into file in the format its suffix names; false (after a message) when it failed or
+    // was cancelled.
     bool save(const QString& file);
     // The save commands: a file chosen in a file window, then save().
     void saveAs(report::FileKind kind);
     void print();
 
 private:
+    void zoomBy(double factor);
+
     report::Report m_report;
     report::ReportRenderer m_renderer;
     std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget* m_view = nullptr;
+    QScrollArea* m_area = nullptr;
+    QLabel* m_page = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_ofLabel = nullptr;
+    int m_current = 0;
+    double m_zoom = 0.9;
 };
 
-// Shows a report in the preview, as a modal window over parent.
+// Shows a report in the preview, as a modal window over parent, once its pages are counted.
 void showReport(report::Report report, QWidget* parent);
 
 } // namespace rz::gui

@@ -6,11 +6,13 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <memory>
@@ -92,7 +94,9 @@ private:
     {
         if (painting()) {
             painter->setFont(m_body);
-            const QString footer = QStringLiteral("Page %1 of %2").arg(m_page).arg(pageCount);
+            // Before the pages are counted (the first page of a long list, shown at once) the count is to come.
+            const QString footer = pageCount > 0 ? QStringLiteral("Page %1 of %2").arg(m_page).arg(pageCount)
+                                                 : QStringLiteral("Page %1 of \u2026").arg(m_page);
             painter->drawText(QRectF(0, m_height - 14, m_width, 14), Qt::AlignCenter, footer);
         }
         if (progress && !progress(m_page, pageCount))
@@ -120,28 +124,76 @@ private:
     }
 
     // The fonts with their measures, made once: a long list paints hundreds of thousands of texts.
+    // The fonts with their measures, made once: a long list paints millions of texts. A text of the
+    // characters of Latin-1 goes straight to the font's glyphs, with neither shaping nor font fallback, which
+    // is what makes painting dear; any other text is shaped by Qt.
     struct Face
     {
-        explicit Face(const QFont& f) : font(f), metrics(f)
+        explicit Face(const QFont& f) : font(f), metrics(f), raw(QRawFont::fromFont(f))
         {
-            for (int c = 0; c < 256; ++c)
-                advance[c] = metrics.horizontalAdvance(QChar(c));
-        }
-        // An upper bound of the text's width from the widths of its characters, or -1 beyond Latin-1; shaping
-        // a text to shorten it is the dearest part of painting, so it is done only for a text that may not fit.
-        double quickWidth(const QString& s) const
-        {
-            double w = 0;
-            for (const QChar c : s) {
-                if (c.unicode() > 255)
-                    return -1;
-                w += advance[c.unicode()];
+            if (!raw.isValid())
+                return;
+            for (int c = 32; c < 256; ++c) {
+                if (!raw.supportsCharacter(QChar(c)))
+                    continue;
+                const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(c)));
+                if (g.size() != 1 || g[0] == 0)
+                    continue;
+                glyph[c] = g[0];
+                advance[c] = raw.advancesForGlyphIndexes(g).value(0).x();
             }
-            return w * 1.02 + 1;
+            const QList<quint32> e = raw.glyphIndexesForString(QString(QChar(0x2026)));
+            if (e.size() == 1 && e[0] != 0) {
+                ellipsis = e[0];
+                ellipsisAdvance = raw.advancesForGlyphIndexes(e).value(0).x();
+            }
+        }
+        // The glyphs of s within width, shortened with an ellipsis; false when a character is not Latin-1 or
+        // has no glyph in this font.
+        bool layOut(const QString& s, double width, QList<quint32>& glyphs, QList<QPointF>& positions,
+                    double& used) const
+        {
+            if (ellipsis == 0)
+                return false;
+            glyphs.clear();
+            positions.clear();
+            double x = 0;
+            for (const QChar c : s) {
+                const ushort u = c.unicode();
+                if (u > 255 || glyph[u] == 0)
+                    return false;
+                glyphs.append(glyph[u]);
+                positions.append(QPointF(x, 0));
+                x += advance[u];
+            }
+            if (x > width) {
+                qsizetype keep = positions.size();
+                while (keep > 0 && positions[keep - 1].x() + ellipsisAdvance > width)
+                    --keep;
+                // The glyph before the ellipsis ends where the ellipsis starts.
+                x = keep > 0 ? positions[keep - 1].x() : 0;
+                if (keep > 0)
+                    x += advance[s.at(keep - 1).unicode()];
+                if (x + ellipsisAdvance > width && keep > 0) {
+                    --keep;
+                    x = positions.value(keep).x();
+                }
+                glyphs.resize(keep);
+                positions.resize(keep);
+                glyphs.append(ellipsis);
+                positions.append(QPointF(x, 0));
+                x += ellipsisAdvance;
+            }
+            used = x;
+            return true;
         }
         QFont font;
         QFontMetricsF metrics;
-        double advance[256];
+        QRawFont raw;
+        quint32 glyph[256] = {};
+        double advance[256] = {};
+        quint32 ellipsis = 0;
+        double ellipsisAdvance = 0;
     };
 
     const Face& face(const QFont& font)
@@ -158,9 +210,23 @@ private:
         if (!painting() || s.isEmpty())
             return;
         const Face& f = face(font);
-        const double quick = f.quickWidth(s);
-        const bool fits = quick >= 0 && quick <= r.width() - 1;
-        const QString shown = fits ? s : f.metrics.elidedText(s, Qt::ElideRight, r.width() - 1);
+        const double width = r.width() - 1;
+        double used = 0;
+        if (f.layOut(s, width, m_glyphs, m_positions, used)) {
+            QGlyphRun run;
+            run.setRawFont(f.raw);
+            run.setGlyphIndexes(m_glyphs);
+            run.setPositions(m_positions);
+            double x = r.left();
+            if (a == Align::Right)
+                x = r.right() - 1 - used;
+            else if (a == Align::Center)
+                x = r.left() + (r.width() - used) / 2;
+            const double baseline = r.top() + (r.height() - f.raw.ascent() - f.raw.descent()) / 2 + f.raw.ascent();
+            painter->drawGlyphRun(QPointF(x, baseline), run);
+            return;
+        }
+        const QString shown = f.metrics.elidedText(s, Qt::ElideRight, width);
         if (painter->font() != font)
             painter->setFont(font);
         painter->drawText(r, qtAlign(a) | Qt::TextSingleLine, shown);
@@ -182,6 +248,8 @@ private:
     // Label and value in a place x..x+w: the label takes a share, the value the rest.
     void pairRow(const Pair& p, const Scope& scope, double x, double w, double labelShare)
     {
+        if (!painting())
+            return; // counting: the place is all that matters
         const double lw = w * labelShare;
         text(QRectF(x, m_y, lw - 4, kRow), p.label, Align::Left, m_bold);
         const Align a = p.format == Format::Money ? Align::Right : Align::Left;
@@ -237,6 +305,10 @@ private:
 
     void tableRow(const QVector<Column>& columns, const Scope& scope)
     {
+        if (!painting()) {
+            m_y += kRow;
+            return;
+        }
         const QVector<double> x = columnEdges(columns);
         for (int i = 0; i < columns.size(); ++i) {
             const Column& c = columns[i];
@@ -429,6 +501,8 @@ private:
     Totals m_totals;
     std::function<void()> m_repeat;
     std::vector<std::unique_ptr<Face>> m_faces;
+    QList<quint32> m_glyphs; // reused from text to text
+    QList<QPointF> m_positions;
     QHash<const QVector<Pair>*, double> m_labelWidths; // by the layout's labels, which outlive the pass
 };
 
@@ -536,13 +610,14 @@ bool ReportRenderer::writePdf(const QString& file, const Progress& progress)
 
 QImage ReportRenderer::pageImage(int page, int dpi)
 {
-    const int count = pageCount();
+    // The first page needs no count: it is painted as it comes, its footer waiting for the count.
+    const int count = page == 1 && m_pageCount < 0 ? 0 : pageCount();
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     QImage image(qRound(a4.width() * dpi / 72.0), qRound(a4.height() * dpi / 72.0), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
-    if (page < 1 || page > count)
+    if (page < 1 || (count > 0 && page > count))
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

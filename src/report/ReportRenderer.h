@@ -32,7 +32,9 @@ public:
     // A PDF file of the whole report; false when stopped (the unfinished file is removed). Throws rz::Error
     // when the file cannot be written.
     bool writePdf(const QString& file, const Progress& progress = {});
-    // One page (1-based) as an image at dpi dots per inch on A4.
+    bool pagesCounted() const { return m_pageCount >= 0; }
+    // One page (1-based) as an image at dpi dots per inch on A4. The first page is painted before the pages are
+    // counted, with "Page 1 of ..." at its foot.
     QImage pageImage(int page, int dpi = 96);
 
     static constexpr double kMargin = 36; // points, on every side

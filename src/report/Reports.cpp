@@ -140,13 +140,16 @@ Report customersReport(const std::shared_ptr<ReadView>& view)
     r.layout.elements = {title(QStringLiteral("Customers")), line(generatedOnLine(), Align::Left), list,
                          summary(QStringLiteral("Summary"), {{"Total Number:", "{#count}"}})};
     readOptions(*view, r.data);
+    // Sorted by the last name alone, the engine walks the last name index and brings each customer's vehicles
+    // right after the customer: the first page of a long list is read at once, without sorting the whole list
+    // first.
     r.data.sources.insert(
         QStringLiteral("customers"),
         std::make_shared<SqlRowSource>(
             view, QStringLiteral("select c.CID, c.ID, c.COMPANYNAME, c.FIRSTNAME, c.LASTNAME, c.EMAIL, c.ADDRESS1, "
                                  "c.ADDRESS2, c.CITY, c.STATE, c.ZIP, c.WORKTEL, c.FAXTEL, v.VID, v.REG, v.MAKE, "
                                  "v.MODEL, v.COLOR, v.TYEAR, v.VIN from CUSTOMERS c left join VEHICLES v on "
-                                 "v.CID = c.CID order by c.LASTNAME, c.CID, v.VID")));
+                                 "v.CID = c.CID order by c.LASTNAME")));
     return r;
 }
 

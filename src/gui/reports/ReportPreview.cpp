@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -85,7 +86,7 @@ ReportPreview::ReportPreview(report::Report report, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
+    auto* bar = m_bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("previewToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(bar);
@@ -141,20 +142,64 @@ ReportPreview::~ReportPreview() = default;
 
 bool ReportPreview::count()
 {
-    if (m_current > 0)
+    if (m_renderer.pagesCounted())
         return true;
+    if (m_counting)
+        return false; // asked from within the count itself: its source is being read
     Status status(this, QStringLiteral("Generating page %1"));
+    m_counting = true;
+    bool ok = false;
     try {
-        if (!m_renderer.countPages(status.callback()))
-            return false;
+        ok = m_renderer.countPages(status.callback());
     } catch (const rz::Error& e) {
         messages().warn(e.userMessage());
-        return false;
     }
+    m_counting = false;
+    if (ok)
+        counted();
+    return ok;
+}
+
+void ReportPreview::showFirstPage()
+{
+    showPage(1);
+    if (m_renderer.pagesCounted())
+        return;
+    // The pages are counted while the first one is shown; meanwhile nothing else reads the report.
+    for (QAction* a : m_bar->actions())
+        if (a->objectName() != QLatin1String("closeAction"))
+            a->setEnabled(false);
+    m_pageBox->setEnabled(false);
+    m_ofLabel->setText(QStringLiteral(" counting pages... "));
+    QTimer::singleShot(0, this, [this] {
+        if (m_renderer.pagesCounted() || m_counting)
+            return;
+        m_counting = true;
+        bool ok = false;
+        try {
+            ok = m_renderer.countPages([this](int page, int) {
+                if (page % 100 == 0)
+                    m_ofLabel->setText(QStringLiteral(" counting pages... %1 ").arg(page));
+                QApplication::processEvents();
+                return isVisible();
+            });
+        } catch (const rz::Error& e) {
+            messages().warn(e.userMessage());
+        }
+        m_counting = false;
+        if (ok)
+            counted();
+    });
+}
+
+void ReportPreview::counted()
+{
+    for (QAction* a : m_bar->actions())
+        a->setEnabled(true);
+    m_pageBox->setEnabled(true);
     m_pageBox->setRange(1, m_renderer.pageCount());
     m_ofLabel->setText(QStringLiteral(" of %1 ").arg(m_renderer.pageCount()));
-    showPage(1);
-    return true;
+    showPage(qMax(1, m_current));
 }
 
 int ReportPreview::pageCount()
@@ -164,7 +209,7 @@ int ReportPreview::pageCount()
 
 void ReportPreview::showPage(int page)
 {
-    const int pages = m_renderer.pageCount();
+    const int pages = m_renderer.pagesCounted() ? m_renderer.pageCount() : 1;
     page = qBound(1, page, pages);
     const qreal ratio = devicePixelRatioF();
     QImage image;
@@ -241,8 +286,7 @@ void ReportPreview::print()
 void showReport(report::Report report, QWidget* parent)
 {
     ReportPreview preview(std::move(report), parent);
-    if (!preview.count())
-        return;
+    preview.showFirstPage();
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     execDialog(preview);
 }

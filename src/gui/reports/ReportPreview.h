@@ -11,6 +11,7 @@ class QLabel;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 
 namespace rz::gui {
 
@@ -27,7 +28,9 @@ public:
     ~ReportPreview() override;
 
     const report::Report& report() const { return m_report; }
-    // Counts the pages (once); false when the user cancelled the count.
+    // Shows the first page at once and counts the pages while it is shown.
+    void showFirstPage();
+    // Counts the pages (once) with a progress window; false when the user cancelled the count.
     bool count();
     int pageCount();
     int currentPage() const { return m_current; }
@@ -40,16 +43,19 @@ public:
     void print();
 
 private:
+    void counted();
     void zoomBy(double factor);
 
     report::Report m_report;
     report::ReportRenderer m_renderer;
     std::unique_ptr<QPrinter> m_printer;
+    QToolBar* m_bar = nullptr;
     QScrollArea* m_area = nullptr;
     QLabel* m_page = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_ofLabel = nullptr;
     int m_current = 0;
+    bool m_counting = false;
     double m_zoom = 0.9;
 };
 

@@ -181,8 +181,8 @@ public:
     explicit TextSink(QIODevice& out) : m_out(&out) {}
     static constexpr int kWidth = 80;
 
-    void title(const QString& text) override { put(padded(text, kWidth, Align::Center)); }
-    void line(const QString& text, Align align) override { put(padded(text, kWidth, align)); }
+    void title(const QString& text) override { put(trimmedEnd(padded(text, kWidth, Align::Center))); }
+    void line(const QString& text, Align align) override { put(trimmedEnd(padded(text, kWidth, align))); }
     void lines(const QStringList& lines) override
     {
         for (const QString& l : lines)

@@ -112,6 +112,7 @@ private slots:
 
     void longPurchaseOrderRepeatsItsCaptions();
     void longWorkOrderInvoice();
+    void cancelledWorkKeepsNothing();
     void emptyRangeGivesZeros();
     void longNamesAreShortenedNotCut_data();
     void longNamesAreShortenedNotCut();
@@ -214,6 +215,34 @@ void TestReports::longWorkOrderInvoice()
           "City Tax\\s+21.00", "Grand Total\\s+2,226.00", "Paid\\s+2,230.00", "Change\\s+4.00", "Balance\\s+-4.00",
           "Deducted From Account\\s+0.00"})
         QVERIFY2(end.contains(QRegularExpression(QLatin1String(figure))), figure);
+}
+
+void TestReports::cancelledWorkKeepsNothing()
+{
+    test::TestDatabase db;
+    options(db.session());
+    purchaseOrder(db.session(), 130);
+    Report r = purchaseOrderReport(db.session(), 1);
+    ReportRenderer renderer(r);
+    QList<QPair<int, int>> told;
+    const auto stopAtTwo = [&told](int page, int pages) {
+        told.append({page, pages});
+        return page < 2;
+    };
+    // Counting, told page by page without a total, stops where it is told to.
+    QVERIFY(!renderer.countPages(stopAtTwo));
+    QCOMPARE(told, (QList<QPair<int, int>>{{1, 0}, {2, 0}}));
+    QVERIFY(!renderer.pagesCounted());
+    // A cancelled PDF leaves no file behind.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("order.pdf"));
+    QVERIFY(renderer.countPages({}));
+    told.clear();
+    QVERIFY(!renderer.writePdf(file, stopAtTwo));
+    QCOMPARE(told, (QList<QPair<int, int>>{{1, 3}, {2, 3}}));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(renderer.writePdf(file));
+    QCOMPARE(pdfPages(file).size(), 3);
 }
 
 void TestReports::emptyRangeGivesZeros()

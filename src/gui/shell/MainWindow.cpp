@@ -21,21 +21,16 @@
 #include "gui/shell/OkBox.h"
 #include "gui/shell/ProgressWindow.h"
 #include "gui/shell/YesNoBox.h"
-#include "gui/widgets/ChoiceGroup.h"
 #include "gui/workorders/WorkOrderCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>

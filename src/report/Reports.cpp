@@ -437,13 +437,15 @@ Report workOrderReport(Session& session, int workId)
                {"Balance Credited/Debited", "ADDBALANCE", M}}),
     };
     readOptions(*view, r.data);
-    readRow(*view, r.data,
-            QStringLiteral("select w.*, c.ID as CUSTNO, c.FIRSTNAME, c.LASTNAME, c.COMPANYNAME as CUSTCOMPANY, "
-                           "c.ADDRESS1, c.ADDRESS2, c.CITY, c.STATE, c.ZIP, coalesce(c.WORKTEL, c.CELLTEL, "
-                           "c.HOMETEL) as CUSTTEL, c.EMAIL, v.REG, v.MAKE, v.MODEL, v.TYEAR, v.COLOR, v.VIN, "
-                           "v.MILEAGE from WORKORDERS w left join CUSTOMERS c on c.CID = w.CID left join VEHICLES v "
-                           "on v.VID = w.VID where w.WORKID = ?"),
-            {workId}, QStringLiteral("The work order to print no longer exists."));
+    readRow(
+        *view, r.data,
+        QStringLiteral("select w.*, c.ID as CUSTNO, c.FIRSTNAME, c.LASTNAME, c.COMPANYNAME as CUSTCOMPANY, "
+                       "c.ADDRESS1, c.ADDRESS2, c.CITY, c.STATE, c.ZIP, coalesce(c.WORKTEL, c.CELLTEL, "
+                       "c.HOMETEL) as CUSTTEL, c.EMAIL, v.REG, v.MAKE, v.MODEL, v.TYEAR, v.COLOR, v.VIN, "
+                       "v.MILEAGE from WORKORDERS w left join CUSTOMERS c on c.CID = w.CID left join VEHICLES v "
+                       "on v.VID = w.VID where w.WORKID = ?"),
+        {workId},
+        QStringLiteral("The work order to print is not in the database: a new work order prints once it is saved."));
     r.data.set(QStringLiteral("STATUSTEXT"),
                workorders::statusText(r.data.parameter(QStringLiteral("STATUS")).toInt()));
     r.data.set(QStringLiteral("PAYMENTTEXT"),

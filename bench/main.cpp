@@ -19,6 +19,8 @@
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
+#include "report/ReportRenderer.h"
+#include "report/Reports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,15 +57,21 @@ double median(QList<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-qint64 residentKb()
+// The resident size now (VmRSS) or its peak so far (VmHWM), in kB.
+qint64 residentKb(const char* field = "VmRSS:")
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
+        if (line.startsWith(field))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return -1;
+}
+
+QString reportPdf()
+{
+    return QDir::temp().absoluteFilePath(QStringLiteral("rozizoda-bench-report.pdf"));
 }
 
 // The documents folder whose data folder is the given folder (the program looks in
@@ -107,8 +115,49 @@ struct Results
     QString label;
     qint64 workOrders = 0;
     std::map<QString, Measure> measures;
-    qint64 rssStart = -1, rssAfterTen = -1;
+    qint64 rssStart = -1, rssAfterTen = -1, rssPeakReport = -1;
 };
+
+// The long lists of the report list: the first page as the preview shows it (read and painted before the pages
+// are counted) and a PDF of the whole list, the PDF once, as it takes long; each beside the engine alone
+// reading the same rows.
+void measureReports(Results& r, gui::MainWindow& w, int runs)
+{
+    struct List
+    {
+        report::ReportKind kind;
+        const char* name;
+    };
+    for (const List& list : {List{report::ReportKind::Customers, "customers list"},
+                             List{report::ReportKind::InventoryReport, "inventory report"}}) {
+        const QString firstPage = QStringLiteral("%1: first page in the preview").arg(QLatin1String(list.name));
+        for (int i = 0; i < runs; ++i) {
+            bench::Recorder recorder;
+            QElapsedTimer timer;
+            timer.start();
+            report::Report printed = report::makeReport(*w.session(), list.kind);
+            report::ReportRenderer renderer(printed);
+            renderer.pageImage(1, 86);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            const auto steps = recorder.steps();
+            r.measures[firstPage].program << ms;
+            r.measures[firstPage].engine << bench::replay(w.session()->database(), steps);
+        }
+        bench::Recorder recorder;
+        QElapsedTimer timer;
+        timer.start();
+        report::Report printed = report::makeReport(*w.session(), list.kind);
+        report::ReportRenderer renderer(printed);
+        renderer.writePdf(reportPdf());
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const auto steps = recorder.steps();
+        const QString whole = QStringLiteral("%1: PDF of the whole list (one run)").arg(QLatin1String(list.name));
+        out() << "  " << whole << ": " << renderer.pageCount() << " pages" << Qt::endl;
+        r.measures[whole].program << ms;
+        r.measures[whole].engine << bench::replay(w.session()->database(), steps);
+        QFile::remove(reportPdf());
+    }
+}
 
 // Starts the main window and returns the milliseconds until the work order grid shows its first rows.
 double startUp(std::unique_ptr<gui::MainWindow>& window, ScriptedMessages& messages)
@@ -331,7 +380,12 @@ int memoryChild(const QString& folder)
     const qint64 started = residentKb();
     for (int i = 0; i < 10; ++i)
         openWorkOrder(*window, i);
-    out() << started << ' ' << residentKb() << Qt::endl;
+    const qint64 afterTen = residentKb();
+    // The peak while the longest list is written as a PDF, the start-up and the work orders before it included.
+    report::Report printed = report::makeReport(*window->session(), report::ReportKind::Customers);
+    report::ReportRenderer(printed).writePdf(reportPdf());
+    QFile::remove(reportPdf());
+    out() << started << ' ' << afterTen << ' ' << residentKb("VmHWM:") << Qt::endl;
     return 0;
 }
 
@@ -421,14 +475,16 @@ int main(int argc, char** argv)
             measureAddPartsLine(r, *window, runs);
             measureCompleteAndVoid(r, *window, runs);
             measureReceiveOrder(r, *window, runs);
+            measureReports(r, *window, runs);
         }
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), folder});
         child.waitForFinished(600000);
         const QList<QByteArray> kb = child.readAllStandardOutput().trimmed().split(' ');
-        if (kb.size() == 2) {
+        if (kb.size() == 3) {
             r.rssStart = kb[0].toLongLong();
             r.rssAfterTen = kb[1].toLongLong();
+            r.rssPeakReport = kb[2].toLongLong();
         } else {
             out() << "  the memory measure gave no figure: " << child.readAllStandardError() << Qt::endl;
         }
@@ -458,6 +514,9 @@ int main(int argc, char** argv)
     t << "\n| resident memory after opening and closing ten work orders |";
     for (const Results& r : all)
         t << " " << megabytes(r.rssAfterTen) << " |";
+    t << "\n| peak resident memory, then writing the customers list as a PDF |";
+    for (const Results& r : all)
+        t << " " << megabytes(r.rssPeakReport) << " |";
     t << "\n";
     out() << "\n" << md;
     if (!outFile.isEmpty()) {

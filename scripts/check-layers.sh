@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own. The core is built in layers, each
-# folder using only the folders on its line; the windows may use the whole core, and the shared widgets use
-# nothing of the windows but themselves.
+# folder using only the folders on its line; the report renderer uses the core, the windows may use the whole
+# core and the renderer, and the shared widgets use nothing of the windows but themselves.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -21,18 +21,19 @@ declare -A allowed=(
     [core/demo]="core/base core/db core/data core/shell core/access core/customers core/inventory core/workorders core/purchasing core/demo"
     [gui/widgets]="core/base core/db core/data core/shell gui/widgets"
     [myapis]="myapis"
+    [report]="core report"
 )
 
 status=0
 while IFS= read -r file; do
     folder=$(dirname "$file")
     case "$folder" in
-        core/*|myapis|gui/widgets) ;;
+        core/*|myapis|report|gui/widgets) ;;
         gui/*) folder=gui ;;
         *) continue ;;
     esac
     if [[ "$folder" == gui ]]; then
-        layers="core gui"
+        layers="core report gui"
     elif [[ -n "${allowed[$folder]+x}" ]]; then
         layers=${allowed[$folder]}
     else
@@ -50,7 +51,7 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find core gui myapis -name '*.h' -o -name '*.cpp' | sort)
+done < <(find core gui myapis report -name '*.h' -o -name '*.cpp' | sort)
 
 if [[ $status == 0 ]]; then echo "Layers: every include is from the file's own layer or one below it."; fi
 exit $status

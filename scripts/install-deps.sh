@@ -8,6 +8,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libsodium-dev libarchive-dev
     xvfb xauth
+    poppler-utils # pdftotext: the tests read the printed reports back as text
 )
 missing=()
 for p in "${packages[@]}"; do

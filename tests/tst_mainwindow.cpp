@@ -467,11 +467,10 @@ void TestMainWindow::commandsWithoutFurtherFunctionShowTheFixedMessage()
     MainWindow w(&m_messages);
     w.runStartUpSequence();
     const QStringList controls = MainWindow::notAvailableCommands();
-    for (const char* control : {"printWorkOrderPushButton"})
-        QVERIFY(controls.contains(QLatin1String(control)));
-    // The purchasing windows exist: their menu items open them.
+    // Every command has its function now: none is left to the not-available message.
+    QCOMPARE(controls, QStringList{});
     for (const char* control : {"purchaseOrderAction", "suggestedListAction", "backupAction", "restoreAction",
-                                "optionsAction"}) {
+                                "optionsAction", "printWorkOrderPushButton"}) {
         QVERIFY(!controls.contains(QLatin1String(control)));
         QVERIFY(w.hasCommand(QLatin1String(control)));
     }

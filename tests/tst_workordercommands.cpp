@@ -307,10 +307,11 @@ void TestWorkOrderCommands::editOpensTheSelectedWorkOrder()
     workOrderWindow([&](WorkOrderWindow& w) {
         QCOMPARE(w.isViewOnly(), viewOnly);
         QCOMPARE(child<QLineEdit>(w, "idLineEdit")->text(), QStringLiteral("WO1"));
-        // "Print Work Order" runs the main window's print command.
-        gui::pushDialogHandler([&printed](QDialog& box) {
-            printed = child<QLabel>(box, "messageLabel")->text();
-            return click(box, "okPushButton");
+        // "Print Work Order" runs the main window's print command: the work order in the report preview.
+        gui::pushDialogHandler([&printed](QDialog& preview) {
+            printed = preview.windowTitle();
+            preview.reject();
+            return preview.result();
         });
         click(w, "printPushButton");
         if (viewOnly) {
@@ -321,7 +322,7 @@ void TestWorkOrderCommands::editOpensTheSelectedWorkOrder()
         click(w, "okPushButton");
     });
     shop.press("editWorkOrderPushButton");
-    QCOMPARE(printed, catalogue::notAvailableText());
+    QCOMPARE(printed, QStringLiteral("Report Preview - Work Order"));
     QCOMPARE(shop.messages.texts(),
              viewOnly ? QStringList{catalogue::text(rz::Text::CompletedOrVoidedViewOnly)} : QStringList());
     QCOMPARE(shop.wo(1, "DESCRIBEDPROBLEM").toString(), viewOnly ? QString() : QStringLiteral("Checked"));

@@ -9,13 +9,19 @@
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/Backup.h"
+#include "core/reports/DateRange.h"
+#include "report/ReportWriters.h"
+#include "report/Reports.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using namespace rz;
 
@@ -54,6 +60,12 @@ void usage()
              "  rozizoda-admin restore FILE [FOLDER]\n"
              "      Checks the archive FILE and validates its databases, then replaces the data folder's files\n"
              "      by them (the program must be closed); on any failure the data folder stays as it was.\n"
+             "  rozizoda-admin report NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--database FILE]\n"
+             "                        --output FILE.(pdf|html|txt|odt)\n"
+             "      Writes a report of the report list (default database: DATA.FDB of the data folder). The\n"
+             "      revenue and technician reports cover the completed work orders from --from to --to (both\n"
+             "      days included), today without them. NAME is one of: WorkOrderRevenue, InventoryReport,\n"
+             "      Customers, CustomersDebt, VendorsReport, TechPerformance, TechReport.\n"
              "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage, 128 + N ended by\n"
              "signal N (SIGTERM, SIGINT, SIGHUP: the work stops and nothing half made is kept).\n";
     err().flush();
@@ -244,13 +256,85 @@ int restoreCommand(QStringList args)
     return kOk;
 }
 
+// "report": one report of the report list into a file, as the preview saves it.
+int writeReport(QStringList args)
+{
+    QString from, to, database, output;
+    QString name;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        QString* target = a == QLatin1String("--from")       ? &from
+                          : a == QLatin1String("--to")       ? &to
+                          : a == QLatin1String("--database") ? &database
+                          : a == QLatin1String("--output")   ? &output
+                                                             : nullptr;
+        if (target) {
+            if (args.isEmpty())
+                return usage(), kUsage;
+            *target = args.takeFirst();
+        } else if (name.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            name = a;
+        } else {
+            return usage(), kUsage;
+        }
+    }
+    const std::optional<report::ReportInfo> info = report::findReport(name);
+    if (!info) {
+        err() << "There is no report named \"" << name << "\".\n";
+        return usage(), kUsage;
+    }
+    if (output.isEmpty() || report::fileKindOf(output) == report::FileKind::Unknown) {
+        err() << "Name the file to write with --output, ending in .pdf, .html, .txt or .odt.\n";
+        return kUsage;
+    }
+    if (from.isEmpty() != to.isEmpty()) {
+        err() << "A range needs both --from and --to.\n";
+        return kUsage;
+    }
+    reports::DateRange range;
+    if (from.isEmpty()) {
+        range = reports::dateRange(reports::RangeChoice::Today);
+    } else {
+        const QDate fromDate = QDate::fromString(from, Qt::ISODate);
+        const QDate toDate = QDate::fromString(to, Qt::ISODate);
+        if (!fromDate.isValid() || !toDate.isValid()) {
+            err() << "Dates are written YYYY-MM-DD.\n";
+            return kUsage;
+        }
+        if (toDate < fromDate) {
+            err() << reports::invalidRangeText() << "\n";
+            return kUsage;
+        }
+        range = reports::dateRange(reports::RangeChoice::Custom, fromDate, toDate);
+    }
+    const QString file = database.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : database;
+    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    if (!remote && !QFileInfo::exists(file)) {
+        err() << "The database file \"" << file << "\" does not exist.\n";
+        return kFailed;
+    }
+    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return kFailed;
+    Session session(db::Connection::attach({file, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+    report::Report printed = report::makeReport(session, info->kind, &range);
+    if (!report::writeReportFile(printed, output))
+        return kFailed;
+    out() << "wrote " << output << "\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     stopsignals::install();
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Reports are painted: fonts and the PDF writer need the GUI part of Qt, without a screen.
+    const bool painting = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        painting ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))
         return usage(), args.isEmpty() ? kUsage : kOk;
     const QString command = args.takeFirst();
@@ -269,6 +353,8 @@ int main(int argc, char** argv)
             return ended(check(args));
         if (command == QLatin1String("backup") || command == QLatin1String("restore"))
             return ended(command == QLatin1String("backup") ? backupCommand(args) : restoreCommand(args));
+        if (command == QLatin1String("report"))
+            return ended(writeReport(args));
     } catch (const rz::Error& e) {
         if (stopsignals::received())
             err() << "\n"; // after the progress line

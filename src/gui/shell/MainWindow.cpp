@@ -14,6 +14,8 @@
 #include "gui/inventory/VendorCommands.h"
 #include "gui/purchasing/PurchasingCommands.h"
 #include "gui/maintenance/MaintenanceCommands.h"
+#include "gui/reports/ReportCommands.h"
+#include "gui/reports/ReportsLauncher.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -21,21 +23,16 @@
 #include "gui/shell/OkBox.h"
 #include "gui/shell/ProgressWindow.h"
 #include "gui/shell/YesNoBox.h"
-#include "gui/widgets/ChoiceGroup.h"
 #include "gui/workorders/WorkOrderCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -153,10 +150,9 @@ QueryModel* MainWindow::workOrderList() const
 
 QStringList MainWindow::notAvailableCommands()
 {
-    return {
-        // No further function in this program.
-        QStringLiteral("printWorkOrderPushButton"),
-    };
+    // Every command has its function. A command whose window is not ready yet goes here: the user is told the
+    // function is not available instead of seeing nothing happen.
+    return {};
 }
 
 void MainWindow::buildMenus()
@@ -233,6 +229,7 @@ void MainWindow::buildMenus()
     installWorkOrderCommands(*this);
     installPurchasingCommands(*this);
     installMaintenanceCommands(*this);
+    installReportCommands(*this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const MenuCommand& command)
@@ -314,35 +311,7 @@ void MainWindow::buildMainPage(QWidget* page)
 void MainWindow::buildReportsPage(QWidget* page)
 {
     auto* layout = new QHBoxLayout(page);
-    auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("reportsListWidget"));
-    layout->addWidget(list, 2);
-    auto* range = new QGroupBox;
-    range->setObjectName(QStringLiteral("dateRangeGroupBox"));
-    auto* grid = new QGridLayout(range);
-    QStringList ranges;
-    QStringList names;
-    for (int i = 0; i < 5; ++i) {
-        ranges << catalogue::text(344 + i);
-        names << QStringLiteral("range%1RadioButton").arg(i);
-    }
-    auto* choice = new ChoiceGroup(QString(), ranges, range);
-    choice->setObjectName(QStringLiteral("dateRangeChoiceGroup"));
-    choice->setButtonNames(names);
-    choice->setFlat(true);
-    grid->addWidget(choice, 0, 0, 5, 2);
-    m_from = new QDateEdit(clock::today());
-    m_from->setObjectName(QStringLiteral("fromDateEdit"));
-    m_from->setCalendarPopup(true);
-    m_to = new QDateEdit(clock::today());
-    m_to->setObjectName(QStringLiteral("toDateEdit"));
-    m_to->setCalendarPopup(true);
-    grid->addWidget(new QLabel(catalogue::text(Text::FromCaption)), 5, 0);
-    grid->addWidget(m_from, 5, 1);
-    grid->addWidget(new QLabel(catalogue::text(Text::ToCaption)), 6, 0);
-    grid->addWidget(m_to, 6, 1);
-    grid->setRowStretch(7, 1);
-    layout->addWidget(range, 1);
+    layout->addWidget(new ReportsLauncher(*this));
 }
 
 void MainWindow::buildWorkOrdersPage(QWidget* page)

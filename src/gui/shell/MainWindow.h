@@ -16,7 +16,6 @@ class QTabWidget;
 class QTableView;
 class QTextBrowser;
 class QTimer;
-class QDateEdit;
 
 namespace rz {
 class AppContext;
@@ -136,8 +135,6 @@ private:
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QTimer* m_dateTimer = nullptr;
     QTimer* m_pageTimer = nullptr;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
     OkBox* m_okBox = nullptr;
     YesNoBox* m_yesNoBox = nullptr;
     ProgressWindow* m_progress = nullptr;

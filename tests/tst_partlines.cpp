@@ -363,10 +363,10 @@ void TestPartsLines::voidGivesEveryLineBack()
     QCOMPARE(shop.stock(2).toInt(), 7);
     QCOMPARE(shop.stock(3).toInt(), -5);
     QCOMPARE(shop.stock(9), partDeleted ? QVariant() : QVariant(15));
-    QCOMPARE(shop.requests, 0); // part 3 is still short: offered once the void has committed
+    QCOMPARE(shop.requests, 1); // part 3 is still short: offered once, after the void has committed
     offerSuggestedList(shop.state);
-    QCOMPARE(shop.requests, 1);
-    QCOMPARE(shop.lines(), 4); // the lines themselves stay
+    QCOMPARE(shop.requests, 1); // and not again
+    QCOMPARE(shop.lines(), 4);  // the lines themselves stay
     QVERIFY(!shop.session().inTransaction());
 }
 

@@ -62,7 +62,7 @@ void TestSchema::checkReportsDifferences()
 void TestSchema::declarationHasTheExpectedShape()
 {
     // A few facts the rest of the program leans on, checked against the declaration itself.
-    QCOMPARE(int(schema::tables().size()), 24);
+    QCOMPARE(int(schema::tables().size()), 25); // the shop's 24 and the search index
     const schema::Table* options = schema::table(QStringLiteral("OPTIONS"));
     QVERIFY(options);
     QCOMPARE(options->columns.front().name, "COMPANYNAME");

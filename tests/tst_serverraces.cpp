@@ -8,7 +8,9 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
+#include "core/data/DatabaseSetup.h"
 #include "core/data/Session.h"
+#include "core/maintenance/Backup.h"
 #include "core/purchasing/PurchaseOrders.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -16,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -141,6 +145,7 @@ private slots:
     void differentWorkOrdersOfOneCustomer();
     void samePurchaseOrderFromTwoCounters_data();
     void samePurchaseOrderFromTwoCounters();
+    void backupWhileTheCountersWork();
 
 private:
     Server m_server;
@@ -310,6 +315,51 @@ void TestServerRaces::samePurchaseOrderFromTwoCounters()
              kRounds);
     if (receive)
         QCOMPARE(check->scalar(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), kRounds);
+}
+
+void TestServerRaces::backupWhileTheCountersWork()
+{
+    // The server has the database open and a counter commits customers one after another while the backup of
+    // the server's folder runs on the server machine.
+    ServerShop shop(m_server, QStringLiteral("backup"), 0, kInProgress);
+    std::atomic<bool> stop = false;
+    std::atomic<int> committed = 0;
+    std::thread counter([&] {
+        std::unique_ptr<Session> s = shop.connect();
+        for (int cid = 2; !stop; ++cid) {
+            s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Walk-in')"),
+                       {cid, QStringLiteral("C%1").arg(cid)});
+            committed = cid - 1;
+        }
+    });
+    while (committed < 30)
+        QThread::msleep(5);
+    const int before = committed;
+    QTemporaryDir out;
+    backup::Control control;
+    control.server = m_server.address;
+    qputenv("ROZIZODA_DB_PASSWORD", m_server.password.toUtf8()); // as the nightly job gives it
+    backup::Manifest manifest;
+    try {
+        manifest = backup::writeBackup(m_server.folder, out.filePath(QStringLiteral("shop.blr")), control);
+    } catch (const rz::Error& e) {
+        stop = true;
+        counter.join();
+        QFAIL(qPrintable(e.userMessage() + QLatin1Char(' ') + e.detail()));
+    }
+    stop = true;
+    counter.join();
+    QCOMPARE(manifest.files.size(), 1);
+    QVERIFY(manifest.files.first().database);
+
+    // The archive, restored into a folder of its own (the backup validated it already), holds every customer
+    // committed before the backup began.
+    const QString restored = out.filePath(QStringLiteral("restored"));
+    QDir().mkpath(restored);
+    backup::PreparedRestore::prepare(out.filePath(QStringLiteral("shop.blr")), restored, {})->apply();
+    Session copy(db::Connection::attach({restored + QStringLiteral("/backup.fdb"), {}}));
+    QVERIFY(copy.scalar(QStringLiteral("select count(*) from CUSTOMERS where CID > 1")).toInt() >= before);
+    QCOMPARE(setup::checkSchema(copy), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestServerRaces)

@@ -56,7 +56,8 @@ void usage()
              "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
              "  rozizoda-admin backup [FOLDER] FILE\n"
              "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
-             "      validates it; the archive appears under its name only when it passed.\n"
+             "      validates it; the archive appears under its name only when it passed. On the server machine of\n"
+             "      a shop of several PCs, FOLDER is \"host/port:/path\": the server keeps working meanwhile.\n"
              "  rozizoda-admin restore FILE [FOLDER]\n"
              "      Checks the archive FILE and validates its databases, then replaces the data folder's files\n"
              "      by them (the program must be closed); on any failure the data folder stays as it was.\n"
@@ -227,11 +228,22 @@ int backupCommand(QStringList args)
 {
     if (args.isEmpty() || args.size() > 2)
         return usage(), kUsage;
-    const QString folder = args.size() == 2 ? args[0] : datafolder::dataFolder();
+    QString folder = args.size() == 2 ? args[0] : datafolder::dataFolder();
     const QString file = QFileInfo(args.last()).absoluteFilePath();
-    if (!prepareEngineFor(folder))
-        return kFailed;
     backup::Control control;
+    // "host/port:/srv/rozizoda": the databases a server has open, backed up on the server machine itself.
+    if (db::ConnectionTarget{folder, {}}.isRemote()) {
+        const qsizetype colon = folder.indexOf(QLatin1Char(':'));
+        control.server = folder.left(colon);
+        folder = folder.mid(colon + 1);
+        if (!QFileInfo(folder).isDir()) {
+            err() << "The folder " << folder << " is not on this machine: run the backup of a server's databases "
+                  << "on the server machine.\n";
+            return kFailed;
+        }
+    }
+    if (!prepareEngineFor(control.server.isEmpty() ? folder : datafolder::dataFolder()))
+        return kFailed;
     control.progress = percentPrinter(QStringLiteral("Backup"));
     const backup::Manifest m = backup::writeBackup(folder, file, control);
     out() << "wrote " << file << " with " << m.files.size() << " file(s); checked\n";
@@ -244,6 +256,13 @@ int restoreCommand(QStringList args)
         return usage(), kUsage;
     const QString file = QFileInfo(args[0]).absoluteFilePath();
     const QString folder = args.size() == 2 ? args[1] : datafolder::dataFolder();
+    // A server's files are replaced only while nothing has them open: the server is stopped first.
+    if (db::ConnectionTarget{folder, {}}.isRemote()) {
+        err() << "A server's databases are restored on the server machine with the server stopped: stop it "
+                 "(systemctl stop firebird3.0), run \"rozizoda-admin restore FILE "
+              << folder.mid(folder.indexOf(QLatin1Char(':')) + 1) << "\" there, and start it again.\n";
+        return kFailed;
+    }
     if (!prepareEngineFor(folder))
         return kFailed;
     backup::Control control;

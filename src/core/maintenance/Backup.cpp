@@ -168,14 +168,16 @@ private:
 };
 
 // Copies one file of the data folder into the archive; a database under the engine's hold.
-ArchivedFile addFile(ZipWriter& zip, const QFileInfo& info, Percent& percent, qint64& done, qint64 total, double share)
+ArchivedFile addFile(ZipWriter& zip, const QFileInfo& info, Percent& percent, qint64& done, qint64 total, double share,
+                     const QString& server)
 {
     ArchivedFile out;
     out.name = info.fileName();
     out.database = isDatabaseName(out.name);
     std::unique_ptr<db::BackupHold> hold;
     if (out.database)
-        hold = std::make_unique<db::BackupHold>(info.absoluteFilePath());
+        hold = std::make_unique<db::BackupHold>(server.isEmpty() ? info.absoluteFilePath()
+                                                                 : server + QLatin1Char(':') + info.absoluteFilePath());
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         throw rz::Error(QStringLiteral("The file %1 could not be read.").arg(QDir::toNativeSeparators(file.fileName())),
@@ -435,7 +437,7 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
         for (const QFileInfo& f : files) {
             if (f.absoluteFilePath() == targetInfo.absoluteFilePath())
                 continue; // an archive written into the data folder does not hold its older self
-            manifest.files << addFile(zip, f, percent, done, total, 0.6);
+            manifest.files << addFile(zip, f, percent, done, total, 0.6, control.server);
         }
         const QByteArray list = manifestBytes(manifest);
         zip.begin(manifestName(), list.size(), manifest.created);

@@ -16,6 +16,10 @@ struct Control
 {
     std::function<void(int percent)> progress;
     const std::atomic<bool>* cancel = nullptr;
+    // The Firebird server ("host" or "host/port") that has the data folder's databases open, when the backup runs
+    // on the server machine for a shop of several PCs: the engine's hold is taken through the server, and the
+    // files are read from the folder as it is on this machine. Empty: the engine inside this program.
+    QString server;
 };
 
 // One file as it went into the archive.

@@ -8,6 +8,7 @@
 #include "core/data/DatabaseSetup.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
+#include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
@@ -180,6 +181,7 @@ private slots:
     void logOffReadsTheListAndOptionsAgain();
     void logOffFromAnIdleWindowStartsIt();
     void closingShowsTheFeedbackWindow();
+    void anOlderDatabaseGetsTheSearchIndexAtItsFirstStart();
 
 private:
     ScriptedMessages m_messages;
@@ -881,6 +883,32 @@ void TestMainWindow::closingShowsTheFeedbackWindow()
     });
     w.action(QStringLiteral("exitAction"))->trigger();
     QCOMPARE(shown, QStringLiteral("feedbackDialog"));
+}
+
+void TestMainWindow::anOlderDatabaseGetsTheSearchIndexAtItsFirstStart()
+{
+    test::TestDataFolder folder;
+    {
+        // DATA.FDB as the program made it before the search index, with a customer in it.
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("drop trigger SG_CUSTOMERS"));
+        s->execute(QStringLiteral("drop trigger SG_PARTS"));
+        s->execute(QStringLiteral("drop procedure RZ_SEARCHGRAMS"));
+        s->execute(QStringLiteral("drop table SEARCHGRAMS"));
+        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (7, 'C7', 'Smithers')"));
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QCOMPARE(w.shell().currentUser, 1); // started as ever
+    QVERIFY(searchindex::isComplete(*w.shell().session));
+    QCOMPARE(w.shell()
+                 .session->scalar(QStringLiteral("select count(*) from SEARCHGRAMS where SRC = 4 and ROWID = 7"))
+                 .toInt(),
+             6); // SMI MIT ITH THE HER ERS
+    QCOMPARE(m_messages.texts(), QStringList{});
 }
 
 QTEST_MAIN(TestMainWindow)

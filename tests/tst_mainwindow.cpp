@@ -567,7 +567,8 @@ void TestMainWindow::menusAreAsTheShopKnowsThem_data()
     QTest::newRow("Setup") << "&Setup" << QStringList{"&Vendors",          "&Technician",     "&Locations...",
                                                       "&Manufacturers...", "&Departments...", "&Parts Categories..."};
     QTest::newRow("Work Orders") << "&Work Orders"
-                                 << QStringList{"&View Work Order...", "Void &Work Order...", "&Modify Work Order..."};
+                                 << QStringList{"&View Work Order...", "Void &Work Order...",
+                                                "&Convert Estimate to Work Order...", "&Modify Work Order..."};
     QTest::newRow("Help") << "&Help" << QStringList{"&Contents...", "-", "&Blog...", "Forum...", "-", "&About..."};
 }
 

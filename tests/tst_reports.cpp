@@ -120,6 +120,8 @@ private slots:
     void textAndHtmlCopies();
     void administrationToolWritesReports_data();
     void administrationToolWritesReports();
+    void anEstimatePrintsAsAnEstimate_data();
+    void anEstimatePrintsAsAnEstimate();
 };
 
 void TestReports::longPurchaseOrderRepeatsItsCaptions()
@@ -403,6 +405,38 @@ void TestReports::textAndHtmlCopies()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(2) == "PK"); // an OpenDocument package
     QVERIFY_THROWS_EXCEPTION(rz::Error, writeReportFile(r, dir.filePath(QStringLiteral("order.rtf"))));
+}
+
+void TestReports::anEstimatePrintsAsAnEstimate_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("an estimate") << 8
+                                 << QStringList{"ESTIMATE", "Valid Until:", "4/9/26", "VALIDITY", "valid for 30 days"}
+                                 << QStringList{"WORK ORDER", "Payment Method", "Paid On:"};
+    QTest::newRow("a work order in progress") << 2 << QStringList{"WORK ORDER", "Payment Method", "Paid On:"}
+                                              << QStringList{"ESTIMATE", "Valid Until:", "valid for 30 days"};
+}
+
+void TestReports::anEstimatePrintsAsAnEstimate()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    test::TestDatabase db;
+    options(db.session());
+    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C1', 'Ada', "
+                                        "'Byron')"));
+    db.session().execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS, THEDATE, GRANDTOTAL, "
+                                        "PAID, PAYMENTMETHOD) values (1, 'WO-1', 1, ?, ?, 120, 0, 1)"),
+                         {status, kToday});
+    Report r = workOrderReport(db.session(), 1);
+    const QString text = plainText(r);
+    for (const QString& p : present)
+        QVERIFY2(text.contains(p, Qt::CaseSensitive), qPrintable(p + QLatin1Char('\n') + text));
+    for (const QString& a : absent)
+        QVERIFY2(!text.contains(a), qPrintable(a + QLatin1Char('\n') + text));
 }
 
 void TestReports::administrationToolWritesReports_data()

@@ -13,6 +13,7 @@
 #include "core/maintenance/Backup.h"
 #include "core/purchasing/PurchaseOrders.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QDir>
@@ -146,6 +147,7 @@ private slots:
     void samePurchaseOrderFromTwoCounters_data();
     void samePurchaseOrderFromTwoCounters();
     void backupWhileTheCountersWork();
+    void sameEstimateFromTwoCounters();
 
 private:
     Server m_server;
@@ -360,6 +362,26 @@ void TestServerRaces::backupWhileTheCountersWork()
     Session copy(db::Connection::attach({restored + QStringLiteral("/backup.fdb"), {}}));
     QVERIFY(copy.scalar(QStringLiteral("select count(*) from CUSTOMERS where CID > 1")).toInt() >= before);
     QCOMPARE(setup::checkSchema(copy), QStringList{});
+}
+
+void TestServerRaces::sameEstimateFromTwoCounters()
+{
+    ServerShop shop(m_server, QStringLiteral("estimates"), kRounds, kEstimate);
+    const auto outcomes = race(shop, kRounds, [](Session& s, MessageFunnel&, int, int round) {
+        return convertEstimate(s, round + 1) == ConvertOutcome::Converted ? Press::Done : Press::Refused;
+    });
+    int doubles = 0, none = 0;
+    for (const auto& o : outcomes) {
+        const int done = int(o[0] == Press::Done) + int(o[1] == Press::Done);
+        doubles += done > 1;
+        none += done == 0;
+    }
+    QCOMPARE(doubles, 0);
+    QCOMPARE(none, 0);
+    std::unique_ptr<Session> check = shop.connect();
+    QCOMPARE(
+        check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = ?"), {int(kInProgress)}).toInt(),
+        kRounds);
 }
 
 QTEST_GUILESS_MAIN(TestServerRaces)

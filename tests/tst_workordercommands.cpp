@@ -207,6 +207,8 @@ private slots:
     void voidingAPartStillShortOrGoneShowsNothingMore();
     void databaseErrorLeavesTheMainWindowUsable_data();
     void databaseErrorLeavesTheMainWindowUsable();
+    void convertEstimate_data();
+    void convertEstimate();
 };
 
 void TestWorkOrderCommands::init()
@@ -531,6 +533,38 @@ void TestWorkOrderCommands::databaseErrorLeavesTheMainWindowUsable()
     shop.press("editWorkOrderPushButton");
     QVERIFY(shop.messages.shown().isEmpty());
     QCOMPARE(shop.wo(1, "DESCRIBEDPROBLEM").toString(), QStringLiteral("Fine"));
+    QCOMPARE(shop.selected(), 1);
+    QVERIFY(shop.usable());
+}
+
+void TestWorkOrderCommands::convertEstimate_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("statusAfter");
+    QTest::addColumn<QString>("said"); // the last message shown
+    const QString question = QStringLiteral("Convert the estimate");
+    QTest::newRow("an estimate, Yes") << int(workorders::kEstimate) << true << int(workorders::kInProgress) << question;
+    QTest::newRow("an estimate, No") << int(workorders::kEstimate) << false << int(workorders::kEstimate) << question;
+    QTest::newRow("not an estimate") << int(workorders::kInProgress) << true << int(workorders::kInProgress)
+                                     << QStringLiteral("Only an estimate");
+}
+
+void TestWorkOrderCommands::convertEstimate()
+{
+    QFETCH(int, status);
+    QFETCH(bool, answer);
+    QFETCH(int, statusAfter);
+    QFETCH(QString, said);
+    Shop shop({{1, status, 20.0}});
+    const int stock = shop.stock();
+    shop.select(1);
+    shop.messages.answer(answer);
+    shop.w->action(QStringLiteral("convertEstimateAction"))->trigger();
+    QVERIFY2(shop.messages.texts().last().startsWith(said), qPrintable(shop.messages.texts().join('|')));
+    QCOMPARE(shop.wo(1, "STATUS").toInt(), statusAfter);
+    QCOMPARE(shop.stock(), stock); // the lines and the stock they took stay as they are
+    QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.selected(), 1);
     QVERIFY(shop.usable());
 }

@@ -5,6 +5,7 @@
 #include "core/reports/DateRange.h"
 #include "core/reports/ReportFigures.h"
 #include "core/shell/SharedDatasets.h"
+#include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "report/ReportValues.h"
 #include "report/RowSource.h"
@@ -450,6 +451,30 @@ Report workOrderReport(Session& session, int workId)
                workorders::statusText(r.data.parameter(QStringLiteral("STATUS")).toInt()));
     r.data.set(QStringLiteral("PAYMENTTEXT"),
                workorders::paymentText(r.data.parameter(QStringLiteral("PAYMENTMETHOD")).toInt()));
+    // An estimate is what the work would cost, not a bill: titled so, without the payment block, with the day
+    // it holds until.
+    if (r.data.parameter(QStringLiteral("STATUS")).toInt() == workorders::kEstimate) {
+        r.layout.name = QStringLiteral("Estimate");
+        r.layout.title = QStringLiteral("Estimate");
+        for (Element& e : r.layout.elements) {
+            if (e.kind == Element::Kind::Title)
+                e.text = QStringLiteral("Estimate");
+            else if (e.kind == Element::Kind::Header)
+                e.right = {{"Estimate #:", "ID"},
+                           {"Date:", "THEDATE", Format::Date},
+                           {"Valid Until:", "VALIDUNTIL", Format::Date}};
+            else if (e.kind == Element::Kind::Pairs)
+                e.right.clear();
+        }
+        const QDate issued = r.data.parameter(QStringLiteral("THEDATE")).toDate();
+        r.data.set(QStringLiteral("VALIDUNTIL"),
+                   issued.isValid() ? QVariant(issued.addDays(workorders::kEstimateValidDays)) : QVariant());
+        r.data.set(QStringLiteral("VALIDITY"),
+                   QStringLiteral("This estimate is valid for %1 days from its date. It is not a bill: the work "
+                                  "order that follows it is.")
+                       .arg(workorders::kEstimateValidDays));
+        r.layout.elements.push_back(paragraph(QStringLiteral("Validity"), QStringLiteral("VALIDITY")));
+    }
     // The tax labels are the outlet's tax names.
     for (Element& e : r.layout.elements)
         for (Pair& p : e.left) {

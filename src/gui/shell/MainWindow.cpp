@@ -201,6 +201,8 @@ void MainWindow::buildMenus()
     QMenu* workOrders = menuOf(QStringLiteral("&Work Orders"));
     addCommand(workOrders, {"viewWorkOrderAction", "&View Work Order...", {}, R::OpenWorkOrder});
     addCommand(workOrders, {"voidWorkOrderAction", "Void &Work Order...", {}, R::VoidWorkOrder});
+    // Beyond the classic menu: an estimate becomes the work order it priced.
+    addCommand(workOrders, {"convertEstimateAction", "&Convert Estimate to Work Order...", {}, R::OpenWorkOrder});
     // Exists, hidden, does nothing.
     QAction* modify = workOrders->addAction(QStringLiteral("&Modify Work Order..."));
     modify->setObjectName(QStringLiteral("modifyWorkOrderAction"));

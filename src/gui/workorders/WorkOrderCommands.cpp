@@ -4,10 +4,13 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
+#include "core/data/Session.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/Estimates.h"
 #include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderRecords.h"
+#include "core/workorders/WorkOrderTotals.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
@@ -164,6 +167,40 @@ void voidWorkOrder(MainWindow& w, int workid)
     rereadAfter(w, {w.data()->partsData});
 }
 
+// "Convert Estimate to Work Order" on the selected work order: asked first, then one conditional change of its
+// status (a second workstation converting it at the same moment finds it converted).
+void convertEstimate(MainWindow& w)
+{
+    ShellState& shell = w.shell();
+    const int workid = selectedWorkid(w);
+    if (workid <= 0)
+        return;
+    const QString number =
+        w.workOrderList()
+            ->value(w.workOrderGrid()->currentIndex().isValid() ? w.workOrderGrid()->currentIndex().row() : 0,
+                    QStringLiteral("ID"))
+            .toString();
+    const int status =
+        shell.session->scalar(QStringLiteral("select STATUS from WORKORDERS where WORKID = ?"), {workid}).toInt();
+    if (status != workorders::kEstimate) {
+        shell.messages->inform(QStringLiteral("Only an estimate can be converted to a work order."));
+        return;
+    }
+    if (!shell.messages->ask(QStringLiteral("Convert the estimate %1 into a work order in progress? Its lines and "
+                                            "totals stay as they are.")
+                                 .arg(number)))
+        return;
+    try {
+        if (workorders::convertEstimate(*shell.session, workid) == workorders::ConvertOutcome::NotAnEstimate)
+            shell.messages->inform(QStringLiteral("This estimate was converted or changed on another workstation a "
+                                                  "moment ago; nothing was changed here."));
+    } catch (const rz::Error& e) {
+        shell.messages->warn(e.userMessage());
+    }
+    workorders::repositionWorkOrders(shell, workid);
+    reselect(w);
+}
+
 } // namespace
 
 void installWorkOrderCommands(MainWindow& window)
@@ -181,6 +218,7 @@ void installWorkOrderCommands(MainWindow& window)
         if (workid > 0 && w->shell().allowed(Right::OpenWorkOrder))
             editWorkOrder(*w, workid);
     });
+    window.setCommand(QStringLiteral("convertEstimateAction"), [w] { convertEstimate(*w); });
     window.setCommand(QStringLiteral("voidWorkOrderAction"), [w] {
         const int workid = pickAndSelect(*w);
         if (workid > 0 && w->shell().allowed(Right::VoidWorkOrder))

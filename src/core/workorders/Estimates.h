@@ -1,0 +1,25 @@
+#pragma once
+
+namespace rz {
+
+class Session;
+
+namespace workorders {
+
+// How long a printed estimate holds, counted from its date.
+constexpr int kEstimateValidDays = 30;
+
+enum class ConvertOutcome {
+    Converted,
+    NotAnEstimate, // not (or no longer) an estimate: nothing changed
+    NotFound,
+};
+
+// "Convert Estimate to Work Order": an estimate becomes an ordinary work order in progress, with its lines, its
+// totals and its dates as they are. The status changes only where it is still "Estimate" (one row changed), so
+// two workstations converting it at once convert it once; the second is told NotAnEstimate. In one transaction
+// of its own or inside the caller's.
+ConvertOutcome convertEstimate(Session& session, int workid);
+
+} // namespace workorders
+} // namespace rz

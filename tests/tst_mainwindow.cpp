@@ -12,6 +12,7 @@
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
+#include "gui/reports/DashboardPanel.h"
 #include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -182,6 +184,7 @@ private slots:
     void logOffFromAnIdleWindowStartsIt();
     void closingShowsTheFeedbackWindow();
     void anOlderDatabaseGetsTheSearchIndexAtItsFirstStart();
+    void mainTabFiguresLeadToTheirLists();
 
 private:
     ScriptedMessages m_messages;
@@ -910,6 +913,43 @@ void TestMainWindow::anOlderDatabaseGetsTheSearchIndexAtItsFirstStart()
                  .toInt(),
              6); // SMI MIT ITH THE HER ERS
     QCOMPARE(m_messages.texts(), QStringList{});
+}
+
+void TestMainWindow::mainTabFiguresLeadToTheirLists()
+{
+    test::TestDataFolder folder;
+    {
+        auto s = folder.open(folder.dataFile());
+        s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, ACCBAL) values (1, 'C1', 'Owes', -12.5)"));
+        for (int k = 1; k <= 5; ++k)
+            s->execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS) values (?, ?, 1, ?)"),
+                       {k, QStringLiteral("WO%1").arg(k), k <= 3 ? 3 : 2}); // three waiting for parts
+    }
+    chooseDatabase(false);
+    logIn();
+    MainWindow w(&m_messages);
+    w.runStartUpSequence();
+    QSignalSpy read(w.dashboard(), &gui::DashboardPanel::refreshed);
+    QVERIFY(read.wait(10000));
+    QTRY_VERIFY(!w.dashboard()->isReading());
+    QCOMPARE(test::child<QPushButton>(w, "dashboardStatus3")->text(), QStringLiteral("Waiting For Parts\n3"));
+    QCOMPARE(test::child<QPushButton>(w, "dashboardStatus2")->text(), QStringLiteral("In Progress\n2"));
+    QCOMPARE(test::child<QPushButton>(w, "dashboardDebt")->text(), QStringLiteral("Customers owe\n12.50 (1 customers)"));
+    QVERIFY(test::child<QLabel>(w, "dashboardBackup")->property("warning").toBool()); // no backup known
+
+    // A click on a state shows the Work Orders page with only those work orders; Show All brings back the rest.
+    QTest::mouseClick(test::child<QPushButton>(w, "dashboardStatus3"), Qt::LeftButton);
+    QCOMPARE(w.pages()->currentIndex(), 2);
+    QCOMPARE(w.workOrderList()->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(w.workOrderList()->value(r, QStringLiteral("wonamex")).toString(),
+                 QStringLiteral("Waiting For Parts"));
+    QVERIFY(test::child<QWidget>(w, "workOrderFilterBar")->isVisibleTo(&w));
+    QTest::mouseClick(test::child<QPushButton>(w, "showAllWorkOrdersPushButton"), Qt::LeftButton);
+    QCOMPARE(w.workOrderList()->rowCount(), 5);
+    QVERIFY(!test::child<QWidget>(w, "workOrderFilterBar")->isVisibleTo(&w));
+    w.dashboard()->waitUntilRead();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,6 +4,8 @@
 #include "core/db/Connection.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace rz::datafolder {
@@ -48,6 +50,33 @@ QString dataDatabase(const QString& folder)
 QString demoDatabase(const QString& folder)
 {
     return fileIn(folder, catalogue::text(Text::DemoFileName));
+}
+
+namespace {
+
+QString backupRecord(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral(".last-backup"));
+}
+
+} // namespace
+
+void recordBackup(const QString& folder, const QDateTime& when)
+{
+    // Written beside and renamed, so that a reader never sees half a date.
+    QSaveFile f(backupRecord(folder));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(when.toUTC().toString(Qt::ISODate).toLatin1() + '\n');
+        f.commit();
+    }
+}
+
+QDateTime lastBackup(const QString& folder)
+{
+    QFile f(backupRecord(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QDateTime::fromString(QString::fromLatin1(f.readLine(64)).trimmed(), Qt::ISODate);
 }
 
 } // namespace rz::datafolder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace rz::datafolder {
@@ -15,5 +16,10 @@ QString dataFolderUnder(const QString& documents);
 // The two database files of a data folder.
 QString dataDatabase(const QString& folder);
 QString demoDatabase(const QString& folder);
+
+// The last backup of a data folder that passed its checks, as the backup records it in the folder itself
+// (".last-backup", which no backup archives). An invalid date time when none is recorded.
+void recordBackup(const QString& folder, const QDateTime& when);
+QDateTime lastBackup(const QString& folder);
 
 } // namespace rz::datafolder

@@ -1,6 +1,7 @@
 #include "core/maintenance/Backup.h"
 
 #include "core/base/Error.h"
+#include "core/data/DataFolder.h"
 #include "core/db/DbError.h"
 #include "core/db/FileCopy.h"
 
@@ -457,6 +458,7 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
     if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw rz::Error(writeProblem(errno, target));
     partial.setAutoRemove(false);
+    datafolder::recordBackup(dataFolder, manifest.created); // for the Main tab's "last good backup"
     percent.at(1.0);
     return manifest;
 }

@@ -7,6 +7,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/Session.h"
 #include "core/shell/AppContext.h"
+#include "core/workorders/WorkOrderTotals.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
 #include "gui/inventory/InventoryCommands.h"
@@ -14,6 +15,7 @@
 #include "gui/inventory/VendorCommands.h"
 #include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/purchasing/PurchasingCommands.h"
+#include "gui/reports/DashboardPanel.h"
 #include "gui/reports/ReportCommands.h"
 #include "gui/reports/ReportsLauncher.h"
 #include "gui/shell/AboutBox.h"
@@ -113,6 +115,10 @@ MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(p
     m_pageTimer = new QTimer(this);
     m_pageTimer->setInterval(kPageReloadMs);
     connect(m_pageTimer, &QTimer::timeout, this, &MainWindow::reloadInfoPage);
+    connect(m_pageTimer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Running)
+            m_dashboard->refresh();
+    });
 
     if (!m_companion->load()) {
         // Without the companion library there is no message box: the platform's own plain message.
@@ -282,6 +288,34 @@ void MainWindow::runGuarded(std::optional<Right> right, const std::function<void
         // A command that did not handle its own failure: its message, as the standard error display would.
         shell().messages->plain(e.userMessage());
     }
+    if (m_dashboard && m_state == State::Running)
+        m_dashboard->refresh(); // what the command changed shows on the Main tab
+}
+
+void MainWindow::showWorkOrdersWithStatus(int status)
+{
+    QueryModel* list = workOrderList();
+    if (!list)
+        return;
+    // The few work orders of one open state are found through the status index, then sorted.
+    list->setQuery(m_companion->getQuery() + QStringLiteral(" where wo.status = ? order by wo.workid + 0 desc"),
+                   {status});
+    m_filterLabel->setText(QStringLiteral("Showing only the work orders \"%1\".").arg(workorders::statusText(status)));
+    m_filterBar->show();
+    m_tabs->setCurrentIndex(2);
+    if (list->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void MainWindow::showAllWorkOrders()
+{
+    QueryModel* list = workOrderList();
+    if (!list)
+        return;
+    list->setQuery(m_companion->getQuery() + QStringLiteral(" order by workid desc"));
+    m_filterBar->hide();
+    if (list->rowCount() > 0)
+        m_grid->selectRow(0);
 }
 
 QAction* MainWindow::action(const QString& objectName) const
@@ -300,6 +334,8 @@ void MainWindow::buildMainPage(QWidget* page)
     banner->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                                          "stop:0 #1f3b63, stop:1 #4f7fb8); color: white; padding: 10px; }"));
     layout->addWidget(banner);
+    m_dashboard = new DashboardPanel(*this);
+    layout->addWidget(m_dashboard);
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("infoTextBrowser"));
     m_browser->setOpenExternalLinks(true);
@@ -320,6 +356,21 @@ void MainWindow::buildWorkOrdersPage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     // The grid gets its list and columns once connected.
+    // Shown while the list holds the work orders of one state only.
+    m_filterBar = new QWidget;
+    m_filterBar->setObjectName(QStringLiteral("workOrderFilterBar"));
+    auto* filterRow = new QHBoxLayout(m_filterBar);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    m_filterLabel = new QLabel;
+    m_filterLabel->setObjectName(QStringLiteral("workOrderFilterLabel"));
+    auto* showAll = new QPushButton(QStringLiteral("Show All Work Orders"));
+    showAll->setObjectName(QStringLiteral("showAllWorkOrdersPushButton"));
+    connect(showAll, &QPushButton::clicked, this, &MainWindow::showAllWorkOrders);
+    filterRow->addWidget(m_filterLabel);
+    filterRow->addWidget(showAll);
+    filterRow->addStretch();
+    m_filterBar->hide();
+    layout->addWidget(m_filterBar);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("workOrdersTableView"));
     layout->addWidget(m_grid, 1);

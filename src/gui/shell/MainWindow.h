@@ -72,6 +72,13 @@ public:
     QString datePanelText() const;
     QTimer* dateTimer() const { return m_dateTimer; }
     QTimer* pageTimer() const { return m_pageTimer; }
+    QTabWidget* pages() const { return m_tabs; }
+    class DashboardPanel* dashboard() const { return m_dashboard; }
+
+    // The Work Orders page with only the work orders in one state (the Main tab's figures lead there), and back
+    // to all of them.
+    void showWorkOrdersWithStatus(int status);
+    void showAllWorkOrders();
 
     // Opens every shared dataset and the first-run marker, reads the work order list again and loads the option
     // cache (start-up and Log Off).
@@ -131,6 +138,9 @@ private:
     QTabWidget* m_tabs = nullptr;
     QTextBrowser* m_browser = nullptr;
     QTableView* m_grid = nullptr;
+    class DashboardPanel* m_dashboard = nullptr;
+    QWidget* m_filterBar = nullptr;
+    QLabel* m_filterLabel = nullptr;
     QAction* m_searchByAction = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QTimer* m_dateTimer = nullptr;

@@ -1,6 +1,8 @@
 // The main window's start-up sequence, log off, closing, the status bar and the Main page.
 #include "gui/shell/MainWindow.h"
 
+#include "gui/reports/DashboardPanel.h"
+
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
@@ -292,6 +294,9 @@ void MainWindow::openAllDatasets()
     setWorkOrderListQuery(list);
     m_app->openAll(list);
     loadOptionCache();
+    if (m_filterBar)
+        m_filterBar->hide(); // the list shows every work order again
+    m_dashboard->refresh();
 }
 
 void MainWindow::loadOptionCache()
@@ -303,6 +308,7 @@ void MainWindow::loadOptionCache()
 bool MainWindow::reconnectAround(const std::function<void()>& whileDisconnected)
 {
     const QString database = m_app->session().database();
+    m_dashboard->waitUntilRead(); // its own connection goes too
     m_grid->setModel(nullptr);
     m_app->detach();
     std::exception_ptr failure;

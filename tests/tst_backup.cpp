@@ -56,6 +56,7 @@ QStringList entries(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QStringLiteral(".lock"));
+    names.removeAll(QStringLiteral(".last-backup")); // the record of the last good backup, for the Main tab
     return names;
 }
 
@@ -280,7 +281,9 @@ void TestBackup::restoreBringsBackTheArchivedRows()
     }
     QTemporaryDir out;
     const QString archive = out.filePath(QStringLiteral("shop.blr"));
-    backup::writeBackup(folder.dataFolder(), archive);
+    QVERIFY(!datafolder::lastBackup(folder.dataFolder()).isValid());
+    const backup::Manifest written = backup::writeBackup(folder.dataFolder(), archive);
+    QCOMPARE(datafolder::lastBackup(folder.dataFolder()), written.created); // what the Main tab shows
     {
         auto s = folder.open(folder.dataFile());
         s->execute(QStringLiteral("delete from BACKUP_PROBE where N = 2"));

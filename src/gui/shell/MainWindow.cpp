@@ -223,6 +223,7 @@ void MainWindow::buildMenus()
     for (const QString& name : notAvailableCommands())
         setCommand(name, [this] { showNotAvailable(); });
     setCommand(QStringLiteral("usersAction"), [this] { openUsers(); });
+    setCommand(QStringLiteral("showAllWorkOrdersPushButton"), [this] { showAllWorkOrders(); });
     setCommand(QStringLiteral("logOffAction"), [this] { logOff(); });
     setCommand(QStringLiteral("exitAction"), [this] { close(); });
     setCommand(QStringLiteral("contentsAction"), [this] { m_companion->bsite(1); });
@@ -365,7 +366,8 @@ void MainWindow::buildWorkOrdersPage(QWidget* page)
     m_filterLabel->setObjectName(QStringLiteral("workOrderFilterLabel"));
     auto* showAll = new QPushButton(QStringLiteral("Show All Work Orders"));
     showAll->setObjectName(QStringLiteral("showAllWorkOrdersPushButton"));
-    connect(showAll, &QPushButton::clicked, this, &MainWindow::showAllWorkOrders);
+    connect(showAll, &QPushButton::clicked, this,
+            [this] { runGuarded(std::nullopt, [this] { runCommand(QStringLiteral("showAllWorkOrdersPushButton")); }); });
     filterRow->addWidget(m_filterLabel);
     filterRow->addWidget(showAll);
     filterRow->addStretch();

@@ -4,6 +4,7 @@
 #include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
 #include "core/db/EmbeddedEngine.h"
@@ -48,6 +49,9 @@ void usage()
              "  rozizoda-admin check [FILE]\n"
              "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema;\n"
              "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
+             "  rozizoda-admin index [FILE]\n"
+             "      Builds the quick searches' index of a database made before it (the program does so at its\n"
+             "      first start); FILE as for check.\n"
              "  rozizoda-admin backup [FOLDER] FILE\n"
              "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
              "      validates it; the archive appears under its name only when it passed.\n"
@@ -244,6 +248,37 @@ int restoreCommand(QStringList args)
     return kOk;
 }
 
+// Gives a database made before the search index its index, as the program does at its first start; nothing
+// to do when it has one.
+int indexCommand(QStringList args)
+{
+    if (args.size() > 1)
+        return usage(), kUsage;
+    const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
+    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    if (!remote && !QFileInfo::exists(file)) {
+        err() << "The database file \"" << file << "\" does not exist.\n";
+        return kFailed;
+    }
+    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return kFailed;
+    Session session(db::Connection::attach({file, {}}));
+    if (searchindex::isComplete(session)) {
+        out() << file << ": the search index is complete\n";
+        return kOk;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    searchindex::install(session, [](qint64 done, qint64 total) {
+        stopIfTold();
+        err() << QStringLiteral("\rBuilding the search index: %1%").arg(total > 0 ? done * 100 / total : 100, 3);
+        err().flush();
+    });
+    err() << "\n";
+    out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,6 +300,8 @@ int main(int argc, char** argv)
             return ended(init(args));
         if (command == QLatin1String("demo"))
             return ended(demo(args));
+        if (command == QLatin1String("index"))
+            return ended(indexCommand(args));
         if (command == QLatin1String("check"))
             return ended(check(args));
         if (command == QLatin1String("backup") || command == QLatin1String("restore"))

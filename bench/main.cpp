@@ -237,13 +237,20 @@ void measureReceiveOrder(Results& r, gui::MainWindow& w, int runs)
 
 // Opens the newest work orders one after the other through the program's own Edit command and closes them.
 // Returns the milliseconds from the command to the window on screen, or nothing when the command opened none.
-std::optional<double> openWorkOrder(gui::MainWindow& w, int row)
+std::optional<double> openWorkOrder(gui::MainWindow& w, int row, QList<bench::Recorder::Step>* steps = nullptr)
 {
     w.workOrderGrid()->selectRow(row);
     QElapsedTimer timer;
     double shown = -1;
+    std::optional<bench::Recorder> recorder;
+    if (steps)
+        recorder.emplace();
     gui::pushDialogHandler([&](QDialog& d) {
         shown = timer.nsecsElapsed() / 1e6;
+        if (recorder) {
+            *steps = recorder->steps();
+            recorder.reset();
+        }
         d.reject();
         return int(QDialog::Rejected);
     });
@@ -335,6 +342,31 @@ int memoryChild(const QString& folder)
     return 0;
 }
 
+// Runs alone: start-up, then one work order opened with its statements recorded; prints each statement with
+// its values, the rows the program read and the time the engine alone takes for it, to find what grows.
+int openStatements(const QString& folder)
+{
+    qputenv("ROZIZODA_DOCUMENTS", documentsFor(folder).toLocal8Bit());
+    ScriptedMessages messages;
+    std::unique_ptr<gui::MainWindow> window;
+    startUp(window, messages);
+    QList<bench::Recorder::Step> steps;
+    openWorkOrder(*window, 0); // the statement cache warmed, as in the measure
+    const auto ms = openWorkOrder(*window, 1, &steps);
+    out() << "opened in " << (ms ? *ms : -1) << " ms, " << steps.size() << " statements" << Qt::endl;
+    const QString db = window->session()->database();
+    window.reset();
+    for (const bench::Recorder::Step& step : steps) {
+        QStringList values;
+        for (const QVariant& v : step.params)
+            values << v.toString();
+        out() << QString::number(bench::replay(db, {step}), 'f', 2) << " ms  rows " << step.rows
+              << (step.toTheEnd ? " (all)" : "") << "  " << step.sql << "  [" << values.join(QStringLiteral(", "))
+              << "]" << Qt::endl;
+    }
+    return 0;
+}
+
 QString cell(const Measure& m)
 {
     const double p = median(m.program), e = median(m.engine);
@@ -364,6 +396,8 @@ int main(int argc, char** argv)
 
     if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
         return memoryChild(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("--open-statements"))
+        return openStatements(args[1]);
 
     int runs = 5;
     QString outFile;

@@ -16,6 +16,8 @@ private slots:
     void newDatabaseMatchesTheDeclaration();
     void checkReportsDifferences_data();
     void checkReportsDifferences();
+    void missingIndexesAreAdded_data();
+    void missingIndexesAreAdded();
     void declarationHasTheExpectedShape();
     void initialContent();
     void databaseFillsKeys_data();
@@ -59,10 +61,32 @@ void TestSchema::checkReportsDifferences()
     QCOMPARE(diffs.size(), 1);
 }
 
+void TestSchema::missingIndexesAreAdded_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("a work order's parts lines") << QStringList{"IX_USEDPARTS_WORKID_UPID"};
+    QTest::newRow("three") << QStringList{"IX_VEHICLES_REG", "IX_USEDLABOR_WORKID_ULID", "IX_VOZAVORAV_WORKID_MISID"};
+}
+
+void TestSchema::missingIndexesAreAdded()
+{
+    // A database made before an index of the declaration gets it, and only it, once.
+    QFETCH(QStringList, dropped);
+    test::TestDatabase db;
+    for (const QString& name : dropped)
+        db.session().execute(QStringLiteral("drop index ") + name);
+    QCOMPARE(setup::checkSchema(db.session()).size(), dropped.size());
+    QCOMPARE(setup::addMissingIndexes(db.session()), dropped);
+    const QStringList diffs = setup::checkSchema(db.session());
+    QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join('\n')));
+    QCOMPARE(setup::addMissingIndexes(db.session()), QStringList());
+}
+
 void TestSchema::declarationHasTheExpectedShape()
 {
     // A few facts the rest of the program leans on, checked against the declaration itself.
-    QCOMPARE(int(schema::tables().size()), 24);
+    QCOMPARE(int(schema::tables().size()), 25); // with the search index's SEARCHGRAMS
     const schema::Table* options = schema::table(QStringLiteral("OPTIONS"));
     QVERIFY(options);
     QCOMPARE(options->columns.front().name, "COMPANYNAME");

@@ -50,8 +50,8 @@ void usage()
              "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema;\n"
              "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
              "  rozizoda-admin index [FILE]\n"
-             "      Builds the quick searches' index of a database made before it (the program does so at its\n"
-             "      first start); FILE as for check.\n"
+             "      Builds the quick searches' index and any other index of a database made before them (the\n"
+             "      program does so at its first start); FILE as for check.\n"
              "  rozizoda-admin backup [FOLDER] FILE\n"
              "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
              "      validates it; the archive appears under its name only when it passed.\n"
@@ -248,8 +248,8 @@ int restoreCommand(QStringList args)
     return kOk;
 }
 
-// Gives a database made before the search index its index, as the program does at its first start; nothing
-// to do when it has one.
+// Gives a database made before the search index (or another index) its indexes, as the program does at its
+// first start; nothing to do when it has them.
 int indexCommand(QStringList args)
 {
     if (args.size() > 1)
@@ -263,6 +263,8 @@ int indexCommand(QStringList args)
     if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
         return kFailed;
     Session session(db::Connection::attach({file, {}}));
+    for (const QString& made : setup::addMissingIndexes(session))
+        out() << file << ": index " << made << " added\n";
     if (searchindex::isComplete(session)) {
         out() << file << ": the search index is complete\n";
         return kOk;

@@ -260,7 +260,11 @@ KeyList keyList(const QString& keyExpression, const QList<int>& keys)
     constexpr int kChunk = 500;
     KeyList out;
     if (keys.isEmpty()) {
-        out.condition = QStringLiteral("1 = 0");
+        // No row can match. A constant false ("1 = 0") is still tried on every row the engine reads, and it
+        // reads the whole table for it; a key no row has is found absent in the key's index at once. Keys come
+        // from generators that start at 1.
+        out.condition = keyExpression + QStringLiteral(" = ?");
+        out.params << -1;
         return out;
     }
     qsizetype padded = 8;

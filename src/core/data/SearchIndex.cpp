@@ -309,6 +309,10 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
     }
     if (rarest.isEmpty())
         return std::nullopt; // every piece is common: the search's own reading finds its first rows at once
+    // The rarest piece's keys are the candidates: the search's own condition, tried on those rows alone (found
+    // by their key), leaves out the ones that lack another piece. Narrowing further here would read each
+    // other piece's entries in the index, and a common piece ("SON") has tens of thousands of them: slower
+    // than the search itself on at most the limit's rows.
     QList<int> keys;
     for (const db::Row& r :
          session
@@ -316,23 +320,6 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
                     {source.id, rarest})
              .rows)
         keys << r[0].toInt();
-    // The other pieces leave out the keys that lack them, each key looked up in the index.
-    for (const QString& piece : all) {
-        if (piece == rarest || keys.isEmpty())
-            continue;
-        const KeyList list = keyList(QStringLiteral("ROWID"), keys);
-        QVariantList params{source.id, piece};
-        params += list.params;
-        QList<int> kept;
-        for (const db::Row& r :
-             session
-                 .query(QStringLiteral("select ROWID from SEARCHGRAMS where SRC = ? and GRAM = ? and ") +
-                            list.condition + QStringLiteral(" order by ROWID"),
-                        params)
-                 .rows)
-            kept << r[0].toInt();
-        keys = kept;
-    }
     return keys;
 }
 

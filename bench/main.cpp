@@ -9,7 +9,10 @@
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/Numbering.h"
 #include "core/data/QueryModel.h"
+#include "core/data/Schema.h"
+#include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
@@ -36,6 +39,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -108,6 +112,13 @@ struct Measure
 {
     QList<double> program;
     QList<double> engine;
+    QList<double> unindexed; // a quick search: the same statement without the search index, engine alone
+};
+
+// A customer saved, with and without the search index's triggers: milliseconds per customer.
+struct SaveCost
+{
+    QList<double> insertWith, insertWithout, updateWith, updateWithout;
 };
 
 struct Results
@@ -116,6 +127,7 @@ struct Results
     qint64 workOrders = 0;
     std::map<QString, Measure> measures;
     qint64 rssStart = -1, rssAfterTen = -1, rssPeakReport = -1;
+    SaveCost saves;
 };
 
 // The long lists of the report list: the first page as the preview shows it (read and painted before the pages
@@ -157,6 +169,18 @@ void measureReports(Results& r, gui::MainWindow& w, int runs)
         r.measures[whole].engine << bench::replay(w.session()->database(), steps);
         QFile::remove(reportPdf());
     }
+
+// The measures named with --only (any part of a measure's name); all of them when none is named.
+QStringList g_only;
+
+bool wanted(const QString& name)
+{
+    if (g_only.isEmpty())
+        return true;
+    for (const QString& w : g_only)
+        if (name.contains(w, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // Starts the main window and returns the milliseconds until the work order grid shows its first rows.
@@ -192,23 +216,100 @@ void measureStartUp(Results& r, int runs)
 }
 
 // One keystroke in a quick search: the statement for the typed fragment and its first screenful of rows.
+// The search window narrows through the search index when the database's index is complete; so does this.
+// Beside it, the engine alone runs the plain statement (no index) for the same first rows.
 void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::Kind kind, int column,
                    const QString& fragment, int runs)
 {
     const search::Member m = search::member(kind, w.companion()->getQuery());
+    const bool indexed = searchindex::isComplete(*w.session());
     QueryModel model(*w.session()); // one model for all keystrokes, as in the search window
     model.setQueryResponsive(search::openingStatement(m).sql);
     for (int i = 0; i < runs; ++i) {
         bench::Recorder recorder;
         QElapsedTimer timer;
         timer.start();
-        const search::Statement s = search::searchStatement(m, {fragment, {}, {}}, {column, 1, 2});
+        const search::Statement s =
+            indexed ? search::indexedSearchStatement(*w.session(), m, {fragment, {}, {}}, {column, 1, 2})
+                    : search::searchStatement(m, {fragment, {}, {}}, {column, 1, 2});
         model.setQueryResponsive(s.sql, s.params); // as the search window runs it
         const double ms = timer.nsecsElapsed() / 1e6;
         const auto steps = recorder.steps();
         r.measures[name].program << ms;
         r.measures[name].engine << bench::replay(w.session()->database(), steps);
+        // The plain statement, reading as many rows as the program read from the indexed one.
+        const search::Statement plain = search::searchStatement(m, {fragment, {}, {}}, {column, 1, 2});
+        for (const bench::Recorder::Step& step : steps)
+            if (step.cursor && step.sql == s.sql) {
+                bench::Recorder::Step unindexed = step;
+                unindexed.sql = plain.sql;
+                unindexed.params = plain.params;
+                r.measures[name].unindexed << bench::replay(w.session()->database(), {unindexed});
+            }
     }
+}
+
+// The cost the search index adds to saving a customer: on a copy of the shop's database (the prepared one is
+// left alone), customers are inserted and then renamed, each in a transaction of its own as the customer
+// window saves them, once with the index's triggers and once with them made inactive, in turn, runs times.
+void measureCustomerSaves(Results& r, const QString& folder, int runs)
+{
+    constexpr int kCustomers = 100;
+    const QString copy = QDir(folder).absoluteFilePath(QStringLiteral(".customer-saves.fdb"));
+    QFile::remove(copy);
+    if (!QFile::copy(QDir(folder).absoluteFilePath(QStringLiteral("DEMO.FDB")), copy)) {
+        out() << "  the database could not be copied for the customer saves" << Qt::endl;
+        return;
+    }
+    {
+        Session s(db::Connection::attach({copy, {}}));
+        if (!searchindex::isComplete(s))
+            return;
+        // Keys as the customer window draws them: from the generator, moved past the stored customers first.
+        numbering::synchronizeKey(s, QStringLiteral("CID"), QStringLiteral("CUSTOMERS"));
+        const QString generator = schema::table(QStringLiteral("CUSTOMERS"))->generatorName();
+        static const char* const kFirst[] = {"Margaret", "Thomas", "Olivia", "Benjamin", "Charlotte"};
+        static const char* const kLast[] = {"Whitfield", "Okonkwo", "Henderson", "Kowalczyk", "Fairbairn"};
+        const auto timed = [&](const std::function<void(int)>& save) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kCustomers; ++i) {
+                TransactionGuard guard(s);
+                save(i);
+                guard.commit();
+            }
+            return timer.nsecsElapsed() / 1e6 / kCustomers;
+        };
+        for (int run = 0; run < runs; ++run) {
+            for (const bool triggers : {true, false}) {
+                s.execute(QStringLiteral("alter trigger SG_CUSTOMERS %1").arg(triggers ? "active" : "inactive"));
+                QList<int> cids;
+                const double insert = timed([&](int i) {
+                    db::Row key;
+                    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME, "
+                                             "CITY, WORKTEL, ACCBAL) values (next value for %1, ?, ?, ?, ?, "
+                                             "'Leeds', '0113 496 0000', 0) returning CID")
+                                  .arg(generator),
+                              {QStringLiteral("BENCH%1-%2").arg(run).arg(i), QLatin1String(kFirst[i % 5]),
+                               QLatin1String(kLast[i % 5]) + QString::number(i),
+                               QStringLiteral("%1 Motors Ltd").arg(QLatin1String(kLast[(i + 2) % 5]))},
+                              &key);
+                    cids << key[0].toInt();
+                });
+                const double update = timed([&](int i) {
+                    s.execute(QStringLiteral("update CUSTOMERS set FIRSTNAME = ?, LASTNAME = ? where CID = ?"),
+                              {QLatin1String(kFirst[(i + 1) % 5]), QLatin1String(kLast[(i + 3) % 5]), cids[i]});
+                });
+                (triggers ? r.saves.insertWith : r.saves.insertWithout) << insert;
+                (triggers ? r.saves.updateWith : r.saves.updateWithout) << update;
+                // Gone again, with the triggers as they were when the rows came (untimed).
+                for (int cid : cids)
+                    s.execute(QStringLiteral("delete from CUSTOMERS where CID = ?"), {cid});
+            }
+        }
+        s.execute(QStringLiteral("alter trigger SG_CUSTOMERS active"));
+    }
+    QFile::remove(copy);
 }
 
 // Complete and void work orders that are in progress, the newest first.
@@ -286,13 +387,20 @@ void measureReceiveOrder(Results& r, gui::MainWindow& w, int runs)
 
 // Opens the newest work orders one after the other through the program's own Edit command and closes them.
 // Returns the milliseconds from the command to the window on screen, or nothing when the command opened none.
-std::optional<double> openWorkOrder(gui::MainWindow& w, int row)
+std::optional<double> openWorkOrder(gui::MainWindow& w, int row, QList<bench::Recorder::Step>* steps = nullptr)
 {
     w.workOrderGrid()->selectRow(row);
     QElapsedTimer timer;
     double shown = -1;
+    std::optional<bench::Recorder> recorder;
+    if (steps)
+        recorder.emplace();
     gui::pushDialogHandler([&](QDialog& d) {
         shown = timer.nsecsElapsed() / 1e6;
+        if (recorder) {
+            *steps = recorder->steps();
+            recorder.reset();
+        }
         d.reject();
         return int(QDialog::Rejected);
     });
@@ -389,6 +497,31 @@ int memoryChild(const QString& folder)
     return 0;
 }
 
+// Runs alone: start-up, then one work order opened with its statements recorded; prints each statement with
+// its values, the rows the program read and the time the engine alone takes for it, to find what grows.
+int openStatements(const QString& folder)
+{
+    qputenv("ROZIZODA_DOCUMENTS", documentsFor(folder).toLocal8Bit());
+    ScriptedMessages messages;
+    std::unique_ptr<gui::MainWindow> window;
+    startUp(window, messages);
+    QList<bench::Recorder::Step> steps;
+    openWorkOrder(*window, 0); // the statement cache warmed, as in the measure
+    const auto ms = openWorkOrder(*window, 1, &steps);
+    out() << "opened in " << (ms ? *ms : -1) << " ms, " << steps.size() << " statements" << Qt::endl;
+    const QString db = window->session()->database();
+    window.reset();
+    for (const bench::Recorder::Step& step : steps) {
+        QStringList values;
+        for (const QVariant& v : step.params)
+            values << v.toString();
+        out() << QString::number(bench::replay(db, {step}), 'f', 2) << " ms  rows " << step.rows
+              << (step.toTheEnd ? " (all)" : "") << "  " << step.sql << "  [" << values.join(QStringLiteral(", "))
+              << "]" << Qt::endl;
+    }
+    return 0;
+}
+
 QString cell(const Measure& m)
 {
     const double p = median(m.program), e = median(m.engine);
@@ -396,7 +529,10 @@ QString cell(const Measure& m)
         return QStringLiteral("n/a");
     if (e <= 0)
         return QStringLiteral("%1 ms").arg(p, 0, 'f', 1);
-    return QStringLiteral("%1 ms / %2 ms (×%3)").arg(p, 0, 'f', 1).arg(e, 0, 'f', 1).arg(p / e, 0, 'f', 2);
+    QString text = QStringLiteral("%1 ms / %2 ms (×%3)").arg(p, 0, 'f', 1).arg(e, 0, 'f', 1).arg(p / e, 0, 'f', 2);
+    if (!m.unindexed.isEmpty())
+        text += QStringLiteral("; no index: %1 ms").arg(median(m.unindexed), 0, 'f', 1);
+    return text;
 }
 
 } // namespace
@@ -418,6 +554,8 @@ int main(int argc, char** argv)
 
     if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
         return memoryChild(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("--open-statements"))
+        return openStatements(args[1]);
 
     int runs = 5;
     QString outFile;
@@ -430,10 +568,14 @@ int main(int argc, char** argv)
             runs = args[i + 1].toInt();
         } else if (args[i] == QLatin1String("--out")) {
             outFile = args[i + 1];
+        } else if (args[i] == QLatin1String("--only")) {
+            g_only << args[i + 1];
         }
     }
     if (sizes.isEmpty()) {
-        QTextStream(stderr) << "usage: rozizoda-bench --size LABEL=DATAFOLDER [--size ...] [--runs N] [--out FILE]\n";
+        QTextStream(stderr) << "usage: rozizoda-bench --size LABEL=DATAFOLDER [--size ...] [--runs N] [--out FILE]\n"
+                               "                      [--only PART-OF-A-MEASURE'S-NAME ...]\n"
+                               "       rozizoda-bench --open-statements DATAFOLDER\n";
         return 64;
     }
 
@@ -444,7 +586,8 @@ int main(int argc, char** argv)
         r.label = label;
         qputenv("ROZIZODA_DOCUMENTS", documentsFor(folder).toLocal8Bit());
 
-        measureStartUp(r, runs);
+        if (wanted(QStringLiteral("start-up to the first rows of the work order grid")))
+            measureStartUp(r, runs);
         {
             ScriptedMessages messages;
             std::unique_ptr<gui::MainWindow> window;
@@ -460,22 +603,42 @@ int main(int argc, char** argv)
             const Search searches[] = {
                 {"search customers by last name, many rows (\"smi\")", search::Kind::Customers, 3, "smi"},
                 {"search customers by last name, almost none (\"qzx\")", search::Kind::Customers, 3, "qzx"},
+                {"search customers by last name, a whole name (\"robinson\")", search::Kind::Customers, 3, "robinson"},
                 {"search parts by description, many rows (\"brake\")", search::Kind::Parts, 1, "brake"},
                 {"search parts by description, almost none (\"qzx\")", search::Kind::Parts, 1, "qzx"},
                 {"search work orders by customer name, many rows (\"smi\")", search::Kind::WorkOrders, 4, "smi"},
                 {"search work orders by customer name, almost none (\"qzx\")", search::Kind::WorkOrders, 4, "qzx"},
+                {"search work orders by customer name, a whole name (\"robinson\")", search::Kind::WorkOrders, 4,
+                 "robinson"},
             };
             for (const Search& s : searches) {
+                if (!wanted(QLatin1String(s.name)))
+                    continue;
                 out() << "  " << s.name << Qt::endl;
                 measureSearch(r, *window, QLatin1String(s.name), s.kind, s.column, QLatin1String(s.fragment), runs);
             }
-            for (int i = 0; i < runs; ++i)
-                if (auto ms = openWorkOrder(*window, i))
-                    r.measures[QStringLiteral("open a work order from the grid")].program << *ms;
-            measureAddPartsLine(r, *window, runs);
-            measureCompleteAndVoid(r, *window, runs);
-            measureReceiveOrder(r, *window, runs);
-            measureReports(r, *window, runs);
+            if (wanted(QStringLiteral("open a work order from the grid")))
+                for (int i = 0; i < runs; ++i)
+                    if (auto ms = openWorkOrder(*window, i))
+                        r.measures[QStringLiteral("open a work order from the grid")].program << *ms;
+            if (wanted(QStringLiteral("add a parts line to an open work order")))
+                measureAddPartsLine(r, *window, runs);
+            if (wanted(QStringLiteral("complete a work order")) || wanted(QStringLiteral("void it")))
+                measureCompleteAndVoid(r, *window, runs);
+            if (wanted(QStringLiteral("receive a purchase order of 30 items")))
+                measureReceiveOrder(r, *window, runs);
+            if (wanted(QStringLiteral("report")) || wanted(QStringLiteral("list")))
+                measureReports(r, *window, runs);
+        }
+        if (wanted(QStringLiteral("a customer saved"))) {
+            out() << "  a customer saved, with and without the search index" << Qt::endl;
+            measureCustomerSaves(r, folder, runs);
+        }
+        if (!wanted(QStringLiteral("resident memory"))) {
+            all << r;
+            for (const auto& [name, m] : r.measures)
+                out() << "  " << name << ": " << cell(m) << Qt::endl;
+            continue;
         }
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), folder});
@@ -508,16 +671,45 @@ int main(int argc, char** argv)
             t << " " << (r.measures.count(name) ? cell(r.measures.at(name)) : QStringLiteral("n/a")) << " |";
         t << "\n";
     }
-    t << "| resident memory after start-up |";
-    for (const Results& r : all)
-        t << " " << megabytes(r.rssStart) << " |";
-    t << "\n| resident memory after opening and closing ten work orders |";
-    for (const Results& r : all)
-        t << " " << megabytes(r.rssAfterTen) << " |";
-    t << "\n| peak resident memory, then writing the customers list as a PDF |";
-    for (const Results& r : all)
-        t << " " << megabytes(r.rssPeakReport) << " |";
-    t << "\n";
+    const bool memory = std::any_of(all.begin(), all.end(), [](const Results& r) { return r.rssStart >= 0; });
+    if (memory) {
+        t << "| resident memory after start-up |";
+        for (const Results& r : all)
+            t << " " << megabytes(r.rssStart) << " |";
+        t << "\n| resident memory after opening and closing ten work orders |";
+        for (const Results& r : all)
+            t << " " << megabytes(r.rssAfterTen) << " |";
+        t << "\n| peak resident memory, then writing the customers list as a PDF |";
+        for (const Results& r : all)
+            t << " " << megabytes(r.rssPeakReport) << " |";
+        t << "\n";
+    }
+    if (!all.first().saves.insertWith.isEmpty()) {
+        t << "\n| a customer saved, each in its own transaction (median of " << runs
+          << " runs of 100): with the search index's triggers / without (added) |";
+        for (const Results& r : all)
+            t << " " << r.label << " |";
+        t << "\n|---|";
+        for (int i = 0; i < all.size(); ++i)
+            t << "---|";
+        const auto saveCell = [](const QList<double>& with, const QList<double>& without) {
+            if (with.isEmpty() || without.isEmpty())
+                return QStringLiteral("n/a");
+            const double a = median(with), b = median(without);
+            return QStringLiteral("%1 ms / %2 ms (%3%4 ms)")
+                .arg(a, 0, 'f', 2)
+                .arg(b, 0, 'f', 2)
+                .arg(a >= b ? "+" : "")
+                .arg(a - b, 0, 'f', 2);
+        };
+        t << "\n| new customer (insert) |";
+        for (const Results& r : all)
+            t << " " << saveCell(r.saves.insertWith, r.saves.insertWithout) << " |";
+        t << "\n| first and last name changed (update) |";
+        for (const Results& r : all)
+            t << " " << saveCell(r.saves.updateWith, r.saves.updateWithout) << " |";
+        t << "\n";
+    }
     out() << "\n" << md;
     if (!outFile.isEmpty()) {
         QFile f(outFile);

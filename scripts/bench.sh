@@ -17,6 +17,9 @@ make_demo() { # label customers work-orders parts
 make_demo 1k 200 1000 500
 make_demo 100k 20000 100000 5000
 make_demo 1m 200000 1000000 50000
+# Databases made before the search index (or another index) get it here, once, instead of inside the first
+# measured start.
+for label in 1k 100k 1m; do ./build/bin/rozizoda-admin index "$data/$label/DEMO.FDB"; done
 mkdir -p docs
 QT_QPA_PLATFORM=offscreen ./build/bin/rozizoda-bench --runs "$runs" --out docs/benchmarks.md \
     --size "1k=$data/1k" --size "100k=$data/100k" --size "1m=$data/1m"

@@ -16,6 +16,8 @@ private slots:
     void newDatabaseMatchesTheDeclaration();
     void checkReportsDifferences_data();
     void checkReportsDifferences();
+    void missingIndexesAreAdded_data();
+    void missingIndexesAreAdded();
     void declarationHasTheExpectedShape();
     void initialContent();
     void databaseFillsKeys_data();
@@ -57,6 +59,28 @@ void TestSchema::checkReportsDifferences()
     const QStringList diffs = setup::checkSchema(db.session());
     QVERIFY2(diffs.contains(expected), qPrintable(diffs.join('\n')));
     QCOMPARE(diffs.size(), 1);
+}
+
+void TestSchema::missingIndexesAreAdded_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("a work order's parts lines") << QStringList{"IX_USEDPARTS_WORKID_UPID"};
+    QTest::newRow("three") << QStringList{"IX_VEHICLES_REG", "IX_USEDLABOR_WORKID_ULID", "IX_VOZAVORAV_WORKID_MISID"};
+}
+
+void TestSchema::missingIndexesAreAdded()
+{
+    // A database made before an index of the declaration gets it, and only it, once.
+    QFETCH(QStringList, dropped);
+    test::TestDatabase db;
+    for (const QString& name : dropped)
+        db.session().execute(QStringLiteral("drop index ") + name);
+    QCOMPARE(setup::checkSchema(db.session()).size(), dropped.size());
+    QCOMPARE(setup::addMissingIndexes(db.session()), dropped);
+    const QStringList diffs = setup::checkSchema(db.session());
+    QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join('\n')));
+    QCOMPARE(setup::addMissingIndexes(db.session()), QStringList());
 }
 
 void TestSchema::declarationHasTheExpectedShape()

@@ -4,6 +4,7 @@
 
 #include "core/data/DatabaseSetup.h"
 #include "core/data/SearchIndex.h"
+#include "core/db/Statement.h"
 #include "core/demo/DemoGenerator.h"
 #include "core/dialogs/QuickSearch.h"
 #include "gui/dialogs/Pickers.h"
@@ -118,6 +119,8 @@ private slots:
     void pieces();
     void narrowedSearchFindsTheSameRows_data();
     void narrowedSearchFindsTheSameRows();
+    void aTextNoRowHoldsReadsNoTable_data();
+    void aTextNoRowHoldsReadsNoTable();
     void triggersKeepTheIndexAsAFillWould();
     void olderDatabaseGetsTheIndexOnce();
     void aFillCutShortLeavesNoIndex();
@@ -201,6 +204,36 @@ void TestSearchIndex::narrowedSearchFindsTheSameRows()
     // The comparison is worth something only when the index narrowed most searches and rows were found.
     QVERIFY2(narrowed > 30, qPrintable(QString::number(narrowed)));
     QVERIFY2(nonEmpty > 60, qPrintable(QString::number(nonEmpty)));
+}
+
+void TestSearchIndex::aTextNoRowHoldsReadsNoTable_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("column");
+    QTest::newRow("customers by last name") << int(Kind::Customers) << 3;
+    QTest::newRow("parts by description") << int(Kind::Parts) << 1;
+    QTest::newRow("work orders by customer name") << int(Kind::WorkOrders) << 4;
+}
+
+void TestSearchIndex::aTextNoRowHoldsReadsNoTable()
+{
+    // A surname typed to its end that no customer has: the index says no row can match, and the search must
+    // then find that out without reading every row of the table (the keystroke would cost as much as without
+    // the index).
+    QFETCH(int, kind);
+    QFETCH(int, column);
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, ACCBAL) values (1, 'C1', 'Ann', "
+                             "'Robinson', 0)"));
+    const search::Member m =
+        search::member(Kind(kind), Kind(kind) == Kind::WorkOrders ? gui::workOrderListQuery() : QString());
+    const search::Statement narrowed =
+        search::indexedSearchStatement(s, m, {QStringLiteral("qzx"), {}, {}}, {column, 1, 2});
+    QVERIFY(narrowed.sql != search::searchStatement(m, {QStringLiteral("qzx"), {}, {}}, {column, 1, 2}).sql);
+    QVERIFY(s.query(narrowed.sql, narrowed.params).isEmpty());
+    const QString plan = s.connection().statement(narrowed.sql)->plan();
+    QVERIFY2(!plan.contains(QLatin1String("NATURAL")), qPrintable(plan));
 }
 
 void TestSearchIndex::triggersKeepTheIndexAsAFillWould()

@@ -9,6 +9,8 @@
 #include "core/base/Formats.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
+#include "core/db/Connection.h"
+#include "core/db/Statement.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -225,6 +228,7 @@ private slots:
     void typedNumberThatIsNotFiniteIsRefused_data();
     void typedNumberThatIsNotFiniteIsRefused();
     void chargeIsTakenToTheCentOnce();
+    void openingReadsOnlyTheWorkOrdersOwnRows();
 };
 
 void TestWorkOrderWindow::init()
@@ -1063,3 +1067,60 @@ void TestWorkOrderWindow::chargeIsTakenToTheCentOnce()
 
 QTEST_MAIN(TestWorkOrderWindow)
 #include "tst_workorderwindow.moc"
+
+// The statements a piece of the program runs, each once.
+class StatementLog : public db::StatementObserver
+{
+public:
+    StatementLog() { db::setStatementObserver(this); }
+    ~StatementLog() override { stop(); }
+    void stop() { db::setStatementObserver(nullptr); }
+    void executed(const QString& sql, const QVariantList&) override { note(sql); }
+    int opened(const QString& sql, const QVariantList&) override
+    {
+        note(sql);
+        return 0;
+    }
+    void fetched(int) override {}
+    QStringList statements;
+
+private:
+    void note(const QString& sql)
+    {
+        if (!statements.contains(sql))
+            statements << sql;
+    }
+};
+
+void TestWorkOrderWindow::openingReadsOnlyTheWorkOrdersOwnRows()
+{
+    // Opening a work order must take as long in a shop with a million of them as in a new one: no statement on
+    // the way reads a table whole, or walks an index in its order while picking its rows through another one
+    // (the whole index is read to find a few lines). The plans are the engine's own, for the very statements.
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.addLines(5);
+    StatementLog log;
+    script([&](Window& w) {
+        log.stop();
+        click(w, "cancelPushButton");
+    });
+    QVERIFY(workorders::editWorkOrder(shop.state, 5, workOrderWindow(shop)));
+    log.stop();
+
+    static const QRegularExpression walksAnotherIndex(QStringLiteral("ORDER [A-Z0-9_$]+ INDEX \\("));
+    static const QRegularExpression readsWhole(QStringLiteral("([A-Z0-9_$]+) NATURAL"));
+    QStringList linesRead;
+    for (const QString& sql : log.statements) {
+        const QString plan = shop.s.connection().statement(sql)->plan();
+        QVERIFY2(!plan.contains(walksAnotherIndex), qPrintable(plan + QStringLiteral("\n") + sql));
+        for (auto m = readsWhole.globalMatch(plan); m.hasNext();)
+            QVERIFY2(m.next().captured(1) == QLatin1String("RDB$DATABASE"), qPrintable(plan + "\n" + sql));
+        for (const char* table : {"USEDPARTS", "USEDLABOR", "VOZAVORAV"})
+            if (sql.contains(QLatin1String(table), Qt::CaseInsensitive) && sql.contains(QLatin1String("order by")))
+                linesRead << QLatin1String(table);
+    }
+    // The three pages' lines were among them.
+    linesRead.sort();
+    QCOMPARE(linesRead, QStringList({"USEDLABOR", "USEDPARTS", "VOZAVORAV"}));
+}

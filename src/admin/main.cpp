@@ -4,6 +4,7 @@
 #include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
 #include "core/db/EmbeddedEngine.h"
@@ -54,6 +55,9 @@ void usage()
              "  rozizoda-admin check [FILE]\n"
              "      Checks that a database file (default: DATA.FDB of the data folder) has the expected schema;\n"
              "      FILE may be a database on a server (\"host/port:/path/DATA.FDB\").\n"
+             "  rozizoda-admin index [FILE]\n"
+             "      Builds the quick searches' index and any other index of a database made before them (the\n"
+             "      program does so at its first start); FILE as for check.\n"
              "  rozizoda-admin backup [FOLDER] FILE\n"
              "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
              "      validates it; the archive appears under its name only when it passed. On the server machine of\n"
@@ -342,6 +346,39 @@ int writeReport(QStringList args)
     return kOk;
 }
 
+// Gives a database made before the search index (or another index) its indexes, as the program does at its
+// first start; nothing to do when it has them.
+int indexCommand(QStringList args)
+{
+    if (args.size() > 1)
+        return usage(), kUsage;
+    const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
+    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    if (!remote && !QFileInfo::exists(file)) {
+        err() << "The database file \"" << file << "\" does not exist.\n";
+        return kFailed;
+    }
+    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return kFailed;
+    Session session(db::Connection::attach({file, {}}));
+    for (const QString& made : setup::addMissingIndexes(session))
+        out() << file << ": index " << made << " added\n";
+    if (searchindex::isComplete(session)) {
+        out() << file << ": the search index is complete\n";
+        return kOk;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    searchindex::install(session, [](qint64 done, qint64 total) {
+        stopIfTold();
+        err() << QStringLiteral("\rBuilding the search index: %1%").arg(total > 0 ? done * 100 / total : 100, 3);
+        err().flush();
+    });
+    err() << "\n";
+    out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -368,6 +405,8 @@ int main(int argc, char** argv)
             return ended(init(args));
         if (command == QLatin1String("demo"))
             return ended(demo(args));
+        if (command == QLatin1String("index"))
+            return ended(indexCommand(args));
         if (command == QLatin1String("check"))
             return ended(check(args));
         if (command == QLatin1String("backup") || command == QLatin1String("restore"))

@@ -175,6 +175,25 @@ void createDatabaseFile(const QString& path)
     }
 }
 
+QStringList addMissingIndexes(Session& session)
+{
+    QSet<QString> present, tables;
+    for (const db::Row& r : session.query(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES")).rows)
+        present.insert(r[0].toString());
+    for (const db::Row& r : session.query(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS")).rows)
+        tables.insert(r[0].toString());
+    QStringList made;
+    for (const schema::Index& i : schema::indexes()) {
+        if (present.contains(QLatin1String(i.name)) || !tables.contains(QLatin1String(i.table)))
+            continue;
+        TransactionGuard guard(session);
+        session.execute(schema::indexStatement(i));
+        guard.commit();
+        made << QLatin1String(i.name);
+    }
+    return made;
+}
+
 QStringList checkSchema(Session& s)
 {
     QStringList diffs;

@@ -31,6 +31,10 @@ QString unfinishedName(const QString& path);
 // The initial rows of a new database (inside the caller's transaction or auto-committed).
 void writeInitialContent(Session& session);
 
+// Makes the declared indexes that a database made before them lacks (each in a transaction of its own, on
+// tables the database has); returns their names. Quick when nothing is missing: one look at the catalogue.
+QStringList addMissingIndexes(Session& session);
+
 // Compares a database with the schema the program expects. Each difference is one line; an empty list
 // means the database is as expected.
 QStringList checkSchema(Session& session);

@@ -23,12 +23,15 @@ constexpr Index kIndexes[] = {
     {"IX_SEARCHGRAMS", "SEARCHGRAMS", "SRC, GRAM, ROWID"},
     {"IX_WORKORDERS_CREATEDUSER", "WORKORDERS", "CREATEDUSER"},
     {"IX_WORKORDERS_COMPLETEDUSER", "WORKORDERS", "COMPLETEDUSER"},
-    {"IX_USEDPARTS_WORKID", "USEDPARTS", "WORKID"},
+    // A work order's lines in the order they were added ("where WORKID = ? order by WORKID, UPID"): with the
+    // line key after the work order, the engine reads just that work order's lines, in order, from the index,
+    // instead of walking the table's whole key index for the order, which grows with every line ever written.
+    {"IX_USEDPARTS_WORKID_UPID", "USEDPARTS", "WORKID, UPID"},
     {"IX_USEDPARTS_PID", "USEDPARTS", "PID"},
-    {"IX_USEDLABOR_WORKID", "USEDLABOR", "WORKID"},
+    {"IX_USEDLABOR_WORKID_ULID", "USEDLABOR", "WORKID, ULID"},
     {"IX_USEDLABOR_TECHID", "USEDLABOR", "TECHID"},
     {"IX_USEDLABOR_WORKTYPE", "USEDLABOR", "WORKTYPE"},
-    {"IX_VOZAVORAV_WORKID", "VOZAVORAV", "WORKID"},
+    {"IX_VOZAVORAV_WORKID_MISID", "VOZAVORAV", "WORKID, MISID"},
     {"IX_PARTS_ID", "PARTS", "ID"},
     {"IX_PARTS_LOCID", "PARTS", "LOCID"},
     {"IX_PARTS_VENID", "PARTS", "VENID"},
@@ -124,6 +127,13 @@ const Column* Table::column(const QString& name) const
     return i < 0 ? nullptr : &columns[static_cast<size_t>(i)];
 }
 
+QString indexStatement(const Index& i)
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name), QLatin1String(i.table),
+             QLatin1String(i.columns));
+}
+
 std::span<const Index> indexes()
 {
     return kIndexes;
@@ -178,9 +188,7 @@ QStringList creationStatements()
                    .arg(QLatin1String(t.name), QLatin1String(t.keyColumn), t.generatorName());
     }
     for (const Index& i : indexes())
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name),
-                        QLatin1String(i.table), QLatin1String(i.columns));
+        out << indexStatement(i);
     out << searchindex::creationStatements();
     return out;
 }

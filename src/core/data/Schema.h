@@ -45,6 +45,8 @@ struct Index
 std::span<const Table> tables();
 // The secondary indexes: every reference column and every column the program looks rows up by.
 std::span<const Index> indexes();
+// The statement that creates one of them.
+QString indexStatement(const Index& index);
 // A table by name, ignoring case; null when there is none.
 const Table* table(const QString& name);
 

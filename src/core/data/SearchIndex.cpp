@@ -260,7 +260,11 @@ KeyList keyList(const QString& keyExpression, const QList<int>& keys)
     constexpr int kChunk = 500;
     KeyList out;
     if (keys.isEmpty()) {
-        out.condition = QStringLiteral("1 = 0");
+        // No row can match. A constant false ("1 = 0") is still tried on every row the engine reads, and it
+        // reads the whole table for it; a key no row has is found absent in the key's index at once. Keys come
+        // from generators that start at 1.
+        out.condition = keyExpression + QStringLiteral(" = ?");
+        out.params << -1;
         return out;
     }
     qsizetype padded = 8;
@@ -305,6 +309,10 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
     }
     if (rarest.isEmpty())
         return std::nullopt; // every piece is common: the search's own reading finds its first rows at once
+    // The rarest piece's keys are the candidates: the search's own condition, tried on those rows alone (found
+    // by their key), leaves out the ones that lack another piece. Narrowing further here would read each
+    // other piece's entries in the index, and a common piece ("SON") has tens of thousands of them: slower
+    // than the search itself on at most the limit's rows.
     QList<int> keys;
     for (const db::Row& r :
          session
@@ -312,23 +320,6 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
                     {source.id, rarest})
              .rows)
         keys << r[0].toInt();
-    // The other pieces leave out the keys that lack them, each key looked up in the index.
-    for (const QString& piece : all) {
-        if (piece == rarest || keys.isEmpty())
-            continue;
-        const KeyList list = keyList(QStringLiteral("ROWID"), keys);
-        QVariantList params{source.id, piece};
-        params += list.params;
-        QList<int> kept;
-        for (const db::Row& r :
-             session
-                 .query(QStringLiteral("select ROWID from SEARCHGRAMS where SRC = ? and GRAM = ? and ") +
-                            list.condition + QStringLiteral(" order by ROWID"),
-                        params)
-                 .rows)
-            kept << r[0].toInt();
-        keys = kept;
-    }
     return keys;
 }
 

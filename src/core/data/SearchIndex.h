@@ -15,8 +15,8 @@ class Session;
 // The search index: for the columns the quick searches look inside ("Smi" anywhere in a surname), every
 // three-character piece of each row's text, in capitals, with the row's key (table SEARCHGRAMS). Triggers on the
 // indexed tables keep it in the same transaction as the row. A search first takes the keys of the rows that hold
-// every piece of the typed text, then runs its own condition on those rows only: the same rows, without reading
-// the whole table. Texts of fewer than three characters between wildcards give no piece and are searched as
+// the rarest piece of the typed text, then runs its own condition on those rows only: the same rows, without
+// reading the whole table. Texts of fewer than three characters between wildcards give no piece and are searched as
 // before.
 namespace searchindex {
 
@@ -51,9 +51,10 @@ void install(Session& session, const std::function<void(qint64, qint64)>& progre
 // character outside the basic plane is one character, as in the database), each piece three characters.
 QStringList pieces(const QString& upperText);
 
-// The keys, in ascending order, of the rows whose indexed column holds every piece of the text: every row the
-// LIKE finds is among them. Empty optional when the text has no piece, or when more than limit rows hold even
-// the rarest piece (the search then reads as before: with that many matches its first rows come at once).
+// The keys, in ascending order, of the rows whose indexed column holds the text's rarest piece (none when a
+// piece is held by no row): every row the LIKE finds is among them. Empty optional when the text has no piece, or when
+// more than limit rows hold even the rarest piece (the search then reads as before: with that many matches its first
+// rows come at once).
 std::optional<QList<int>> candidates(Session& session, const Source& source, const QString& upperText, int limit);
 
 // A condition "key in (?, ...)" for a list of keys, with its values: what a search adds to its own condition.

@@ -236,6 +236,16 @@ Statement::~Statement()
     }
 }
 
+QString Statement::plan() const
+{
+    QString text;
+    fb::guarded([&](ThrowStatusWrapper& st) {
+        const char* p = m_handle->getPlan(&st, false);
+        text = QString::fromUtf8(p ? p : "").trimmed();
+    });
+    return text;
+}
+
 void Statement::checkText(const QString& text, unsigned engineType, unsigned charSet, unsigned length) const
 {
     // The conversion to UTF-8 would turn half a character into "?": such a text is refused, never stored

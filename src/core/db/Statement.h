@@ -53,6 +53,9 @@ public:
     bool returnsRows() const { return m_isSelect; }
     QStringList columnNames() const { return m_columnNames; }
     int parameterCount() const { return m_inputCount; }
+    // The engine's access plan, as isql's SET PLAN shows it ("PLAN (USEDPARTS ORDER ...)"): which tables it reads
+    // through which index, and which it reads whole (NATURAL).
+    QString plan() const;
 
     // Runs a statement that has no cursor. A RETURNING clause's values are written to *returning.
     // Returns the number of rows that the statement changed.

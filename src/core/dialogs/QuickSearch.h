@@ -69,7 +69,7 @@ Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, 
 constexpr int kNarrowLimit = 1000;
 
 // The same search, the same rows in the same order, but narrowed first by the search index (which must be
-// complete) to the rows whose searched column holds every three-character piece of the text: " and <key> in
+// complete) to the rows whose searched column holds the rarest three-character piece of the text: " and <key> in
 // (...)" joined to the condition. Searches the index cannot help (short texts, columns it does not hold, the
 // vehicles of one customer) are returned as searchStatement gives them.
 Statement indexedSearchStatement(Session& session, const Member& m, const std::array<QString, 3>& texts,

@@ -186,8 +186,8 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
             updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
 
         session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
-        const db::QueryResult lines =
-            session.query(QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by UPID"), {workid});
+        const db::QueryResult lines = session.query(
+            QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by WORKID, UPID"), {workid});
         for (const db::Row& line : lines.rows)
             if (!line[0].isNull() && updateStock(session, line[0].toInt(), -line[1].toInt(), {}))
                 stockRanOut = true;

@@ -83,6 +83,20 @@ QString databaseTarget(const QString& localFolder, const QString& fileName)
     return server + QLatin1Char(':') + folder + fileName;
 }
 
+// A database made before an index of the schema (the work order lines by work order and line) gets it at its
+// first start: a few seconds on a large shop, once. When that fails the program works as before, only slower,
+// and the next start tries again.
+void prepareIndexes(ShellState& shell)
+{
+    try {
+        setup::addMissingIndexes(*shell.session);
+    } catch (const rz::Error& e) {
+        shell.messages->warn(QStringLiteral("An index could not be added to this database; the program works as "
+                                            "before, only slower on a large database.\n\n") +
+                             e.userMessage());
+    }
+}
+
 // A database made before the search index gets it once, at its first start, with the progress shown. When that
 // fails the searches read the tables as before, and the next start tries again.
 void prepareSearchIndex(ShellState& shell, QWidget* parent)
@@ -237,6 +251,7 @@ void MainWindow::runStartUpSequence()
         m_state = State::Idle;
         return;
     }
+    prepareIndexes(shell());
     prepareSearchIndex(shell(), this);
 
     // 5-6. Login; quitting it ends the program.

@@ -51,20 +51,23 @@ struct ShownField
     const char* objectName;
 };
 
+// Each page's lines, in the order they were added. "order by WORKID, <key>" names the index on the work order and
+// the line key: the engine reads just this work order's lines, in order. Ordered by the key alone, it may walk
+// the table's whole key index instead, which grows with every line the shop has ever written.
 const char* const kPartsLines =
     "select DESCRIPTION, QTY, COST, TOTALCOST, "
     "case STATUS when 1 then cast('Inv. Added ' as varchar(20)) when 2 then cast('Inv. Waiting' as varchar(20)) "
     "when 3 then cast('Added' as varchar(20)) when 4 then cast('Waiting' as varchar(20)) "
     "else cast('' as varchar(20)) end as STATUSTEXT, UPID, PID, FROMINVENTORY, WORKID, STATUS "
-    "from USEDPARTS where WORKID = ? order by UPID";
+    "from USEDPARTS where WORKID = ? order by WORKID, UPID";
 const char* const kLaborLines =
     "select u.*, case when t.TID is null then cast('' as varchar(201)) "
     "else coalesce(t.FIRSTNAME, '') || ' ' || coalesce(t.LASTNAME, '') end as TECHFULL, t.ID as TECHNICIANID, "
     "case u.STATUS when 1 then cast('OK' as varchar(10)) when 2 then cast('waiting' as varchar(10)) "
     "else cast('' as varchar(10)) end as STATUSSTR "
     "from USEDLABOR u left join LABORCATS l on l.LID = u.WORKTYPE left join TECH t on t.TID = u.TECHID "
-    "where u.WORKID = ? order by u.ULID";
-const char* const kMiscLines = "select * from vozavorav where workid  = ? order by MISID";
+    "where u.WORKID = ? order by u.WORKID, u.ULID";
+const char* const kMiscLines = "select * from vozavorav where workid  = ? order by workid, MISID";
 
 QLineEdit* shownBox(const char* objectName, QWidget* parent)
 {

@@ -169,6 +169,7 @@ void measureReports(Results& r, gui::MainWindow& w, int runs)
         r.measures[whole].engine << bench::replay(w.session()->database(), steps);
         QFile::remove(reportPdf());
     }
+}
 
 // The measures named with --only (any part of a measure's name); all of them when none is named.
 QStringList g_only;

@@ -66,7 +66,7 @@ void recordBackup(const QString& folder, const QDateTime& when)
     // Written beside and renamed, so that a reader never sees half a date.
     QSaveFile f(backupRecord(folder));
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(when.toUTC().toString(Qt::ISODate).toLatin1() + '\n');
+        f.write(when.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n');
         f.commit();
     }
 }

@@ -9,6 +9,7 @@
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QComboBox>
@@ -96,6 +97,7 @@ void QuickSearchWindow::buildForm()
         columns << shown;
     }
     configureGrid(m_grid, m_model, columns);
+    enableExport(m_grid, m_model, m_member.caption);
     m_grid->setMinimumSize(760, 320);
 
     auto* layout = new QVBoxLayout(this);

@@ -109,9 +109,9 @@ void exportGrid(QTableView* grid, QueryModel* model, const QString& name)
     control.byteOrderMark = dialog.selectedNameFilter() == spreadsheetFileType();
     control.progress = [&progress](qint64 rows) {
         progress.setLabelText(QStringLiteral("Exporting the list: %1 rows written.").arg(QLocale().toString(rows)));
-        progress.setValue(0);              // shows the window once it has taken long enough
-        QCoreApplication::processEvents(); // Cancel is pressed meanwhile
+        QCoreApplication::processEvents(); // the window appears, Cancel is pressed meanwhile
     };
+    progress.setValue(0); // starts the clock: the window appears once the export has taken a moment
     try {
         const csv::ExportResult result = csv::exportRows(model->session(), model->sql(), model->params(),
                                                          shownColumns(*grid, *model), file, control);

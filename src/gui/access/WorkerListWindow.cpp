@@ -47,7 +47,7 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
 
     m_grid->setObjectName(QStringLiteral("workersTableView"));
     configureGrid(m_grid, m_model, workerColumns());
-    enableExport(m_grid, m_model, QStringLiteral("workers"));
+    enableExport(m_grid, m_model, QStringLiteral("workers"), execDialog);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(520, 300);
     connect(m_model, &QueryModel::fetchFailed, this,

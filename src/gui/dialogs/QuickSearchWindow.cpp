@@ -8,6 +8,7 @@
 #include "core/data/QueryModel.h"
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
+#include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"
 #include "gui/widgets/GridExport.h"
 #include "gui/widgets/OkCancelButtons.h"
@@ -97,7 +98,7 @@ void QuickSearchWindow::buildForm()
         columns << shown;
     }
     configureGrid(m_grid, m_model, columns);
-    enableExport(m_grid, m_model, m_member.caption);
+    enableExport(m_grid, m_model, m_member.caption, execDialog);
     m_grid->setMinimumSize(760, 320);
 
     auto* layout = new QVBoxLayout(this);

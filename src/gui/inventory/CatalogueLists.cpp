@@ -78,7 +78,7 @@ CatalogueListWindow::CatalogueListWindow(ShellState& state, Catalogue which, boo
 
     m_grid->setObjectName(QStringLiteral("catalogueTableView"));
     configureGrid(m_grid, m_model, m_member.columns);
-    enableExport(m_grid, m_model, m_member.caption);
+    enableExport(m_grid, m_model, m_member.caption, execDialog);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(600, 300);
     connect(m_model, &QueryModel::fetchFailed, this,

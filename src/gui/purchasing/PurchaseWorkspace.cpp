@@ -105,7 +105,7 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
     m_orderGrid = new QTableView(half);
     m_orderGrid->setObjectName(QStringLiteral("orderGrid"));
     configureGrid(m_orderGrid, m_orders, orderListColumns());
-    enableExport(m_orderGrid, m_orders, QStringLiteral("purchase orders"));
+    enableExport(m_orderGrid, m_orders, QStringLiteral("purchase orders"), execDialog);
     row->addWidget(m_orderGrid, 1);
 
     auto* side = new QVBoxLayout;
@@ -150,7 +150,7 @@ QWidget* PurchaseWorkspace::buildItemHalf()
     m_itemGrid = new QTableView(half);
     m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
     configureGrid(m_itemGrid, m_items, itemListColumns());
-    enableExport(m_itemGrid, m_items, QStringLiteral("purchase order items"));
+    enableExport(m_itemGrid, m_items, QStringLiteral("purchase order items"), execDialog);
     row->addWidget(m_itemGrid, 1);
 
     auto* side = new QVBoxLayout;

@@ -161,7 +161,7 @@ bool MainWindow::connectTo(const QString& database)
         return false;
     }
     configureGrid(m_grid, m_app->workOrderList(), workorders::workOrderListColumns());
-    enableExport(m_grid, m_app->workOrderList(), QStringLiteral("work orders"));
+    enableExport(m_grid, m_app->workOrderList(), QStringLiteral("work orders"), execDialog);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "core/data/CsvExport.h"
 #include "core/data/DataFolder.h"
 #include "core/data/QueryModel.h"
-#include "gui/shell/DialogRunner.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,7 +74,7 @@ QFileDialog& exportFileDialog(QTableView* grid)
     return *d;
 }
 
-void exportGrid(QTableView* grid, QueryModel* model, const QString& name)
+void exportGrid(QTableView* grid, QueryModel* model, const QString& name, const RunDialog& runDialog)
 {
     MessageFunnel& funnel = messages();
     if (model->sql().isEmpty()) {
@@ -84,7 +83,7 @@ void exportGrid(QTableView* grid, QueryModel* model, const QString& name)
     }
     QFileDialog& dialog = exportFileDialog(grid);
     dialog.selectFile(fileNameFor(name));
-    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString file = dialog.selectedFiles().first();
     if (QFileInfo(file).suffix().isEmpty())
@@ -127,7 +126,7 @@ void exportGrid(QTableView* grid, QueryModel* model, const QString& name)
     }
 }
 
-void enableExport(QTableView* grid, QueryModel* model, const QString& name)
+void enableExport(QTableView* grid, QueryModel* model, const QString& name, RunDialog runDialog)
 {
     // The main window's grid is set up again after each new connection: one entry, for the model it shows now.
     delete grid->findChild<QAction*>(QStringLiteral("exportAction"), Qt::FindDirectChildrenOnly);
@@ -136,9 +135,9 @@ void enableExport(QTableView* grid, QueryModel* model, const QString& name)
     action->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     action->setShortcutContext(Qt::WidgetShortcut);
     QPointer<QueryModel> m(model);
-    QObject::connect(action, &QAction::triggered, grid, [grid, m, name] {
+    QObject::connect(action, &QAction::triggered, grid, [grid, m, name, runDialog = std::move(runDialog)] {
         if (m)
-            exportGrid(grid, m, name);
+            exportGrid(grid, m, name, runDialog);
     });
     grid->addAction(action);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -2,10 +2,21 @@
 // the grid has fetched, the byte-order mark on request, nothing left behind by a cancel or a failure, and the
 // work order grid's "Export..." entry.
 #include "TestDatabase.h"
+#include "TestShop.h"
 
+#include "core/access/Login.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/Money.h"
 #include "core/data/CsvExport.h"
 #include "core/data/QueryModel.h"
+#include "core/dialogs/QuickSearch.h"
+#include "core/inventory/Catalogues.h"
+#include "core/purchasing/PurchaseOrders.h"
+#include "gui/access/WorkerListWindow.h"
+#include "gui/dialogs/QuickSearchWindow.h"
+#include "gui/inventory/CatalogueLists.h"
+#include "gui/purchasing/PurchaseWorkspace.h"
+#include "gui/purchasing/SuggestedListWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/widgets/GridExport.h"
@@ -171,6 +182,8 @@ private slots:
     void failedOrCancelledExportLeavesNoFile_data();
     void failedOrCancelledExportLeavesNoFile();
     void workOrderGridExportsThroughItsContextMenu();
+    void everyListWindowExports_data();
+    void everyListWindowExports();
 
 private:
     ScriptedMessages m_messages;
@@ -465,6 +478,117 @@ void TestCsvExport::workOrderGridExportsThroughItsContextMenu()
                                           "1364.50", "2026-12-30", "AB 1", "Opel", "", "2015", "", ""}));
     QCOMPARE(records->at(130).value(1), QStringLiteral("WO001"));
     QCOMPARE(records->at(130).value(6), QStringLiteral("1235.50"));
+}
+
+void TestCsvExport::everyListWindowExports_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("offered"); // the file name the save dialog offers
+    QTest::addColumn<int>("rows");
+    QTest::newRow("workers") << "workers"
+                             << "workersTableView"
+                             << "workers.csv" << 2;
+    QTest::newRow("catalogue list") << "departments"
+                                    << "catalogueTableView"
+                                    << "Departments.csv" << 2;
+    QTest::newRow("quick search results") << "search"
+                                          << "resultsTableView"
+                                          << "customers.csv" << 3;
+    QTest::newRow("purchase orders") << "purchasing"
+                                     << "orderGrid"
+                                     << "purchase orders.csv" << 1;
+    QTest::newRow("purchase order items") << "purchasing"
+                                          << "itemGrid"
+                                          << "purchase order items.csv" << 2;
+    QTest::newRow("suggested list") << "suggested"
+                                    << "suggestedGrid"
+                                    << "suggested order list.csv" << 1;
+}
+
+// Each list window's grid has the entry and Ctrl+E, and writes every row of its statement under the grid's own
+// titles, in the grid's order.
+void TestCsvExport::everyListWindowExports()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, grid);
+    QFETCH(QString, offered);
+    QFETCH(int, rows);
+    test::TestShop shop;
+    shop.state.rights.granted.fill(true);
+    shop.data.openAll();
+    login::enter(shop.state, 1, QStringLiteral("Admin"));
+    shop.run("insert into WORKER (WID, USERNAME, LASTNAME) values (3, 'anna', 'O''Neil, \"Annie\"')");
+    shop.run("insert into DEPT (DID, NAME) values (1, 'Body, paint')");
+    shop.run("insert into DEPT (DID, NAME) values (2, 'Engine 🚗')");
+    const char* customer = "insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)";
+    shop.run(customer, {1, "C-001", "Smith, \"Jr\""});
+    shop.run(customer, {2, "C-002", "Line\nbreak"});
+    shop.run(customer, {3, "C-003", "Lee"});
+    shop.run("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')");
+    const char* part = "insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, SELL, REORDER, MAXIMUM, VENID, "
+                       "LEADTIME) values (?, ?, ?, ?, 0, ?, ?, 3, 10, 1, 0)";
+    shop.run(part, {1, "P1", "Fan belt, 10mm", 5, 8.0, 12.0});
+    shop.run(part, {2, "P2", "Timing \"BELT\"", 2, 3.5, 6.0});
+    if (window == QLatin1String("purchasing")) {
+        purchasing::OrderFields f;
+        f.id = QStringLiteral("PO-00001");
+        f.venid = 1;
+        f.orderDate = QDate(2026, 3, 10);
+        f.dateExpected = QDate(2026, 3, 17);
+        const int oid = purchasing::createOrder(shop.session(), f, 3);
+        purchasing::addItem(shop.session(), oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, 3);
+        purchasing::addItem(shop.session(), oid, {2, 4, Money::fromCents(400), Money::fromCents(700), 1, {}}, 3);
+    }
+
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("workers"))
+        w = std::make_unique<gui::WorkerListWindow>(shop.state);
+    else if (window == QLatin1String("departments"))
+        w = std::make_unique<gui::CatalogueListWindow>(shop.state, inventory::Catalogue::Departments, false);
+    else if (window == QLatin1String("search"))
+        w = std::make_unique<gui::QuickSearchWindow>(shop.state, search::Kind::Customers);
+    else if (window == QLatin1String("purchasing"))
+        w = std::make_unique<gui::PurchaseWorkspace>(shop.state);
+    else
+        w = std::make_unique<gui::SuggestedListWindow>(shop.state);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* view = test::child<QTableView>(*w, grid);
+    auto* model = qobject_cast<QueryModel*>(view->model());
+    QVERIFY(model);
+    QAction* exportAction = view->findChild<QAction*>(QStringLiteral("exportAction"));
+    QVERIFY(exportAction);
+    QVERIFY(view->actions().contains(exportAction));
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(exportAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            titles << model->headerData(c, Qt::Horizontal).toString();
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("list.csv"));
+    QString shownName;
+    gui::pushDialogHandler([&](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        if (!dialog)
+            qFatal("expected the save dialog, got %s", qPrintable(d.objectName()));
+        shownName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return d.result();
+    });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(gui::pendingDialogHandlers(), 0);
+
+    QCOMPARE(shownName, offered);
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("%1 rows were exported to %2.").arg(rows).arg(file)});
+    const auto records = readCsv(bytesOf(file));
+    QVERIFY(records.has_value());
+    QCOMPARE(records->size(), rows + 1);
+    QCOMPARE(records->at(0), titles);
 }
 
 QTEST_MAIN(TestCsvExport)

@@ -34,6 +34,26 @@ using search::Kind;
 constexpr std::array<int, 3> kRestrictedVehicleColumns{4, 5, 6};
 constexpr std::array<int, 3> kFirstColumns{0, 1, 2};
 
+// What the results are called in the name an export offers: every search window has the same caption.
+QString resultsName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Customers:
+        return QStringLiteral("customers");
+    case Kind::Parts:
+        return QStringLiteral("parts");
+    case Kind::Technicians:
+        return QStringLiteral("technicians");
+    case Kind::Vendors:
+        return QStringLiteral("vendors");
+    case Kind::Vehicles:
+        return QStringLiteral("vehicles");
+    case Kind::WorkOrders:
+        return QStringLiteral("work orders");
+    }
+    return QStringLiteral("search results");
+}
+
 } // namespace
 
 QuickSearchWindow::QuickSearchWindow(ShellState& shell, Kind kind, QWidget* parent, int customerRestriction)
@@ -98,7 +118,7 @@ void QuickSearchWindow::buildForm()
         columns << shown;
     }
     configureGrid(m_grid, m_model, columns);
-    enableExport(m_grid, m_model, m_member.caption, execDialog);
+    enableExport(m_grid, m_model, resultsName(m_member.kind), execDialog);
     m_grid->setMinimumSize(760, 320);
 
     auto* layout = new QVBoxLayout(this);

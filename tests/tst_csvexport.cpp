@@ -28,9 +28,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <optional>
 
 using namespace rz;
@@ -478,6 +480,34 @@ void TestCsvExport::workOrderGridExportsThroughItsContextMenu()
                                           "1364.50", "2026-12-30", "AB 1", "Opel", "", "2015", "", ""}));
     QCOMPARE(records->at(130).value(1), QStringLiteral("WO001"));
     QCOMPARE(records->at(130).value(6), QStringLiteral("1235.50"));
+
+    // Cancel in the progress window: no file, and the shop is told so.
+    m_messages.clear();
+    const QString cancelled = out.filePath(QStringLiteral("cancelled.csv"));
+    gui::pushDialogHandler([&](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        if (!dialog)
+            qFatal("expected the save dialog, got %s", qPrintable(d.objectName()));
+        dialog->selectFile(cancelled);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return d.result();
+    });
+    bool pressed = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, &presser, [&] {
+        auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("exportProgress"));
+        auto* cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
+        if (cancel && !pressed) {
+            pressed = true;
+            cancel->click();
+        }
+    });
+    presser.start(0);
+    exportAction->trigger();
+    presser.stop();
+    QVERIFY(pressed);
+    QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("The export was cancelled. No file was saved.")});
+    QCOMPARE(entries(out.path()), QStringList{"orders.csv"});
 }
 
 void TestCsvExport::everyListWindowExports_data()

@@ -104,6 +104,7 @@ void QueryModel::setAlignment(const QString& column, Qt::Alignment alignment)
 
 void QueryModel::setColumns(const QList<GridColumn>& columns)
 {
+    m_declared = columns;
     QStringList fields;
     QStringList titles;
     for (const GridColumn& c : columns) {

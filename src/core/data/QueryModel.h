@@ -63,6 +63,10 @@ public:
     void setColumns(const QList<GridColumn>& columns);
 
     QString sql() const { return m_sql; }
+    QVariantList params() const { return m_params; }
+    Session& session() const { return m_session; }
+    // The columns given to setColumns (none when the model was set up otherwise).
+    const QList<GridColumn>& columns() const { return m_declared; }
     int columnIndex(const QString& name) const;
     QVariant value(int row, const QString& column) const;
     const db::Row& row(int r) const { return m_rows[r]; }
@@ -97,6 +101,7 @@ private:
     QStringList m_headers;
     QStringList m_visible;
     QVector<int> m_map; // grid column -> result column
+    QList<GridColumn> m_declared;
     QHash<QString, std::function<QString(const QVariant&)>> m_formats;
     QHash<QString, Qt::Alignment> m_alignments;
     void remap();

@@ -10,6 +10,7 @@
 #include "gui/access/WorkerWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +47,7 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
 
     m_grid->setObjectName(QStringLiteral("workersTableView"));
     configureGrid(m_grid, m_model, workerColumns());
+    enableExport(m_grid, m_model, QStringLiteral("workers"), execDialog);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(520, 300);
     connect(m_model, &QueryModel::fetchFailed, this,

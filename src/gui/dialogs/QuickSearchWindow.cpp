@@ -8,7 +8,9 @@
 #include "core/data/QueryModel.h"
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
+#include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 #include "gui/widgets/OkCancelButtons.h"
 
 #include <QComboBox>
@@ -31,6 +33,26 @@ using search::Kind;
 // knows of the car standing in front of it.
 constexpr std::array<int, 3> kRestrictedVehicleColumns{4, 5, 6};
 constexpr std::array<int, 3> kFirstColumns{0, 1, 2};
+
+// What the results are called in the name an export offers: every search window has the same caption.
+QString resultsName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Customers:
+        return QStringLiteral("customers");
+    case Kind::Parts:
+        return QStringLiteral("parts");
+    case Kind::Technicians:
+        return QStringLiteral("technicians");
+    case Kind::Vendors:
+        return QStringLiteral("vendors");
+    case Kind::Vehicles:
+        return QStringLiteral("vehicles");
+    case Kind::WorkOrders:
+        return QStringLiteral("work orders");
+    }
+    return QStringLiteral("search results");
+}
 
 } // namespace
 
@@ -96,6 +118,7 @@ void QuickSearchWindow::buildForm()
         columns << shown;
     }
     configureGrid(m_grid, m_model, columns);
+    enableExport(m_grid, m_model, resultsName(m_member.kind), execDialog);
     m_grid->setMinimumSize(760, 320);
 
     auto* layout = new QVBoxLayout(this);

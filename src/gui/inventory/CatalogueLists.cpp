@@ -12,6 +12,7 @@
 #include "gui/inventory/LookupBox.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 #include "gui/widgets/OkCancelButtons.h"
 #include "gui/widgets/RecordBinder.h"
 
@@ -77,6 +78,7 @@ CatalogueListWindow::CatalogueListWindow(ShellState& state, Catalogue which, boo
 
     m_grid->setObjectName(QStringLiteral("catalogueTableView"));
     configureGrid(m_grid, m_model, m_member.columns);
+    enableExport(m_grid, m_model, m_member.caption, execDialog);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(600, 300);
     connect(m_model, &QueryModel::fetchFailed, this,

@@ -17,6 +17,7 @@
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/OkBox.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -104,6 +105,7 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
     m_orderGrid = new QTableView(half);
     m_orderGrid->setObjectName(QStringLiteral("orderGrid"));
     configureGrid(m_orderGrid, m_orders, orderListColumns());
+    enableExport(m_orderGrid, m_orders, QStringLiteral("purchase orders"), execDialog);
     row->addWidget(m_orderGrid, 1);
 
     auto* side = new QVBoxLayout;
@@ -148,6 +150,7 @@ QWidget* PurchaseWorkspace::buildItemHalf()
     m_itemGrid = new QTableView(half);
     m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
     configureGrid(m_itemGrid, m_items, itemListColumns());
+    enableExport(m_itemGrid, m_items, QStringLiteral("purchase order items"), execDialog);
     row->addWidget(m_itemGrid, 1);
 
     auto* side = new QVBoxLayout;

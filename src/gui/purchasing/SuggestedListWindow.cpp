@@ -10,6 +10,7 @@
 #include "gui/purchasing/PurchaseOrderWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,6 +33,7 @@ SuggestedListWindow::SuggestedListWindow(ShellState& state, QWidget* parent) : Q
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("suggestedGrid"));
     configureGrid(m_grid, m_model, purchasing::suggestedListColumns());
+    enableExport(m_grid, m_model, QStringLiteral("suggested order list"), execDialog);
     m_grid->verticalHeader()->setVisible(true); // the row indicator
 
     auto* searches = new QHBoxLayout;

@@ -35,6 +35,7 @@
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/OkBox.h"
 #include "gui/widgets/GridColumns.h"
+#include "gui/widgets/GridExport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -176,6 +177,7 @@ bool MainWindow::connectTo(const QString& database)
         return false;
     }
     configureGrid(m_grid, m_app->workOrderList(), workorders::workOrderListColumns());
+    enableExport(m_grid, m_app->workOrderList(), QStringLiteral("work orders"), execDialog);
     return true;
 }
 

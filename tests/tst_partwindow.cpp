@@ -125,16 +125,6 @@ void pick(const QString& id)
         "selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
 }
 
-// The names the grid of a list window shows, in its order.
-QStringList gridNames(QDialog& list)
-{
-    auto* grid = child<QTableView>(list, "catalogueTableView");
-    QStringList names;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        names << grid->model()->index(row, 1).data().toString();
-    return names;
-}
-
 void selectName(QDialog& list, const QString& name)
 {
     auto* grid = child<QTableView>(list, "catalogueTableView");

@@ -88,6 +88,18 @@ bool prepareEngineFor(const QString& folder)
     return true;
 }
 
+// Prepares the engine for a database named on the command line: a file must exist (the engine would make
+// nothing of a typing error but a confusing message); a database on a server needs no lock folder here.
+bool prepareEngineForDatabase(const QString& file)
+{
+    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    if (!remote && !QFileInfo::exists(file)) {
+        err() << "The database file \"" << file << "\" does not exist.\n";
+        return false;
+    }
+    return prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath());
+}
+
 // Told to end (SIGTERM, SIGINT, SIGHUP): the work stops at its next step; what it had begun is rolled back and
 // the unfinished file removed on the way out.
 void stopIfTold()
@@ -197,14 +209,9 @@ int check(QStringList args)
     if (args.size() > 1)
         return usage(), kUsage;
     const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
-    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
-    if (!remote && !QFileInfo::exists(file)) {
-        err() << "The database file \"" << file << "\" does not exist.\n";
+    if (!prepareEngineForDatabase(file))
         return kFailed;
-    }
-    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
-        return kFailed;
-    Session session(db::Connection::attach({file, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+    Session session(db::Connection::attach({file, {}}));
     const QStringList diffs = setup::checkSchema(session);
     if (diffs.isEmpty()) {
         out() << file << ": the schema is as expected\n";
@@ -331,14 +338,9 @@ int writeReport(QStringList args)
         range = reports::dateRange(reports::RangeChoice::Custom, fromDate, toDate);
     }
     const QString file = database.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : database;
-    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
-    if (!remote && !QFileInfo::exists(file)) {
-        err() << "The database file \"" << file << "\" does not exist.\n";
+    if (!prepareEngineForDatabase(file))
         return kFailed;
-    }
-    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
-        return kFailed;
-    Session session(db::Connection::attach({file, qEnvironmentVariable("ROZIZODA_DB_PASSWORD")}));
+    Session session(db::Connection::attach({file, {}}));
     report::Report printed = report::makeReport(session, info->kind, &range);
     if (!report::writeReportFile(printed, output))
         return kFailed;
@@ -353,12 +355,7 @@ int indexCommand(QStringList args)
     if (args.size() > 1)
         return usage(), kUsage;
     const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
-    const bool remote = db::ConnectionTarget{file, {}}.isRemote();
-    if (!remote && !QFileInfo::exists(file)) {
-        err() << "The database file \"" << file << "\" does not exist.\n";
-        return kFailed;
-    }
-    if (!prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+    if (!prepareEngineForDatabase(file))
         return kFailed;
     Session session(db::Connection::attach({file, {}}));
     for (const QString& made : setup::addMissingIndexes(session))

@@ -15,6 +15,7 @@
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/workorders/VehicleHistoryPanel.h"
 #include "gui/workorders/WorkOrderWindow.h"
 
 #include <QApplication>
@@ -202,6 +203,7 @@ private slots:
     void newWorkOrderIsSavedWithItsDefaults();
     void editShowsEveryPageAndTheCustomer();
     void choosingAnotherCustomerClearsTheVehicle();
+    void theVehicleShowsItsHistory();
     void okIsRefused_data();
     void okIsRefused();
     void workedExampleThroughThePaymentPage();
@@ -351,6 +353,38 @@ void TestWorkOrderWindow::editShowsEveryPageAndTheCustomer()
     });
     QVERIFY(workorders::editWorkOrder(shop.state, 5, workOrderWindow(shop)));
     QCOMPARE(printed, 1);
+}
+
+void TestWorkOrderWindow::theVehicleShowsItsHistory()
+{
+    Shop shop;
+    // Vehicle 11 came twice before (and once for another vehicle of the same customer); customer 1 owes 40.
+    shop.addWorkOrder(2, QStringLiteral("WO-2"), workorders::kCompleted);
+    shop.addWorkOrder(3, QStringLiteral("WO-3"), workorders::kVoided);
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    shop.run("update WORKORDERS set THEDATE = ?, GRANDTOTAL = 120.5, DESCRIBEDPROBLEM = ? where WORKID = 2",
+             {QDate(2025, 6, 1), QStringLiteral("Noise from the front\nleft wheel, 😀 loud")});
+    shop.run("update WORKORDERS set THEDATE = ? where WORKID = 3", {QDate(2025, 9, 15)});
+    shop.run("update WORKORDERS set THEDATE = ?, VID = 12 where WORKID = 5", {QDate(2026, 1, 10)});
+    shop.addWorkOrder(7, QStringLiteral("WO-7"));
+    shop.run("update WORKORDERS set THEDATE = ? where WORKID = 7", {QDate(2026, 3, 1)});
+    shop.run("update CUSTOMERS set ACCBAL = -40 where CID = 1");
+    QStringList rows;
+    QString glance;
+    edit(shop, 7, [&](Window& w) {
+        QueryModel* history = w.history()->model();
+        for (int r = 0; r < history->rowCount(); ++r)
+            rows << history->value(r, QStringLiteral("ID")).toString() + QLatin1Char(' ') +
+                        history->value(r, QStringLiteral("STATUSTEXT")).toString() + QLatin1Char(' ') +
+                        history->value(r, QStringLiteral("PROBLEM")).toString();
+        glance = w.history()->glance()->text();
+        click(w, "cancelPushButton");
+    });
+    // Newest first, the work order being edited left out, the problem on one line.
+    QCOMPARE(rows, (QStringList{QStringLiteral("WO-3 Voided "),
+                                QStringLiteral("WO-2 Completed Noise from the front left wheel, 😀 loud")}));
+    QVERIFY2(glance.contains(QStringLiteral("-40.00")), qPrintable(glance));
+    QVERIFY2(glance.contains(QLocale().toString(QDate(2026, 1, 10), QLocale::ShortFormat)), qPrintable(glance));
 }
 
 void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()

@@ -1,4 +1,5 @@
 #include "gui/workorders/WorkOrderWindow.h"
+#include "gui/workorders/VehicleHistoryPanel.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
@@ -246,10 +247,13 @@ QWidget* WorkOrderWindow::buildCustomerPage()
         safely([this] { m_row.setValue(QStringLiteral("DESCRIBEDPROBLEM"), m_problem->toPlainText()); });
     });
 
+    m_history = new VehicleHistoryPanel(m_shell, page);
+
     auto* right = new QVBoxLayout;
     right->addWidget(vehicleGroup);
     right->addWidget(new QLabel(catalogue::text(Text::ProblemDescription), page));
     right->addWidget(m_problem, 1);
+    right->addWidget(m_history, 1);
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(customerGrid, 1);
     layout->addLayout(right, 1);
@@ -348,6 +352,8 @@ void WorkOrderWindow::showVehicle()
 {
     for (auto it = m_vehicleBoxes.cbegin(); it != m_vehicleBoxes.cend(); ++it)
         it.value()->setText(fieldText(m_row.value(it.key())));
+    m_history->show(m_row.value(QStringLiteral("VID")).toInt(), m_row.value(QStringLiteral("CID")).toInt(),
+                    m_row.value(QStringLiteral("WORKID")).toInt());
 }
 
 void WorkOrderWindow::chooseCustomer()

@@ -41,6 +41,7 @@ public:
     // cancelled. Called between creating the window and showing it.
     void setViewOnly();
     bool isViewOnly() const { return m_viewOnly; }
+    class VehicleHistoryPanel* history() const { return m_history; }
     bool isNewWorkOrder() const { return m_new; }
     // What "Print Work Order" runs: the main window's print command.
     void setPrintCommand(std::function<void()> print) { m_print = std::move(print); }
@@ -75,6 +76,7 @@ private:
     RecordDataset& m_row;
     bool m_new;
     bool m_viewOnly = false;
+    class VehicleHistoryPanel* m_history = nullptr;
     bool m_shown = false;
     workorders::LineSummary m_parts;
     workorders::LineSummary m_labor;

@@ -119,7 +119,7 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
     layout->addWidget(buildHeader());
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons.layout);
-    resize(780, 560);
+    resize(880, 700); // room for the vehicle's history beside the problem text
 
     const int highest = workorders::synchronizeWorkOrderKey(*shell.session);
     if (!m_new) {

@@ -28,7 +28,7 @@ HistoryQuery vehicleHistory(int vid, int exceptWorkid)
 QList<GridColumn> vehicleHistoryColumns()
 {
     return {
-        GridColumn(QStringLiteral("ID"), QStringLiteral("WO#"), 70),
+        GridColumn(QStringLiteral("ID"), QStringLiteral("WO#"), 70, ColumnFormat::Text, {QStringLiteral("WO000000")}),
         GridColumn(QStringLiteral("THEDATE"), QStringLiteral("DATE"), 80, ColumnFormat::Date),
         GridColumn(QStringLiteral("STATUSTEXT"), QStringLiteral("STATUS"), 90),
         GridColumn(QStringLiteral("GRANDTOTAL"), QStringLiteral("TOTAL"), 70, ColumnFormat::Money),

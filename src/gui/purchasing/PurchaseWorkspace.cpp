@@ -93,100 +93,104 @@ PurchaseWorkspace::PurchaseWorkspace(ShellState& state, QWidget* parent) : QDial
 
 PurchaseWorkspace::~PurchaseWorkspace() = default;
 
-QWidget* PurchaseWorkspace::buildOrderHalf()
+namespace {
+
+// One half of the workspace: its caption, its grid and model, and beside it a panel of a fixed width with the
+// buttons and the filter, so that both halves' buttons line up whatever their grids' widths.
+struct HalfButton
 {
-    auto* half = new QWidget(this);
+    int entry;
+    const char* name;
+    std::function<void()> run;
+};
+
+struct Half
+{
+    QWidget* widget;
+    QTableView* grid;
+    QLineEdit* filter;
+    QComboBox* field;
+};
+
+Half buildHalf(QWidget* parent, int captionEntry, const char* name, QueryModel* model, const QList<GridColumn>& columns,
+               const QString& exportName, const QList<HalfButton>& buttons, const QStringList& filterFields)
+{
+    auto* half = new QWidget(parent);
     auto* layout = new QVBoxLayout(half);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(catalogue::text(187)), half);
-    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(catalogue::text(captionEntry)), half));
     auto* row = new QHBoxLayout;
-    m_orders = new QueryModel(*m_state.session, this);
-    m_orderGrid = new QTableView(half);
-    m_orderGrid->setObjectName(QStringLiteral("orderGrid"));
-    configureGrid(m_orderGrid, m_orders, orderListColumns());
-    enableExport(m_orderGrid, m_orders, QStringLiteral("purchase orders"), execDialog);
-    row->addWidget(m_orderGrid, 1);
+    auto* grid = new QTableView(half);
+    grid->setObjectName(QStringLiteral("%1Grid").arg(QLatin1String(name)));
+    configureGrid(grid, model, columns);
+    enableExport(grid, model, exportName, execDialog);
+    row->addWidget(grid, 1);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(button(catalogue::text(21), "newOrderPushButton", half, [this] { newOrder(); }));
-    side->addWidget(button(catalogue::text(22), "editOrderPushButton", half, [this] { editOrder(); }));
-    side->addWidget(button(catalogue::text(23), "deleteOrderPushButton", half, [this] { deleteOrder(); }));
-    side->addWidget(button(catalogue::text(231), "issueOrderPushButton", half, [this] { issueOrder(); }));
-    side->addWidget(button(catalogue::text(232), "receiveOrderPushButton", half, [this] { receiveOrder(); }));
-    auto* filter = new QFormLayout;
-    filter->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
-    m_orderFilter = new QLineEdit(half);
-    m_orderFilter->setObjectName(QStringLiteral("orderFilterLineEdit"));
-    m_orderFilterField = new QComboBox(half);
-    m_orderFilterField->setObjectName(QStringLiteral("orderFilterFieldComboBox"));
-    m_orderFilterField->addItems(orderFilterFields());
-    filter->addRow(QStringLiteral("Filter"), m_orderFilter);
-    filter->addRow(QStringLiteral("Filter Field"), m_orderFilterField);
-    side->addLayout(filter);
+    for (const HalfButton& b : buttons)
+        side->addWidget(button(catalogue::text(b.entry), b.name, half, b.run));
+    auto* filterForm = new QFormLayout;
+    filterForm->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
+    auto* filter = new QLineEdit(half);
+    filter->setObjectName(QStringLiteral("%1FilterLineEdit").arg(QLatin1String(name)));
+    auto* field = new QComboBox(half);
+    field->setObjectName(QStringLiteral("%1FilterFieldComboBox").arg(QLatin1String(name)));
+    field->addItems(filterFields);
+    filterForm->addRow(QStringLiteral("Filter"), filter);
+    filterForm->addRow(QStringLiteral("Filter Field"), field);
+    side->addLayout(filterForm);
     side->addStretch();
-    // Both halves' buttons line up, whatever their grids' widths.
     auto* panel = new QWidget(half);
     panel->setLayout(side);
     panel->setFixedWidth(kSidePanelWidth);
     row->addWidget(panel);
     layout->addLayout(row);
+    return {half, grid, filter, field};
+}
 
+} // namespace
+
+QWidget* PurchaseWorkspace::buildOrderHalf()
+{
+    m_orders = new QueryModel(*m_state.session, this);
+    const Half h = buildHalf(this, 187, "order", m_orders, orderListColumns(), QStringLiteral("purchase orders"),
+                             {{21, "newOrderPushButton", [this] { newOrder(); }},
+                              {22, "editOrderPushButton", [this] { editOrder(); }},
+                              {23, "deleteOrderPushButton", [this] { deleteOrder(); }},
+                              {231, "issueOrderPushButton", [this] { issueOrder(); }},
+                              {232, "receiveOrderPushButton", [this] { receiveOrder(); }}},
+                             orderFilterFields());
+    m_orderGrid = h.grid;
+    m_orderFilter = h.filter;
+    m_orderFilterField = h.field;
     connect(m_orderFilter, &QLineEdit::textChanged, this, [this] { filterOrders(); });
     connect(m_orderFilterField, &QComboBox::currentIndexChanged, this, [this] { filterOrders(); });
     connect(m_orderGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showItems(); });
     connect(m_orders, &QAbstractItemModel::modelReset, this, [this] { showItems(); });
-    return half;
+    return h.widget;
 }
 
 QWidget* PurchaseWorkspace::buildItemHalf()
 {
-    auto* half = new QWidget(this);
-    auto* layout = new QVBoxLayout(half);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(catalogue::text(188)), half));
-    auto* row = new QHBoxLayout;
     m_items = new QueryModel(*m_state.session, this);
-    m_itemGrid = new QTableView(half);
-    m_itemGrid->setObjectName(QStringLiteral("itemGrid"));
-    configureGrid(m_itemGrid, m_items, itemListColumns());
-    enableExport(m_itemGrid, m_items, QStringLiteral("purchase order items"), execDialog);
-    row->addWidget(m_itemGrid, 1);
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(button(catalogue::text(21), "newItemPushButton", half, [this] { newItem(); }));
-    side->addWidget(button(catalogue::text(22), "editItemPushButton", half, [this] { editItem(); }));
-    side->addWidget(button(catalogue::text(23), "deleteItemPushButton", half, [this] { deleteItem(); }));
-    side->addWidget(button(catalogue::text(231), "issueItemPushButton", half, [this] { issueItem(); }));
-    side->addWidget(button(catalogue::text(232), "receiveItemPushButton", half, [this] { receiveItem(); }));
-    side->addWidget(button(catalogue::text(233), "unreceiveItemPushButton", half, [this] { unreceiveItem(); }));
-    auto* filter = new QFormLayout;
-    filter->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
-    m_itemFilter = new QLineEdit(half);
-    m_itemFilter->setObjectName(QStringLiteral("itemFilterLineEdit"));
-    m_itemFilterField = new QComboBox(half);
-    m_itemFilterField->setObjectName(QStringLiteral("itemFilterFieldComboBox"));
-    m_itemFilterField->addItems(itemFilterFields());
-    filter->addRow(QStringLiteral("Filter"), m_itemFilter);
-    filter->addRow(QStringLiteral("Filter Field"), m_itemFilterField);
-    side->addLayout(filter);
-    side->addStretch();
-    // Both halves' buttons line up, whatever their grids' widths.
-    auto* panel = new QWidget(half);
-    panel->setLayout(side);
-    panel->setFixedWidth(kSidePanelWidth);
-    row->addWidget(panel);
-    layout->addLayout(row);
-
-    connect(m_itemFilter, &QLineEdit::textChanged, this, [this] {
+    const Half h = buildHalf(this, 188, "item", m_items, itemListColumns(), QStringLiteral("purchase order items"),
+                             {{21, "newItemPushButton", [this] { newItem(); }},
+                              {22, "editItemPushButton", [this] { editItem(); }},
+                              {23, "deleteItemPushButton", [this] { deleteItem(); }},
+                              {231, "issueItemPushButton", [this] { issueItem(); }},
+                              {232, "receiveItemPushButton", [this] { receiveItem(); }},
+                              {233, "unreceiveItemPushButton", [this] { unreceiveItem(); }}},
+                             itemFilterFields());
+    m_itemGrid = h.grid;
+    m_itemFilter = h.filter;
+    m_itemFilterField = h.field;
+    const auto refilter = [this] {
         m_shownOid = -1;
         showItems();
-    });
-    connect(m_itemFilterField, &QComboBox::currentIndexChanged, this, [this] {
-        m_shownOid = -1;
-        showItems();
-    });
-    return half;
+    };
+    connect(m_itemFilter, &QLineEdit::textChanged, this, refilter);
+    connect(m_itemFilterField, &QComboBox::currentIndexChanged, this, refilter);
+    return h.widget;
 }
 
 int PurchaseWorkspace::selectedOid() const

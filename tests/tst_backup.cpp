@@ -88,28 +88,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// A small file system of its own, to see a disk fill up; only root may make one.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString& folder, const QString& size) : m_folder(folder)
-    {
-        m_ok = QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_ok)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    bool m_ok = false;
-};
-
 // The program started on a test data folder (with a probe table in DATA.FDB), logged in as Admin.
 struct RunningProgram
 {
@@ -438,7 +416,7 @@ void TestBackup::failedBackupLeavesNoArchive()
     QString target = out.filePath(QStringLiteral("shop.blr"));
     const QByteArray older("an older backup");
     std::unique_ptr<test::ReadOnlyFile> readOnly;
-    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<test::SmallDisk> disk;
     std::atomic<bool> cancel{false};
     backup::Control control;
     if (how == QLatin1String("read-only")) {
@@ -447,7 +425,7 @@ void TestBackup::failedBackupLeavesNoArchive()
         if (!readOnly->ok())
             QSKIP("the folder cannot be made read-only here");
     } else if (how == QLatin1String("full")) {
-        disk = std::make_unique<SmallDisk>(out.path(), QStringLiteral("200k"));
+        disk = std::make_unique<test::SmallDisk>(out.path(), QStringLiteral("200k"));
         if (!disk->ok())
             QSKIP("no small file system can be mounted here");
         writeFile(target, older);

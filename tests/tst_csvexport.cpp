@@ -135,28 +135,6 @@ QList<GridColumn> customerColumns()
             {QStringLiteral("LASTNAME")}};
 }
 
-// A small file system mounted over a folder while the object lives, to fill up.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString& folder, const QString& size) : m_folder(folder)
-    {
-        m_ok = QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_ok)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    bool m_ok = false;
-};
-
 int click(QDialog& d, const char* button)
 {
     auto* b = d.findChild<QPushButton*>(QLatin1String(button));
@@ -366,7 +344,7 @@ void TestCsvExport::failedOrCancelledExportLeavesNoFile()
     QString target = out.filePath(QStringLiteral("customers.csv"));
     const QByteArray older("an older list");
     std::unique_ptr<test::ReadOnlyFile> readOnly;
-    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<test::SmallDisk> disk;
     std::atomic<bool> cancel{false};
     csv::ExportControl control;
     QString sql = kCustomers;
@@ -376,7 +354,7 @@ void TestCsvExport::failedOrCancelledExportLeavesNoFile()
         if (!readOnly->ok())
             QSKIP("the folder cannot be made read-only here");
     } else if (how == QLatin1String("full")) {
-        disk = std::make_unique<SmallDisk>(out.path(), QStringLiteral("64k"));
+        disk = std::make_unique<test::SmallDisk>(out.path(), QStringLiteral("64k"));
         if (!disk->ok())
             QSKIP("no small file system can be mounted here");
         writeFile(target, older);

@@ -164,4 +164,17 @@ ReadOnlyFile::~ReadOnlyFile()
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+SmallDisk::SmallDisk(const QString& folder, const QString& size) : m_folder(folder)
+{
+    m_ok = QProcess::execute(QStringLiteral("mount"),
+                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                              QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder}) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_ok)
+        QProcess::execute(QStringLiteral("umount"), {m_folder});
+}
+
 } // namespace rz::test

@@ -62,6 +62,22 @@ QByteArray fileBytes(const QString& path);
 // bytes" (not a database at all).
 void damageDatabase(const QString& path, const QString& how);
 
+// A small file system of its own mounted over a folder while the object lives, to see a disk fill up; only
+// root may make one (ok() is false otherwise).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString& folder, const QString& size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_folder;
+    bool m_ok = false;
+};
+
 // Keeps the program from changing a file while the object lives: read-only permissions and, for root, whom
 // permissions do not stop, the file system's immutable flag. ok() is false where that cannot be had.
 class ReadOnlyFile

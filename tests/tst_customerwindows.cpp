@@ -7,11 +7,14 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/Formats.h"
+#include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "gui/customers/CustomerCommands.h"
+#include "gui/customers/VehicleWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/widgets/RecordBinder.h"
+#include "gui/workorders/VehicleHistoryPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -162,6 +165,7 @@ private slots:
     void vehicleWindowRefusesAndStaysOpen();
     void listsOfferOnlyStoredValues();
     void editAndDeleteFromTheVehiclesPage();
+    void vehicleWindowShowsItsHistory();
     void storedOddYearIsCheckedOnlyWhenChanged_data();
     void storedOddYearIsCheckedOnlyWhenChanged();
     void deleteCustomer_data();
@@ -582,6 +586,59 @@ void TestCustomerWindows::editAndDeleteFromTheVehiclesPage()
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("LASTSERVICE"), QStringLiteral("VID = 1")).toDate(),
              QDate(2020, 5, 1));
     QCOMPARE(shop.count(QStringLiteral("VEHICLES"), QStringLiteral("VID = 2")), 0);
+}
+
+void TestCustomerWindows::vehicleWindowShowsItsHistory()
+{
+    Shop shop;
+    shop.addCustomer(1, QStringLiteral("C000001"));
+    shop.addVehicle(1, 1, QStringLiteral("BACK"), QStringLiteral("Opel"), 2010);
+    shop.addVehicle(2, 1, QStringLiteral("OTHER"), QStringLiteral("Ford"), 2011);
+    // Vehicle 1 came twice (an older visit and the latest, voided); vehicle 2 once, most recently of all.
+    const auto workOrder = [&](int workid, int vid, int status, const QDate& day, const QString& problem) {
+        shop.session().execute(
+            QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, THEDATE, DESCRIBEDPROBLEM, "
+                           "PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) "
+                           "values (?, ?, 1, ?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 0, 0)"),
+            {workid, QStringLiteral("WO-%1").arg(workid), vid, status, day, problem});
+    };
+    workOrder(1, 1, 2, QDate(2023, 4, 2), QStringLiteral("Brakes squeal\nat low speed"));
+    workOrder(2, 1, 3, QDate(2023, 11, 20), QStringLiteral("Oil change"));
+    workOrder(3, 2, 2, QDate(2024, 2, 1), QStringLiteral("Tyres"));
+    shop.session().execute(QStringLiteral("update CUSTOMERS set ACCBAL = 12.5 where CID = 1"));
+
+    QStringList listed;
+    QString glance;
+    bool newHasPanel = true;
+    pick(QStringLiteral("C000001"));
+    onCustomerWindow(
+        [&](QDialog& d) {
+            selectVehicle(d, QStringLiteral("BACK"));
+            onVehicleWindow(
+                [&](QDialog& v) {
+                    auto* history = static_cast<gui::VehicleWindow&>(v).history();
+                    QVERIFY(history);
+                    QVERIFY(history->isVisibleTo(&v));
+                    for (int r = 0; r < history->model()->rowCount(); ++r)
+                        listed << history->model()->value(r, QStringLiteral("ID")).toString() + QLatin1Char(' ') +
+                                      history->model()->value(r, QStringLiteral("PROBLEM")).toString();
+                    glance = history->glance()->text();
+                },
+                "cancelPushButton");
+            click(d, "editVehiclePushButton");
+            onVehicleWindow([&](QDialog& v) { newHasPanel = static_cast<gui::VehicleWindow&>(v).history(); },
+                            "cancelPushButton");
+            click(d, "newVehiclePushButton");
+        },
+        "cancelPushButton");
+    gui::editCustomer(shop.state, nullptr);
+
+    // Only this vehicle's work orders, newest first, the problem on one line; a new vehicle has no history.
+    QCOMPARE(listed,
+             (QStringList{QStringLiteral("WO-2 Oil change"), QStringLiteral("WO-1 Brakes squeal at low speed")}));
+    QVERIFY2(glance.contains(QStringLiteral("12.50")), qPrintable(glance));
+    QVERIFY2(glance.contains(QLocale().toString(QDate(2024, 2, 1), QLocale::ShortFormat)), qPrintable(glance));
+    QVERIFY(!newHasPanel);
 }
 
 void TestCustomerWindows::storedOddYearIsCheckedOnlyWhenChanged_data()

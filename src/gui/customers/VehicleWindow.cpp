@@ -12,6 +12,7 @@
 #include "core/shell/ShellState.h"
 #include "gui/widgets/CharacterLimit.h"
 #include "gui/widgets/OkCancelButtons.h"
+#include "gui/workorders/VehicleHistoryPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,12 +92,22 @@ VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
 
     auto* buttons = okCancelButtons(this, [this] { onOk(); });
 
+    auto* top = new QHBoxLayout;
+    top->addWidget(pages);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
+    layout->addLayout(top);
     layout->addLayout(buttons);
 
     fillLists();
     const bool isNew = customers::openVehicleRecord(m_state);
+    if (!isNew) {
+        // A vehicle that came before shows what was done to it, beside its details, before anything is typed.
+        m_history = new VehicleHistoryPanel(m_state, this);
+        m_history->show(m_vehicles.value(QStringLiteral("VID")).toInt(),
+                        m_vehicles.value(QStringLiteral("CID")).toInt(), 0);
+        top->addWidget(m_history, 1);
+        resize(900, sizeHint().height());
+    }
     m_binder.load();
     m_yearShown = m_year->currentText();
     if (isNew) {

@@ -15,6 +15,8 @@ struct ShellState;
 
 namespace rz::gui {
 
+class VehicleHistoryPanel;
+
 // TFormVehicle: one vehicle (or other item) of a customer, over the current row of the shared vehicle
 // dataset, which the customer window's vehicles page has put into insert or edit state. "&Ok" runs the checks
 // and hands the row back ready to post; the page posts it inside the customer command's transaction.
@@ -23,6 +25,7 @@ class VehicleWindow : public QDialog
     Q_OBJECT
 public:
     VehicleWindow(ShellState& state, QWidget* parent = nullptr);
+    VehicleHistoryPanel* history() const { return m_history; }
 
 private:
     QWidget* buildMainPage();
@@ -38,6 +41,7 @@ private:
     QComboBox* m_year = nullptr;
     QString m_yearShown; // the year as the window opened with it
     QList<QDateEdit*> m_dates;
+    VehicleHistoryPanel* m_history = nullptr; // none for a new vehicle
 };
 
 } // namespace rz::gui

@@ -8,6 +8,8 @@
 #include "Replay.h"
 
 #include "core/base/MessageFunnel.h"
+#include "core/data/CsvExport.h"
+#include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Numbering.h"
 #include "core/data/QueryModel.h"
@@ -18,7 +20,9 @@
 #include "core/demo/DemoDatabase.h"
 #include "core/dialogs/QuickSearch.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/reports/Dashboard.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/VehicleHistory.h"
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
@@ -128,6 +132,7 @@ struct Results
     std::map<QString, Measure> measures;
     qint64 rssStart = -1, rssAfterTen = -1, rssPeakReport = -1;
     SaveCost saves;
+    std::pair<qint64, qint64> exportMemory{-1, -1}; // resident kB before the export and at most while it ran
 };
 
 // The long lists of the report list: the first page as the preview shows it (read and painted before the pages
@@ -169,6 +174,85 @@ void measureReports(Results& r, gui::MainWindow& w, int runs)
         r.measures[whole].engine << bench::replay(w.session()->database(), steps);
         QFile::remove(reportPdf());
     }
+}
+
+// The Main tab's figures as the dashboard reads them (on its worker thread, in the program; here in line).
+void measureDashboard(Results& r, gui::MainWindow& w, int runs)
+{
+    const QString name = QStringLiteral("Main tab: the shop at a glance (every figure)");
+    for (int i = 0; i < runs; ++i) {
+        bench::Recorder recorder;
+        QElapsedTimer timer;
+        timer.start();
+        const reports::Dashboard d = reports::readDashboard(*w.session(), QDate::currentDate(), {});
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const auto steps = recorder.steps();
+        if (i == 0) {
+            out() << "  " << name << ": " << d.workOrdersByStatus.value(1) << " open, " << d.partsToReorder
+                  << " parts to reorder, " << d.customersInDebt << " customers in debt" << Qt::endl;
+            for (const bench::Recorder::Step& step : steps) // what each figure costs, to find the slow one
+                out() << "    " << QString::number(bench::replay(w.session()->database(), {step}), 'f', 1) << " ms  "
+                      << step.sql.simplified().left(160) << Qt::endl;
+        }
+        r.measures[name].program << ms;
+        r.measures[name].engine << bench::replay(w.session()->database(), steps);
+    }
+}
+
+// The history beside a vehicle: the statement for its other work orders and its first screenful of rows, with
+// the customer's balance and last visit. Measured on the vehicle with the most work orders (found untimed).
+void measureVehicleHistory(Results& r, gui::MainWindow& w, int runs)
+{
+    Session& s = *w.session();
+    const db::QueryResult busiest = s.query(QStringLiteral(
+        "select first 1 VID, max(CID), count(*) from WORKORDERS where VID is not null group by VID order by 3 desc"));
+    if (busiest.rows.isEmpty())
+        return;
+    const int vid = busiest.rows[0][0].toInt(), cid = busiest.rows[0][1].toInt();
+    const QString name = QStringLiteral("vehicle history: first rows and the customer's glance (busiest vehicle)");
+    out() << "  " << name << ": vehicle " << vid << " with " << busiest.rows[0][2].toInt() << " work orders"
+          << Qt::endl;
+    for (int i = 0; i < runs; ++i) {
+        QueryModel model(s);
+        bench::Recorder recorder;
+        QElapsedTimer timer;
+        timer.start();
+        const workorders::HistoryQuery q = workorders::vehicleHistory(vid, 0);
+        model.setQuery(q.sql, q.params);
+        model.rowCount();
+        workorders::customerGlance(s, cid, 0);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const auto steps = recorder.steps();
+        r.measures[name].program << ms;
+        r.measures[name].engine << bench::replay(s.database(), steps);
+    }
+}
+
+// Every work order of the list exported as CSV, as the grid's export command writes it (the list's own
+// statement, columns and order), once; with the resident memory before and the most seen while it ran.
+void measureExport(Results& r, gui::MainWindow& w)
+{
+    QueryModel* list = w.workOrderList();
+    const QString file = QDir::temp().absoluteFilePath(QStringLiteral("rozizoda-bench-export.csv"));
+    const QString name = QStringLiteral("export every work order as CSV (one run)");
+    const qint64 before = residentKb();
+    qint64 most = before;
+    csv::ExportControl control;
+    control.progress = [&most](qint64) { most = std::max(most, residentKb()); };
+    bench::Recorder recorder;
+    QElapsedTimer timer;
+    timer.start();
+    const csv::ExportResult result =
+        csv::exportRows(*w.session(), list->sql(), list->params(), list->columns(), file, control);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const auto steps = recorder.steps();
+    out() << "  " << name << ": " << result.rows << " rows, " << QFileInfo(file).size() / (1024 * 1024)
+          << " MB, resident memory " << before / 1024 << " MB before, at most " << most / 1024 << " MB while writing"
+          << Qt::endl;
+    r.exportMemory = {before, most};
+    QFile::remove(file);
+    r.measures[name].program << ms;
+    r.measures[name].engine << bench::replay(w.session()->database(), steps);
 }
 
 // The measures named with --only (any part of a measure's name); all of them when none is named.
@@ -630,6 +714,12 @@ int main(int argc, char** argv)
                 measureReceiveOrder(r, *window, runs);
             if (wanted(QStringLiteral("report")) || wanted(QStringLiteral("list")))
                 measureReports(r, *window, runs);
+            if (wanted(QStringLiteral("Main tab")))
+                measureDashboard(r, *window, runs);
+            if (wanted(QStringLiteral("vehicle history")))
+                measureVehicleHistory(r, *window, runs);
+            if (wanted(QStringLiteral("export")))
+                measureExport(r, *window);
         }
         if (wanted(QStringLiteral("a customer saved"))) {
             out() << "  a customer saved, with and without the search index" << Qt::endl;
@@ -683,6 +773,12 @@ int main(int argc, char** argv)
         t << "\n| peak resident memory, then writing the customers list as a PDF |";
         for (const Results& r : all)
             t << " " << megabytes(r.rssPeakReport) << " |";
+        t << "\n";
+    }
+    if (std::any_of(all.begin(), all.end(), [](const Results& r) { return r.exportMemory.first >= 0; })) {
+        t << "| resident memory before exporting every work order / at most while exporting |";
+        for (const Results& r : all)
+            t << " " << megabytes(r.exportMemory.first) << " / " << megabytes(r.exportMemory.second) << " |";
         t << "\n";
     }
     if (!all.first().saves.insertWith.isEmpty()) {

@@ -48,6 +48,22 @@ void TestDashboard::figuresFollowTheirRules()
                              "PAID = 75.25, CHANGE = 0, ADDBALANCE = 0 where WORKID = (select max(WORKID) from "
                              "WORKORDERS where STATUS <> 6)"),
               {kToday, kToday});
+    // More of today's completions, each touching one part of the rule: change handed back on cash (taken
+    // off), change on a payment that also booked to the account (not taken off), a method the program does
+    // not know (still counted), and the last day of the month before (not this month's).
+    struct Completion
+    {
+        int method;
+        double paid, change, addBalance;
+        QDate day;
+    };
+    for (const Completion& c : {Completion{1, 100, 24.75, 0, kToday}, Completion{1, 30, 5, -12.5, kToday},
+                                Completion{9, 12.1, 0, 0, kToday}, Completion{2, 400, 0, 0, kToday.addDays(-10)}}) {
+        s.execute(QStringLiteral("update WORKORDERS set STATUS = 6, DATECOMP = ?, DATEPAID = ?, PAYMENTMETHOD = ?, "
+                                 "PAID = ?, CHANGE = ?, ADDBALANCE = ? where WORKID = (select max(WORKID) from "
+                                 "WORKORDERS where STATUS <> 6)"),
+                  {c.day, c.day, c.method, c.paid, c.change, c.addBalance});
+    }
 
     const reports::Dashboard d = reports::readDashboard(s, kToday, {});
 

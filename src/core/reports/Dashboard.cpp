@@ -2,8 +2,6 @@
 
 #include "core/data/DataFolder.h"
 #include "core/data/Session.h"
-#include "core/reports/DateRange.h"
-#include "core/reports/ReportFigures.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 namespace rz::reports {
@@ -35,11 +33,30 @@ Dashboard readDashboard(Session& session, const QDate& today, const QString& dat
              .rows)
         d.workOrdersByStatus[r[0].toInt()] = r[1].toInt();
 
-    // The takings by the revenue sheet's own rules.
-    d.takenToday = revenueFigures(session, dateRange(RangeChoice::Custom, today, today)).subtotalCollections;
-    d.takenThisMonth =
-        revenueFigures(session, dateRange(RangeChoice::Custom, QDate(today.year(), today.month(), 1), today))
-            .subtotalCollections;
+    // The takings by the revenue sheet's own rules — what was paid on the work orders completed in the range,
+    // by payment method, less the change handed back on cash — read for today and the month in one pass over
+    // the month's completions. "STATUS + 0" keeps the engine on the completion date's index: nearly every work
+    // order of a large shop is completed, so the status index would add them all to the month's few.
+    const QDate monthStart(today.year(), today.month(), 1);
+    Money collectedToday, collectedMonth, changeToday, changeMonth;
+    for (const db::Row& r :
+         session
+             .query(QStringLiteral(
+                        "select PAYMENTMETHOD, sum(iif(DATECOMP = ?, PAID, 0)), sum(PAID), "
+                        "sum(iif(PAYMENTMETHOD = 1 and CHANGE > 0 and ADDBALANCE = 0 and DATECOMP = ?, CHANGE, 0)), "
+                        "sum(iif(PAYMENTMETHOD = 1 and CHANGE > 0 and ADDBALANCE = 0, CHANGE, 0)) "
+                        "from WORKORDERS where STATUS + 0 = 6 and DATECOMP >= ? and DATECOMP <= ? "
+                        "group by PAYMENTMETHOD"),
+                    {today, today, monthStart, today})
+             .rows) {
+        // Each method's takings rounded on their own, as the revenue sheet shows them before adding them up.
+        collectedToday += Money::fromStored(r[1]);
+        collectedMonth += Money::fromStored(r[2]);
+        changeToday += Money::fromStored(r[3]);
+        changeMonth += Money::fromStored(r[4]);
+    }
+    d.takenToday = collectedToday - changeToday;
+    d.takenThisMonth = collectedMonth - changeMonth;
 
     // The suggested order list's rule.
     d.partsToReorder =

@@ -8,6 +8,7 @@
 #include "core/data/DatabaseSetup.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/shell/Rights.h"
@@ -900,7 +901,11 @@ void TestMainWindow::anOlderDatabaseGetsTheSearchIndexAtItsFirstStart()
         s->execute(QStringLiteral("drop trigger SG_PARTS"));
         s->execute(QStringLiteral("drop procedure RZ_SEARCHGRAMS"));
         s->execute(QStringLiteral("drop table SEARCHGRAMS"));
-        s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (7, 'C7', 'Smithers')"));
+        s->execute(QStringLiteral("drop trigger ST_CUSTOMERS"));
+        s->execute(QStringLiteral("drop trigger ST_PARTS"));
+        s->execute(QStringLiteral("drop table SHOPTOTALS"));
+        s->execute(
+            QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME, ACCBAL) values (7, 'C7', 'Smithers', -8.25)"));
     }
     chooseDatabase(false);
     logIn();
@@ -912,6 +917,11 @@ void TestMainWindow::anOlderDatabaseGetsTheSearchIndexAtItsFirstStart()
                  .session->scalar(QStringLiteral("select count(*) from SEARCHGRAMS where SRC = 4 and ROWID = 7"))
                  .toInt(),
              6); // SMI MIT ITH THE HER ERS
+    // And the Main tab's running totals, counted from the rows it holds.
+    const auto totals = runningtotals::read(*w.shell().session);
+    QVERIFY(totals);
+    QCOMPARE(totals->customersInDebt, 1);
+    QCOMPARE(totals->owedByCustomers.toString(), QStringLiteral("8.25"));
     QCOMPARE(m_messages.texts(), QStringList{});
 }
 
@@ -935,7 +945,8 @@ void TestMainWindow::mainTabFiguresLeadToTheirLists()
     QTRY_VERIFY(!w.dashboard()->isReading());
     QCOMPARE(test::child<QPushButton>(w, "dashboardStatus3")->text(), QStringLiteral("Waiting For Parts\n3"));
     QCOMPARE(test::child<QPushButton>(w, "dashboardStatus2")->text(), QStringLiteral("In Progress\n2"));
-    QCOMPARE(test::child<QPushButton>(w, "dashboardDebt")->text(), QStringLiteral("Customers owe\n12.50 (1 customers)"));
+    QCOMPARE(test::child<QPushButton>(w, "dashboardDebt")->text(),
+             QStringLiteral("Customers owe\n12.50 (1 customers)"));
     QVERIFY(test::child<QLabel>(w, "dashboardBackup")->property("warning").toBool()); // no backup known
 
     // A click on a state shows the Work Orders page with only those work orders; Show All brings back the rest.

@@ -86,7 +86,7 @@ void TestSchema::missingIndexesAreAdded()
 void TestSchema::declarationHasTheExpectedShape()
 {
     // A few facts the rest of the program leans on, checked against the declaration itself.
-    QCOMPARE(int(schema::tables().size()), 25); // the shop's 24 and the search index
+    QCOMPARE(int(schema::tables().size()), 26); // the shop's 24, the search index and the running totals
     const schema::Table* options = schema::table(QStringLiteral("OPTIONS"));
     QVERIFY(options);
     QCOMPARE(options->columns.front().name, "COMPANYNAME");

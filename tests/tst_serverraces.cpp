@@ -9,6 +9,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/Session.h"
 #include "core/maintenance/Backup.h"
 #include "core/purchasing/PurchaseOrders.h"
@@ -257,6 +258,13 @@ void TestServerRaces::differentWorkOrdersOfOneCustomer()
     QCOMPARE(check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = 6")).toInt(), 2 * kEach);
     const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
     QCOMPARE(balance.toString(), (-Money::fromCents(kOwed.cents() * 2 * kEach)).toString()); // none lost
+    // The Main tab's running totals followed every change of that balance from both counters, and a fold now
+    // keeps them.
+    runningtotals::fold(*check);
+    const auto totals = runningtotals::read(*check);
+    QVERIFY(totals);
+    QCOMPARE(totals->customersInDebt, 1);
+    QCOMPARE(totals->owedByCustomers.toString(), (-balance).toString());
     qInfo("%d work orders, %d presses refused and pressed again", 2 * kEach, refusals.load());
 }
 

@@ -4,6 +4,7 @@
 #include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
@@ -360,6 +361,10 @@ int indexCommand(QStringList args)
     Session session(db::Connection::attach({file, {}}));
     for (const QString& made : setup::addMissingIndexes(session))
         out() << file << ": index " << made << " added\n";
+    if (!runningtotals::isComplete(session)) {
+        runningtotals::install(session);
+        out() << file << ": running totals of the Main tab counted\n";
+    }
     if (searchindex::isComplete(session)) {
         out() << file << ": the search index is complete\n";
         return kOk;

@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
 #include "core/data/Schema.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
@@ -76,6 +77,7 @@ void writeInitialContent(Session& s)
     TransactionGuard guard(s);
     s.execute(QStringLiteral("insert into SETTINGS (MCODE, MSET) values (100, 1)"));
     s.execute(searchindex::completeMarkerStatement()); // a new database's search index holds every row it has
+    s.execute(runningtotals::completeMarkerStatement()); // and its running totals count every row: none
     s.execute(QStringLiteral(
                   "insert into OPTIONS (COMPANYNAME, PRECUSTOMERS, LENCUSTOMERS, PREVENDORS, LENVENDORS, PREPARTS, "
                   "LENPARTS, PRETECHNICIANS, LENTECHNICIANS, PREPORDERS, LENPORDERS, PREWORDERS, LENWORDERS, "

@@ -1,5 +1,6 @@
 #include "core/data/Schema.h"
 
+#include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 
 namespace rz::schema {
@@ -190,6 +191,7 @@ QStringList creationStatements()
     for (const Index& i : indexes())
         out << indexStatement(i);
     out << searchindex::creationStatements();
+    out << runningtotals::creationStatements();
     return out;
 }
 

@@ -312,6 +312,11 @@ constexpr Column kSearchgrams[] = {
     {"GRAM", T::Varchar, 3, true, nullptr},
     {"ROWID", T::Integer, 0, true, nullptr},
 };
+constexpr Column kShoptotals[] = {
+    {"FIGURE", T::Integer, 0, true, nullptr},
+    {"HOWMANY", T::Integer, 0, true, nullptr},
+    {"AMOUNT", T::Double, 0, true, nullptr},
+};
 constexpr Column kOptions[] = {
     {"COMPANYNAME", T::Varchar, 100, false, nullptr},
     {"ADDRESS", T::Varchar, 100, false, nullptr},
@@ -410,6 +415,7 @@ constexpr Table kTables[] = {
     {"SETTINGS", nullptr, nullptr, false, kSettings},
     {"FIRSTRUN", nullptr, nullptr, false, kFirstrun},
     {"SEARCHGRAMS", nullptr, nullptr, false, kSearchgrams},
+    {"SHOPTOTALS", nullptr, nullptr, false, kShoptotals},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/reports/Dashboard.h"
 
 #include "core/data/DataFolder.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/Session.h"
 #include "core/workorders/WorkOrderTotals.h"
 
@@ -58,15 +59,23 @@ Dashboard readDashboard(Session& session, const QDate& today, const QString& dat
     d.takenToday = collectedToday - changeToday;
     d.takenThisMonth = collectedMonth - changeMonth;
 
-    // The suggested order list's rule.
-    d.partsToReorder =
-        session.scalar(QStringLiteral("select count(*) from PARTS p where p.QTY <= p.REORDER and p.ONORDER = 0"))
-            .toInt();
-
-    const db::QueryResult debt =
-        session.query(QStringLiteral("select count(*), sum(ACCBAL) from CUSTOMERS where ACCBAL < 0"));
-    d.customersInDebt = debt.rows[0][0].toInt();
-    d.owedByCustomers = -Money::fromStored(debt.rows[0][1]);
+    // The parts to reorder (the suggested order list's rule) and the customers in debt: from the running totals
+    // the database keeps, or counted row by row on a database that does not keep them yet.
+    if (const std::optional<runningtotals::Figures> totals = runningtotals::read(session)) {
+        d.partsToReorder = totals->partsToReorder;
+        d.customersInDebt = totals->customersInDebt;
+        d.owedByCustomers = totals->owedByCustomers;
+        runningtotals::fold(session);
+    } else {
+        d.partsToReorder =
+            session.scalar(QStringLiteral("select count(*) from PARTS p where p.QTY <= p.REORDER and p.ONORDER = 0"))
+                .toInt();
+        const db::QueryResult debt =
+            session.query(QStringLiteral("select count(*), sum(-cast(ACCBAL as numeric(18,2))) from CUSTOMERS "
+                                         "where cast(ACCBAL as numeric(18,2)) < 0"));
+        d.customersInDebt = debt.rows[0][0].toInt();
+        d.owedByCustomers = Money::fromStored(debt.rows[0][1]);
+    }
 
     if (!dataFolder.isEmpty())
         d.lastBackup = datafolder::lastBackup(dataFolder);

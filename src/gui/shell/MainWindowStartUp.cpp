@@ -14,6 +14,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
@@ -102,6 +103,15 @@ void prepareIndexes(ShellState& shell)
 // fails the searches read the tables as before, and the next start tries again.
 void prepareSearchIndex(ShellState& shell, QWidget* parent)
 {
+    try {
+        // The Main tab's running totals: two counts, quick even on a large shop.
+        if (!runningtotals::isComplete(*shell.session))
+            runningtotals::install(*shell.session);
+    } catch (const rz::Error& e) {
+        shell.messages->warn(QStringLiteral("The figures of the Main tab could not be prepared for this database; "
+                                            "they are counted as before, only slower on a large database.\n\n") +
+                             e.userMessage());
+    }
     try {
         if (searchindex::isComplete(*shell.session))
             return;

@@ -5,6 +5,7 @@
 #include "core/demo/DemoGenerator.h"
 
 #include "core/base/Error.h"
+#include "core/data/RunningTotals.h"
 #include "core/data/Schema.h"
 #include "core/demo/DemoCatalogue.h"
 #include "core/demo/DemoRandom.h"
@@ -493,6 +494,9 @@ private:
 void generateDemoData(Session& session, const DemoSize& size, const std::function<void(qint64, qint64)>& progress)
 {
     Generator(session, size, progress).run();
+    // The running totals got a change row for each customer and part written; folded now, not at the first
+    // look at the Main tab.
+    runningtotals::fold(session);
 }
 
 } // namespace rz

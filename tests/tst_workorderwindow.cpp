@@ -204,6 +204,7 @@ private slots:
     void editShowsEveryPageAndTheCustomer();
     void choosingAnotherCustomerClearsTheVehicle();
     void theVehicleShowsItsHistory();
+    void aVehicleWithTwoThousandVisits();
     void okIsRefused_data();
     void okIsRefused();
     void workedExampleThroughThePaymentPage();
@@ -385,6 +386,38 @@ void TestWorkOrderWindow::theVehicleShowsItsHistory()
                                 QStringLiteral("WO-2 Completed Noise from the front left wheel, 😀 loud")}));
     QVERIFY2(glance.contains(QStringLiteral("-40.00")), qPrintable(glance));
     QVERIFY2(glance.contains(QLocale().toString(QDate(2026, 1, 10), QLocale::ShortFormat)), qPrintable(glance));
+}
+
+void TestWorkOrderWindow::aVehicleWithTwoThousandVisits()
+{
+    Shop shop;
+    {
+        TransactionGuard guard(shop.s);
+        for (int k = 1; k <= 2000; ++k)
+            shop.run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, THEDATE, PAYMENTMETHOD, DISCOUNT, PAID, "
+                     "ACCDEDUCTION, ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (?, ?, 1, 11, 6, ?, 1, 0, 0, 0, 0, "
+                     "0, 0, 0)",
+                     {1000 + k, QStringLiteral("OLD-%1").arg(k), QDate(2020, 1, 1).addDays(k)});
+        guard.commit();
+    }
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    int shownAtOnce = -1, all = -1;
+    QString newest, oldest;
+    edit(shop, 5, [&](Window& w) {
+        QueryModel* history = w.history()->model();
+        // The window opens with one batch of the history read; the rest comes as the list is scrolled.
+        shownAtOnce = history->rowCount();
+        newest = history->value(0, QStringLiteral("ID")).toString();
+        while (history->canFetchMore())
+            history->fetchMore();
+        all = history->rowCount();
+        oldest = history->value(all - 1, QStringLiteral("ID")).toString();
+        click(w, "cancelPushButton");
+    });
+    QVERIFY2(shownAtOnce > 0 && shownAtOnce <= QueryModel::kBatch, qPrintable(QString::number(shownAtOnce)));
+    QCOMPARE(newest, QStringLiteral("OLD-2000"));
+    QCOMPARE(all, 2000);
+    QCOMPARE(oldest, QStringLiteral("OLD-1"));
 }
 
 void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()

@@ -71,9 +71,21 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6n
     firebird3.0-server-core firebird3.0-common 'libsodium[0-9]+' 'libarchive[0-9]+' libc6 'libstdc\+\+6'; do
     grep -Eq "(^|, )${package}( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-# No maintainer scripts: nothing at installation touches the shops' data.
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Ev '^\./(control|md5sums|shlibs|triggers)?$' >"$work/scripts"
-[ -s "$work/scripts" ] && fail "control files beyond control and md5sums: $(cat "$work/scripts")"
+# Nothing at installation, upgrade or removal touches the shops' data: the only maintainer scripts are
+# the ldconfig calls CPack adds for a library under /usr/lib, and they do nothing else.
+mkdir -p "$work/control"
+dpkg-deb -e "$deb" "$work/control"
+for script in "$work"/control/*; do
+    name=$(basename "$script")
+    case "$name" in
+        control | md5sums) ;;
+        postinst | postrm)
+            grep -Ev '^(#!/bin/sh|set -e|if \[ "\$1" = "(configure|remove)" \]; then|[[:space:]]*ldconfig|fi|)$' "$script" \
+                >"$work/script-$name"
+            [ -s "$work/script-$name" ] && fail "$name does more than call ldconfig: $(cat "$work/script-$name")" ;;
+        *) fail "unexpected control file $name" ;;
+    esac
+done
 
 # --- the files' contents ------------------------------------------------------------------------------------
 root="$work/root"

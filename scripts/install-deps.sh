@@ -9,6 +9,8 @@ packages=(
     libsodium-dev libarchive-dev
     xvfb xauth
     poppler-utils # pdftotext: the tests read the printed reports back as text
+    dpkg-dev file # the package: dpkg-shlibdeps finds the libraries its programs link
+    desktop-file-utils groff-base # the tests check the package's desktop entry and manual page
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSplashScreen>
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
     rz::stopsignals::install();
     QApplication app(argc, argv);
     rz::gui::setApplicationIdentity();
+    // The installed desktop entry and icon (packaging/): the desktop files the windows under the entry, and
+    // each window shows the icon wherever the icon theme has it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("rozizoda"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rozizoda")));
     const bool splash = !app.arguments().contains(QStringLiteral("--no-splash"));
 
     rz::gui::MainWindow window;

@@ -304,13 +304,21 @@ void measureStartUp(Results& r, int runs)
 // The search window narrows through the search index when the database's index is complete; so does this.
 // Beside it, the engine alone runs the plain statement (no index) for the same first rows.
 void measureSearch(Results& r, gui::MainWindow& w, const QString& name, search::Kind kind, int column,
-                   const QString& fragment, int runs)
+                   const QString& fragment, int runs, bool typedOn)
 {
     const search::Member m = search::member(kind, w.companion()->getQuery());
     const bool indexed = searchindex::isComplete(*w.session());
     QueryModel model(*w.session()); // one model for all keystrokes, as in the search window
     model.setQueryResponsive(search::openingStatement(m).sql);
     for (int i = 0; i < runs; ++i) {
+        // The last keystroke of the fragment typed letter by letter: the keystrokes before it (untimed) have
+        // met its pieces but the last; or, not typed on, the whole fragment as if pasted into a new program.
+        searchindex::forgetCommonPieces();
+        if (typedOn && indexed && fragment.size() > 3) {
+            const search::Statement before =
+                search::indexedSearchStatement(*w.session(), m, {fragment.chopped(1), {}, {}}, {column, 1, 2});
+            model.setQueryResponsive(before.sql, before.params);
+        }
         bench::Recorder recorder;
         QElapsedTimer timer;
         timer.start();
@@ -700,7 +708,11 @@ int main(int argc, char** argv)
                 if (!wanted(QLatin1String(s.name)))
                     continue;
                 out() << "  " << s.name << Qt::endl;
-                measureSearch(r, *window, QLatin1String(s.name), s.kind, s.column, QLatin1String(s.fragment), runs);
+                measureSearch(r, *window, QLatin1String(s.name), s.kind, s.column, QLatin1String(s.fragment), runs,
+                              true);
+                const QString pasted = QLatin1String(s.name) + QStringLiteral(", pasted whole into a new program");
+                if (QByteArray(s.fragment).size() > 3 && wanted(pasted))
+                    measureSearch(r, *window, pasted, s.kind, s.column, QLatin1String(s.fragment), runs, false);
             }
             if (wanted(QStringLiteral("open a work order from the grid")))
                 for (int i = 0; i < runs; ++i)

@@ -121,6 +121,7 @@ private slots:
     void narrowedSearchFindsTheSameRows();
     void aTextNoRowHoldsReadsNoTable_data();
     void aTextNoRowHoldsReadsNoTable();
+    void commonPiecesAreCountedOnce();
     void triggersKeepTheIndexAsAFillWould();
     void olderDatabaseGetsTheIndexOnce();
     void aFillCutShortLeavesNoIndex();
@@ -234,6 +235,55 @@ void TestSearchIndex::aTextNoRowHoldsReadsNoTable()
     QVERIFY(s.query(narrowed.sql, narrowed.params).isEmpty());
     const QString plan = s.connection().statement(narrowed.sql)->plan();
     QVERIFY2(!plan.contains(QLatin1String("NATURAL")), qPrintable(plan));
+}
+
+namespace {
+
+// Counts the statements run while it lives.
+struct StatementCount : db::StatementObserver
+{
+    StatementCount() { db::setStatementObserver(this); }
+    ~StatementCount() override { db::setStatementObserver(nullptr); }
+    void executed(const QString& sql, const QVariantList&) override { seen << sql; }
+    int opened(const QString& sql, const QVariantList&) override
+    {
+        seen << sql;
+        return 0;
+    }
+    void fetched(int) override {}
+    QStringList seen;
+};
+
+} // namespace
+
+void TestSearchIndex::commonPiecesAreCountedOnce()
+{
+    // Six Smiths and one Smithx, with a limit of five: SMI, MIT and ITH are common, THX is held by one row.
+    test::TestDatabase db;
+    Session& s = db.session();
+    searchindex::forgetCommonPieces();
+    for (int k = 1; k <= 7; ++k)
+        s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
+                  {k, QStringLiteral("C%1").arg(k), k == 7 ? QStringLiteral("Smithx") : QStringLiteral("Smith")});
+    const searchindex::Source* lastName = searchindex::source(QStringLiteral("CUSTOMERS"), QStringLiteral("LASTNAME"));
+    QVERIFY(lastName);
+    QVERIFY(!searchindex::candidates(s, *lastName, QStringLiteral("SMITH"), 5)); // common: read as before
+    {
+        // Typed again (or typed on), the common pieces are not counted again.
+        StatementCount counted;
+        QVERIFY(!searchindex::candidates(s, *lastName, QStringLiteral("SMITH"), 5));
+        QCOMPARE(counted.seen, QStringList());
+        const auto keys = searchindex::candidates(s, *lastName, QStringLiteral("SMITHX"), 5);
+        QVERIFY(keys);
+        QCOMPARE(*keys, QList<int>{7});
+        QCOMPARE(counted.seen.size(), 2); // THX counted, then its keys read
+    }
+    // The same pieces in another database are counted there: what is common in one shop is not in another.
+    test::TestDatabase other;
+    other.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (1, 'C1', 'Smith')"));
+    const auto keys = searchindex::candidates(other.session(), *lastName, QStringLiteral("SMITH"), 5);
+    QVERIFY(keys);
+    QCOMPARE(*keys, QList<int>{1});
 }
 
 void TestSearchIndex::triggersKeepTheIndexAsAFillWould()

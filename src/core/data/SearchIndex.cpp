@@ -2,6 +2,7 @@
 
 #include "core/data/Session.h"
 
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
 
@@ -104,6 +105,44 @@ bool hasTable(Session& s)
 {
     return exists(s, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
                   QStringLiteral("SEARCHGRAMS"));
+}
+
+// The pieces found common (held by more rows than the limit) in this program's life. A user typing a name
+// meets the same pieces keystroke after keystroke ("ROB", then "ROB" and "OBI", ...); counting a common piece's
+// entries again each time is what made a whole common surname slow. Only the verdict "common" is kept: a piece
+// wrongly kept as common (its rows deleted since) only makes a search read as it would without the index, never
+// miss a row. The set is bounded; it is emptied when full.
+class CommonPieces
+{
+public:
+    bool contains(const QString& key) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_keys.contains(key);
+    }
+    void insert(const QString& key)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_keys.size() >= kMost)
+            m_keys.clear();
+        m_keys.insert(key);
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_keys.clear();
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    mutable QMutex m_mutex;
+    QSet<QString> m_keys;
+};
+
+CommonPieces& commonPieces()
+{
+    static CommonPieces pieces;
+    return pieces;
 }
 
 } // namespace
@@ -298,8 +337,14 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
             .arg(limit + 1);
     QString rarest;
     int fewest = limit + 1;
+    const QString database = session.database();
     for (const QString& piece : all) {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(database).arg(source.id).arg(limit).arg(piece);
+        if (commonPieces().contains(key))
+            continue;
         const int n = session.scalar(count, {source.id, piece}).toInt();
+        if (n > limit)
+            commonPieces().insert(key);
         if (n < fewest) {
             fewest = n;
             rarest = piece;
@@ -321,6 +366,11 @@ std::optional<QList<int>> candidates(Session& session, const Source& source, con
              .rows)
         keys << r[0].toInt();
     return keys;
+}
+
+void forgetCommonPieces()
+{
+    commonPieces().clear();
 }
 
 } // namespace rz::searchindex

@@ -57,6 +57,10 @@ QStringList pieces(const QString& upperText);
 // rows come at once).
 std::optional<QList<int>> candidates(Session& session, const Source& source, const QString& upperText, int limit);
 
+// candidates() remembers, for the program's life, the pieces it found held by more rows than the limit, and
+// does not count them again. Forgets them (for tests).
+void forgetCommonPieces();
+
 // A condition "key in (?, ...)" for a list of keys, with its values: what a search adds to its own condition.
 struct KeyList
 {

@@ -29,6 +29,7 @@
 #include "gui/maintenance/BusinessTypeWindow.h"
 #include "gui/maintenance/DatabaseChoiceWindow.h"
 #include "gui/maintenance/FeedbackWindow.h"
+#include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -285,6 +286,8 @@ void MainWindow::runStartUpSequence()
     }
 
     becomeRunning();
+    if (m_state == State::Running)
+        runDailyBackupIfDue(*this); // when this computer backs up at the first start of the day
 }
 
 void MainWindow::becomeRunning()
@@ -423,6 +426,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         FeedbackWindow feedback(this);
         execDialog(feedback);
     }
+    if (m_state == State::Running)
+        runClosingBackup(*this); // while the database is still attached
     event->accept();
 }
 

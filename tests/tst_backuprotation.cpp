@@ -377,6 +377,9 @@ void TestBackupRotation::optionsPage_data()
                                         << "NEW" << false << "";
     QTest::newRow("a folder that does not exist") << "ok"
                                                   << "MISSING" << false << "does not exist";
+    // The stored folder is on a drive unplugged for now: the other options are still saved.
+    QTest::newRow("a stored folder gone, left as it is") << "ok"
+                                                         << "UNCHANGED" << false << "";
     QTest::newRow("switched on without a folder") << "ok"
                                                   << "" << false << "choose the folder";
 }
@@ -391,7 +394,9 @@ void TestBackupRotation::optionsPage()
     QFETCH(QString, refusal);
     QTemporaryDir oldFolder;
     QTemporaryDir newFolder;
-    settingsFor(oldFolder.path(), 10).save();
+    const bool unchanged = typed == QLatin1String("UNCHANGED");
+    const QString stored = unchanged ? oldFolder.filePath(QStringLiteral("unplugged")) : oldFolder.path();
+    settingsFor(stored, 10).save();
     RunningProgram program;
     program.messages.clear();
 
@@ -406,6 +411,8 @@ void TestBackupRotation::optionsPage()
         auto* keep = test::child<QSpinBox>(d, "backupKeepSpinBox");
         shown << folder->text() << QString::number(closing->isChecked()) << QString::number(atStart->isChecked())
               << QString::number(keep->value()) << QString::number(keep->minimum()) << QString::number(keep->maximum());
+        if (unchanged)
+            return test::click(d, "okPushButton");
         if (typed == QLatin1String("BROWSE")) {
             gui::pushDialogHandler([&](QDialog& files) {
                 static_cast<QFileDialog&>(files).setDirectory(newFolder.path());
@@ -431,7 +438,7 @@ void TestBackupRotation::optionsPage()
     });
     program.window->action(QStringLiteral("optionsAction"))->trigger();
 
-    QCOMPARE(shown, (QStringList{"Backups", QDir::toNativeSeparators(oldFolder.path()), "0", "0", "10", "1", "999"}));
+    QCOMPARE(shown, (QStringList{"Backups", QDir::toNativeSeparators(stored), "0", "0", "10", "1", "999"}));
     QVERIFY(stayedOpen);
     const QStringList said = program.messages.texts();
     if (refusal.isEmpty())
@@ -441,8 +448,7 @@ void TestBackupRotation::optionsPage()
         QVERIFY2(said.first().contains(refusal), qPrintable(said.first()));
     }
     const backup::RotationSettings now = backup::RotationSettings::load();
-    const QString expectedFolder = saved ? QDir(newFolder.path()).canonicalPath() : oldFolder.path();
-    QCOMPARE(QDir(now.folder).canonicalPath(), QDir(expectedFolder).canonicalPath());
+    QCOMPARE(now.folder, saved ? QDir(newFolder.path()).absolutePath() : stored);
     QCOMPARE(now.whenClosing, saved);
     QCOMPARE(now.atFirstStartOfDay, saved);
     QCOMPARE(now.keep, saved ? 3 : 10);

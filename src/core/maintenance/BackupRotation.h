@@ -26,6 +26,7 @@ struct RotationSettings
     // tools that keep their own). A count outside 1..999 is brought back into it.
     static RotationSettings load(const QString& settingsFile = {});
     void save(const QString& settingsFile = {}) const;
+    bool operator==(const RotationSettings&) const = default;
 };
 
 // The name of an automatic archive taken at a moment (the computer's local time):

@@ -237,7 +237,8 @@ QWidget* OptionsWindow::buildOtherPage()
 
 QWidget* OptionsWindow::buildBackupPage()
 {
-    const backup::RotationSettings settings = backup::RotationSettings::load();
+    m_storedBackup = backup::RotationSettings::load();
+    const backup::RotationSettings& settings = m_storedBackup;
     m_backupPage = new QWidget(this);
     auto* layout = new QVBoxLayout(m_backupPage);
     auto* group = new QGroupBox(QStringLiteral("Automatic Backups of This Computer"), m_backupPage);
@@ -307,6 +308,8 @@ backup::RotationSettings OptionsWindow::backupSettings() const
 QString OptionsWindow::backupRefusal() const
 {
     const backup::RotationSettings s = backupSettings();
+    if (s == m_storedBackup)
+        return {}; // unchanged: a drive unplugged for now does not hold up the other options
     if (s.folder.isEmpty())
         return s.whenClosing || s.atFirstStartOfDay
                    ? QStringLiteral("Please choose the folder for the automatic backups.")
@@ -358,7 +361,8 @@ void editOptions(ShellState& state, QWidget* parent)
         if (execDialog(window) == QDialog::Accepted) {
             options.post();
             guard->commit();
-            window.backupSettings().save();
+            if (window.backupSettings() != window.storedBackupSettings())
+                window.backupSettings().save(); // this computer's settings: written only when changed
         } else {
             options.cancel();
             guard->rollback();

@@ -30,6 +30,8 @@ public:
     QTabWidget* pages() const { return m_pages; }
     // The automatic backup settings as the page shows them.
     backup::RotationSettings backupSettings() const;
+    // As they were stored when the window opened.
+    const backup::RotationSettings& storedBackupSettings() const { return m_storedBackup; }
 
 private:
     QWidget* buildOutletPage();
@@ -47,6 +49,7 @@ private:
     ShellState& m_state;
     RecordBinder m_binder;
     QTabWidget* m_pages = nullptr;
+    backup::RotationSettings m_storedBackup;
     QWidget* m_backupPage = nullptr;
     QLineEdit* m_backupFolder = nullptr;
     QCheckBox* m_backupWhenClosing = nullptr;

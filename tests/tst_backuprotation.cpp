@@ -240,6 +240,8 @@ void TestBackupRotation::failureKeepsTheOlderArchives_data()
                                << "The disk is full";
     QTest::newRow("folder not writable") << "read-only"
                                          << "cannot be written to";
+    QTest::newRow("the data folder itself") << "data folder"
+                                            << "is the data folder itself";
 }
 
 // A failed automatic backup says why, keeps every older archive, and is recorded with its time and reason
@@ -274,7 +276,9 @@ void TestBackupRotation::failureKeepsTheOlderArchives()
         if (!readOnly->ok())
             QSKIP("the folder cannot be made read-only here");
     }
-    const QString failed = backUpAt(folder.dataFolder(), settings, QStringLiteral("110000"), false);
+    const QString failed = backUpAt(
+        folder.dataFolder(), how == QLatin1String("data folder") ? settingsFor(folder.dataFolder(), 1) : settings,
+        QStringLiteral("110000"), false);
     QVERIFY2(failed.startsWith(QLatin1String("failed: ")) && failed.contains(message), qPrintable(failed));
     const datafolder::BackupFailure recorded = datafolder::lastBackupFailure(folder.dataFolder());
     QCOMPARE(recorded.when, QDateTime(kDay, QTime(11, 0)));

@@ -154,6 +154,11 @@ RotationResult writeAutomaticBackup(const QString& dataFolder, const RotationSet
         if (!QFileInfo(folder).isDir())
             throw rz::Error(
                 QStringLiteral("The backup folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+        // Archives kept among the data folder's files would go into every later backup, each one larger.
+        if (QFileInfo(folder).canonicalFilePath() == QFileInfo(dataFolder).canonicalFilePath())
+            throw rz::Error(QStringLiteral("The backup folder %1 is the data folder itself: please choose another "
+                                           "folder, best on another drive.")
+                                .arg(QDir::toNativeSeparators(folder)));
         bool reserved = false;
         result.archive = reserveName(folder, clock::current(), &reserved);
         if (reserved)

@@ -307,7 +307,7 @@ void runDailyBackupIfDue(MainWindow& window)
 void runClosingBackup(MainWindow& window)
 {
     const backup::RotationSettings settings = backup::RotationSettings::load();
-    if (!settings.whenClosing || settings.folder.isEmpty() || window.property("closingBackup").toBool())
+    if (!settings.whenClosing || settings.folder.isEmpty() || closingBackupRunning(window))
         return;
     window.setProperty("closingBackup", true); // a second close while it runs does not start another
     // A backup still running (the day's first, or one the user started) finishes first: two backups never
@@ -319,6 +319,11 @@ void runClosingBackup(MainWindow& window)
         while (!*ended && !stopsignals::received())
             waitABit();
     window.setProperty("closingBackup", false);
+}
+
+bool closingBackupRunning(const MainWindow& window)
+{
+    return window.property("closingBackup").toBool();
 }
 
 void installMaintenanceCommands(MainWindow& window)

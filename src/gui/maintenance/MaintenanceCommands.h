@@ -34,5 +34,7 @@ void runDailyBackupIfDue(MainWindow& window);
 // When the program closes, while the database is still attached: waits for a backup still running, then
 // writes the closing backup the same way and waits for it. A failure is shown and the close goes on.
 void runClosingBackup(MainWindow& window);
+// True while the closing backup runs (a second close waits for it).
+bool closingBackupRunning(const MainWindow& window);
 
 } // namespace rz::gui

@@ -421,6 +421,10 @@ void MainWindow::showAbout()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closingBackupRunning(*this)) {
+        event->ignore(); // closed again while the closing backup is written: that close goes on by itself
+        return;
+    }
     // Quitting the login or a failed start ends the program without the feedback window.
     if (m_state != State::Ended && m_startUpRan) {
         FeedbackWindow feedback(this);

@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace rz;
 
@@ -61,6 +64,13 @@ class TestOptionsWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The backup page reads this computer's settings: the test's own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
     void init() { test::startScriptedDialogs(); }
     void cleanup() { test::checkScriptedDialogs(); }
 
@@ -71,6 +81,9 @@ private slots:
     void notANumberKeepsTheWindowOpen();
     void failedPostIsShownAfterTheRollback();
     void windowShowsTheStoredRow();
+
+private:
+    QTemporaryDir m_settings;
 };
 
 void TestOptionsWindow::okAndCancel_data()
@@ -278,9 +291,9 @@ void TestOptionsWindow::windowShowsTheStoredRow()
         return test::click(d, "cancelPushButton");
     });
     program.window->action(QStringLiteral("optionsAction"))->trigger();
-    QCOMPARE(seen,
-             (QStringList{"Vozavorav Rozizoda Configuration", "0", "Outlet Information", "Configure IDs", "Other",
-                          "My Repair Shop", "Tirana", "Engine", "WO-", "7", program.stored("THEBIZTYPE").toString()}));
+    QCOMPARE(seen, (QStringList{"Vozavorav Rozizoda Configuration", "0", "Outlet Information", "Configure IDs", "Other",
+                                "Backups", "My Repair Shop", "Tirana", "Engine", "WO-", "7",
+                                program.stored("THEBIZTYPE").toString()}));
 }
 
 QTEST_MAIN(TestOptionsWindow)

@@ -11,6 +11,7 @@
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/Backup.h"
+#include "core/maintenance/BackupRotation.h"
 #include "core/reports/DateRange.h"
 #include "report/ReportWriters.h"
 #include "report/Reports.h"
@@ -63,6 +64,11 @@ void usage()
              "      Writes every file of the data folder into the archive FILE (replacing it), then unpacks and\n"
              "      validates it; the archive appears under its name only when it passed. On the server machine of\n"
              "      a shop of several PCs, FOLDER is \"host/port:/path\": the server keeps working meanwhile.\n"
+             "  rozizoda-admin backup --keep N [FOLDER] DESTFOLDER\n"
+             "      The same archive written into the folder DESTFOLDER under a name by date and time\n"
+             "      (Rozizoda-YYYY-MM-DD-HHMMSS.blr); once it passed, the oldest such archives beyond N (1 to 999)\n"
+             "      are removed, other files never. A failure keeps every older archive and is recorded in the data\n"
+             "      folder for the program's Main tab until an automatic backup passes again.\n"
              "  rozizoda-admin restore FILE [FOLDER]\n"
              "      Checks the archive FILE and validates its databases, then replaces the data folder's files\n"
              "      by them (the program must be closed); on any failure the data folder stays as it was.\n"
@@ -238,6 +244,15 @@ std::function<void(int)> percentPrinter(const QString& what)
 
 int backupCommand(QStringList args)
 {
+    // "--keep N": the destination is a folder of rotated archives.
+    int keep = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep")); at >= 0) {
+        bool number = false;
+        keep = at + 1 < args.size() ? args[at + 1].toInt(&number) : 0;
+        if (!number || keep < backup::RotationSettings::kLeastKept || keep > backup::RotationSettings::kMostKept)
+            return usage(), kUsage;
+        args.remove(at, 2);
+    }
     if (args.isEmpty() || args.size() > 2)
         return usage(), kUsage;
     QString folder = args.size() == 2 ? args[0] : datafolder::dataFolder();
@@ -257,6 +272,18 @@ int backupCommand(QStringList args)
     if (!prepareEngineFor(control.server.isEmpty() ? folder : datafolder::dataFolder()))
         return kFailed;
     control.progress = percentPrinter(QStringLiteral("Backup"));
+    if (keep > 0) {
+        backup::RotationSettings rotation;
+        rotation.folder = file;
+        rotation.keep = keep;
+        const backup::RotationResult r = backup::writeAutomaticBackup(folder, rotation, control);
+        out() << "wrote " << r.archive << " with " << r.manifest.files.size() << " file(s); checked\n";
+        for (const QString& name : r.removed)
+            out() << "removed the older " << name << "\n";
+        for (const QString& name : r.notRemoved)
+            err() << "could not remove the older " << name << "\n";
+        return r.notRemoved.isEmpty() ? kOk : kFailed;
+    }
     const backup::Manifest m = backup::writeBackup(folder, file, control);
     out() << "wrote " << file << " with " << m.files.size() << " file(s); checked\n";
     return kOk;

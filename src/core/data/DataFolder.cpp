@@ -59,6 +59,11 @@ QString backupRecord(const QString& folder)
     return QDir(folder).filePath(QStringLiteral(".last-backup"));
 }
 
+QString failureRecord(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral(".last-backup-failure"));
+}
+
 } // namespace
 
 void recordBackup(const QString& folder, const QDateTime& when)
@@ -77,6 +82,33 @@ QDateTime lastBackup(const QString& folder)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QDateTime::fromString(QString::fromLatin1(f.readLine(64)).trimmed(), Qt::ISODate);
+}
+
+void recordBackupFailure(const QString& folder, const QDateTime& when, const QString& reason)
+{
+    // The time on the first line, the reason (which may run over several lines) after it.
+    QSaveFile f(failureRecord(folder));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(when.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n');
+        f.write(reason.toUtf8());
+        f.commit();
+    }
+}
+
+BackupFailure lastBackupFailure(const QString& folder)
+{
+    QFile f(failureRecord(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    BackupFailure failure;
+    failure.when = QDateTime::fromString(QString::fromLatin1(f.readLine(64)).trimmed(), Qt::ISODate);
+    failure.reason = QString::fromUtf8(f.read(64 * 1024)).trimmed();
+    return failure;
+}
+
+void clearBackupFailure(const QString& folder)
+{
+    QFile::remove(failureRecord(folder));
 }
 
 } // namespace rz::datafolder

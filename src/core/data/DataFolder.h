@@ -22,4 +22,16 @@ QString demoDatabase(const QString& folder);
 void recordBackup(const QString& folder, const QDateTime& when);
 QDateTime lastBackup(const QString& folder);
 
+// The last automatic backup that failed, as recorded in the data folder (".last-backup-failure"), so that the
+// Main tab keeps showing it until an automatic backup succeeds again and clears it.
+struct BackupFailure
+{
+    QDateTime when; // invalid when no failure is recorded
+    QString reason;
+    bool isValid() const { return when.isValid(); }
+};
+void recordBackupFailure(const QString& folder, const QDateTime& when, const QString& reason);
+BackupFailure lastBackupFailure(const QString& folder);
+void clearBackupFailure(const QString& folder);
+
 } // namespace rz::datafolder

@@ -77,8 +77,10 @@ Dashboard readDashboard(Session& session, const QDate& today, const QString& dat
         d.owedByCustomers = Money::fromStored(debt.rows[0][1]);
     }
 
-    if (!dataFolder.isEmpty())
+    if (!dataFolder.isEmpty()) {
         d.lastBackup = datafolder::lastBackup(dataFolder);
+        d.automaticBackupFailure = datafolder::lastBackupFailure(dataFolder);
+    }
     return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Money.h"
+#include "core/data/DataFolder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,6 +24,7 @@ struct Dashboard
     int customersInDebt = 0;           // account balance below zero
     Money owedByCustomers;             // what they owe together (a positive amount)
     QDateTime lastBackup;              // the last backup that passed its checks; invalid when none is known
+    datafolder::BackupFailure automaticBackupFailure; // the last automatic backup, when it failed
 };
 
 // The work order states the Main tab counts, in the order it shows them.

@@ -1,23 +1,29 @@
 #include "gui/maintenance/MaintenanceCommands.h"
 
 #include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
+#include "core/base/StopSignals.h"
 #include "core/data/DataFolder.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
 #include "core/maintenance/Backup.h"
+#include "core/maintenance/BackupRotation.h"
 #include "gui/maintenance/OptionsWindow.h"
+#include "gui/reports/DashboardPanel.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ProgressWindow.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <optional>
 #include <thread>
 
@@ -208,6 +214,53 @@ void runRestore(MainWindow& window)
     }
 }
 
+// Starts an automatic backup on the worker thread; finished runs on the interface thread once it has ended and
+// its outcome has been shown. False when none was started (a database on a server, or no session).
+bool startAutomaticBackup(MainWindow& window, const backup::RotationSettings& settings,
+                          std::function<void()> finished = {})
+{
+    const Session* session = window.session();
+    if (!session || db::ConnectionTarget{session->database(), {}}.isRemote())
+        return false;
+    const QString folder = QFileInfo(session->database()).absolutePath();
+    MessageFunnel& messages = *window.shell().messages;
+    QPointer<MainWindow> w(&window);
+    QPointer<ProgressWindow> progress = showProgress(window);
+    auto* work = new BackgroundWork(window);
+    auto outcome = std::make_shared<backup::RotationResult>();
+    work->start(
+        progress,
+        [folder, settings, outcome](const backup::Control& c) {
+            *outcome = backup::writeAutomaticBackup(folder, settings, c);
+        },
+        [w, progress, outcome, &messages, finished](const rz::Error* e) {
+            if (e)
+                messages.warn(QStringLiteral("The automatic backup failed.\n\n%1").arg(e->userMessage()));
+            else {
+                if (progress)
+                    progress->hide(); // nothing to read there: the Main tab shows the backup
+                if (!outcome->notRemoved.isEmpty())
+                    messages.warn(QStringLiteral("The automatic backup %1 was written and checked, but these older "
+                                                 "backups could not be removed:\n%2")
+                                      .arg(QDir::toNativeSeparators(outcome->archive),
+                                           outcome->notRemoved.join(QLatin1Char('\n'))));
+            }
+            if (w && w->dashboard())
+                w->dashboard()->refresh();
+            if (finished)
+                finished();
+        });
+    return true;
+}
+
+// Lets the interface answer for a moment while waiting for the worker thread.
+void waitABit()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void runOptions(MainWindow& window)
 {
     editOptions(window.shell(), &window);
@@ -237,6 +290,40 @@ QFileDialog& restoreFileDialog(MainWindow& window)
 bool maintenanceRunning(const MainWindow& window)
 {
     return window.findChild<QObject*>(QLatin1String(kWorkName)) != nullptr;
+}
+
+void runDailyBackupIfDue(MainWindow& window)
+{
+    const backup::RotationSettings settings = backup::RotationSettings::load();
+    const Session* session = window.session();
+    if (!session || maintenanceRunning(window))
+        return;
+    const QString folder = QFileInfo(session->database()).absolutePath();
+    if (!backup::dailyBackupDue(settings, backup::lastAutomaticBackup(folder), clock::today()))
+        return;
+    startAutomaticBackup(window, settings);
+}
+
+void runClosingBackup(MainWindow& window)
+{
+    const backup::RotationSettings settings = backup::RotationSettings::load();
+    if (!settings.whenClosing || settings.folder.isEmpty() || closingBackupRunning(window))
+        return;
+    window.setProperty("closingBackup", true); // a second close while it runs does not start another
+    // A backup still running (the day's first, or one the user started) finishes first: two backups never
+    // hold the databases at once.
+    while (maintenanceRunning(window) && !stopsignals::received())
+        waitABit();
+    auto ended = std::make_shared<bool>(false);
+    if (!stopsignals::received() && startAutomaticBackup(window, settings, [ended] { *ended = true; }))
+        while (!*ended && !stopsignals::received())
+            waitABit();
+    window.setProperty("closingBackup", false);
+}
+
+bool closingBackupRunning(const MainWindow& window)
+{
+    return window.property("closingBackup").toBool();
 }
 
 void installMaintenanceCommands(MainWindow& window)

@@ -3,6 +3,7 @@
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
+#include "core/data/DataFolder.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
@@ -12,13 +13,19 @@
 #include "gui/widgets/CharacterLimit.h"
 #include "gui/widgets/OkCancelButtons.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -121,6 +128,7 @@ OptionsWindow::OptionsWindow(ShellState& state, QWidget* parent)
     m_pages->addTab(buildOutletPage(), catalogue::text(kOutletPage));
     m_pages->addTab(buildIdsPage(), QStringLiteral("Configure IDs"));
     m_pages->addTab(buildOtherPage(), QStringLiteral("Other"));
+    m_pages->addTab(buildBackupPage(), QStringLiteral("Backups"));
     m_pages->setCurrentIndex(0);
 
     auto* layout = new QVBoxLayout(this);
@@ -227,8 +235,99 @@ QWidget* OptionsWindow::buildOtherPage()
     return page;
 }
 
+QWidget* OptionsWindow::buildBackupPage()
+{
+    m_storedBackup = backup::RotationSettings::load();
+    const backup::RotationSettings& settings = m_storedBackup;
+    m_backupPage = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_backupPage);
+    auto* group = new QGroupBox(QStringLiteral("Automatic Backups of This Computer"), m_backupPage);
+    auto* form = new QFormLayout(group);
+
+    auto* folderRow = new QHBoxLayout;
+    m_backupFolder = new QLineEdit(QDir::toNativeSeparators(settings.folder), group);
+    m_backupFolder->setObjectName(QStringLiteral("backupFolderLineEdit"));
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), group);
+    browse->setObjectName(QStringLiteral("browseBackupFolderPushButton"));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] { browseBackupFolder(); });
+    folderRow->addWidget(m_backupFolder, 1);
+    folderRow->addWidget(browse);
+    form->addRow(QStringLiteral("Folder"), folderRow);
+
+    m_backupWhenClosing = new QCheckBox(QStringLiteral("Back up when the program closes"), group);
+    m_backupWhenClosing->setObjectName(QStringLiteral("backupWhenClosingCheckBox"));
+    m_backupWhenClosing->setChecked(settings.whenClosing);
+    form->addRow(m_backupWhenClosing);
+    m_backupAtFirstStart = new QCheckBox(QStringLiteral("Back up at the first start of each day"), group);
+    m_backupAtFirstStart->setObjectName(QStringLiteral("backupAtFirstStartCheckBox"));
+    m_backupAtFirstStart->setChecked(settings.atFirstStartOfDay);
+    form->addRow(m_backupAtFirstStart);
+
+    m_backupKeep = new QSpinBox(group);
+    m_backupKeep->setObjectName(QStringLiteral("backupKeepSpinBox"));
+    m_backupKeep->setRange(backup::RotationSettings::kLeastKept, backup::RotationSettings::kMostKept);
+    m_backupKeep->setValue(settings.keep);
+    form->addRow(QStringLiteral("Backups to keep"), m_backupKeep);
+
+    auto* note = new QLabel(QStringLiteral("Each automatic backup is a checked archive named by its date and time; "
+                                           "once a new one has passed its check, the oldest beyond this number are "
+                                           "removed. Other files in the folder are never touched."),
+                            group);
+    note->setWordWrap(true);
+    form->addRow(note);
+    layout->addWidget(group);
+    layout->addStretch();
+    return m_backupPage;
+}
+
+void OptionsWindow::browseBackupFolder()
+{
+    QFileDialog dialog(this, QStringLiteral("Folder for the Automatic Backups"));
+    dialog.setObjectName(QStringLiteral("backupFolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString current = QDir::fromNativeSeparators(m_backupFolder->text().trimmed());
+    dialog.setDirectory(!current.isEmpty() && QFileInfo(current).isDir() ? current : datafolder::documentsFolder());
+    if (execDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_backupFolder->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
+backup::RotationSettings OptionsWindow::backupSettings() const
+{
+    backup::RotationSettings s;
+    const QString folder = QDir::fromNativeSeparators(m_backupFolder->text().trimmed());
+    s.folder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    s.whenClosing = m_backupWhenClosing->isChecked();
+    s.atFirstStartOfDay = m_backupAtFirstStart->isChecked();
+    s.keep = m_backupKeep->value();
+    return s;
+}
+
+QString OptionsWindow::backupRefusal() const
+{
+    const backup::RotationSettings s = backupSettings();
+    if (s == m_storedBackup)
+        return {}; // unchanged: a drive unplugged for now does not hold up the other options
+    if (s.folder.isEmpty())
+        return s.whenClosing || s.atFirstStartOfDay
+                   ? QStringLiteral("Please choose the folder for the automatic backups.")
+                   : QString();
+    if (!QFileInfo(s.folder).isDir())
+        return QStringLiteral("The backup folder %1 does not exist.").arg(QDir::toNativeSeparators(s.folder));
+    return {};
+}
+
 void OptionsWindow::onOk()
 {
+    const QString backupProblem = backupRefusal();
+    if (!backupProblem.isEmpty()) {
+        m_pages->setCurrentWidget(m_backupPage);
+        m_backupFolder->setFocus();
+        m_state.messages->warn(backupProblem);
+        return;
+    }
     const QString refused = m_binder.numberRefusal();
     if (!refused.isEmpty()) {
         // The box with the focus is on one of the pages: show that page.
@@ -262,6 +361,8 @@ void editOptions(ShellState& state, QWidget* parent)
         if (execDialog(window) == QDialog::Accepted) {
             options.post();
             guard->commit();
+            if (window.backupSettings() != window.storedBackupSettings())
+                window.backupSettings().save(); // this computer's settings: written only when changed
         } else {
             options.cancel();
             guard->rollback();

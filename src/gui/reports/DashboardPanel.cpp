@@ -77,6 +77,7 @@ DashboardPanel::DashboardPanel(MainWindow& main, QWidget* parent) : QWidget(pare
     });
     m_backup = new QLabel;
     m_backup->setObjectName(QStringLiteral("dashboardBackup"));
+    m_backup->setTextFormat(Qt::PlainText); // a failure's reason names paths and may hold any character
     grid->addWidget(m_today, 1, 0, 1, 2);
     grid->addWidget(m_month, 1, 2, 1, 2);
     grid->addWidget(m_reorder, 2, 0, 1, 2);
@@ -149,14 +150,21 @@ void DashboardPanel::show(const reports::Dashboard& d)
         figure(QStringLiteral("Customers owe"),
                QStringLiteral("%1 (%2 customers)").arg(d.owedByCustomers.toString()).arg(d.customersInDebt)));
     const bool old = !d.lastBackup.isValid() || d.lastBackup.date().daysTo(clock::today()) > 7;
-    m_backup->setText(figure(QStringLiteral("Last good backup"),
-                             d.lastBackup.isValid()
-                                 ? QLocale().toString(d.lastBackup.toLocalTime(), QLocale::ShortFormat)
-                                 : QStringLiteral("none known on this computer")));
-    m_backup->setProperty("warning", old);
-    m_backup->setStyleSheet(old ? QStringLiteral("QLabel { padding: 6px 10px; background: #fde2e1; color: #8a1f11; "
-                                                 "border: 1px solid #e5a19b; border-radius: 4px; }")
-                                : QStringLiteral("QLabel { padding: 6px 10px; }"));
+    const datafolder::BackupFailure& failed = d.automaticBackupFailure;
+    if (failed.isValid())
+        m_backup->setText(QStringLiteral("Last automatic backup failed: %1 \u2014 %2")
+                              .arg(QLocale().toString(failed.when.toLocalTime(), QLocale::ShortFormat), failed.reason));
+    else
+        m_backup->setText(figure(QStringLiteral("Last good backup"),
+                                 d.lastBackup.isValid()
+                                     ? QLocale().toString(d.lastBackup.toLocalTime(), QLocale::ShortFormat)
+                                     : QStringLiteral("none known on this computer")));
+    const bool warning = old || failed.isValid();
+    m_backup->setWordWrap(failed.isValid());
+    m_backup->setProperty("warning", warning);
+    m_backup->setStyleSheet(warning ? QStringLiteral("QLabel { padding: 6px 10px; background: #fde2e1; color: #8a1f11; "
+                                                     "border: 1px solid #e5a19b; border-radius: 4px; }")
+                                    : QStringLiteral("QLabel { padding: 6px 10px; }"));
 }
 
 void DashboardPanel::readingFailed(const QString& message)

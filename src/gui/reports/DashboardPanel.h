@@ -16,8 +16,9 @@ class MainWindow;
 // The Main tab's view of the shop at a glance: the work orders by state (a click shows the Work Orders page
 // with only those), today's and this month's takings, the parts to reorder (a click opens the suggested order
 // list), what customers owe (a click runs "Customers In Debt") and the last good backup, in warning colours
-// when it is older than a week or unknown. The figures are read on a worker thread through a connection of
-// their own, after each command and on the page timer; the window never waits for them.
+// when it is older than a week or unknown; when the last automatic backup failed, that failure and its reason. The
+// figures are read on a worker thread through a connection of their own, after each command and on the page timer; the
+// window never waits for them.
 class DashboardPanel : public QWidget
 {
     Q_OBJECT

@@ -30,6 +30,7 @@
 #include "gui/maintenance/BusinessTypeWindow.h"
 #include "gui/maintenance/DatabaseChoiceWindow.h"
 #include "gui/maintenance/FeedbackWindow.h"
+#include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/shell/AboutBox.h"
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
@@ -295,6 +296,8 @@ void MainWindow::runStartUpSequence()
     }
 
     becomeRunning();
+    if (m_state == State::Running)
+        runDailyBackupIfDue(*this); // when this computer backs up at the first start of the day
 }
 
 void MainWindow::becomeRunning()
@@ -428,11 +431,17 @@ void MainWindow::showAbout()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closingBackupRunning(*this)) {
+        event->ignore(); // closed again while the closing backup is written: that close goes on by itself
+        return;
+    }
     // Quitting the login or a failed start ends the program without the feedback window.
     if (m_state != State::Ended && m_startUpRan) {
         FeedbackWindow feedback(this);
         execDialog(feedback);
     }
+    if (m_state == State::Running)
+        runClosingBackup(*this); // while the database is still attached
     event->accept();
 }
 

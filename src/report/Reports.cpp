@@ -136,14 +136,14 @@ Report inventoryPerformanceReport(Session& session, const reports::DateRange& ra
     const QVector<Column> figures = {
         col("Qty", "QTY", 0.7, Align::Right, N), col("Revenue", "REVENUE", 1.2, Align::Right, M),
         col("Cost", "COST", 1.2, Align::Right, M), col("Margin", "MARGIN", 1.2, Align::Right, M),
-        col("Margin %", "{MARGINPCT}%", 1, Align::Right, N)};
+        col("Margin %", "{MARGINPCT}%", 1.3, Align::Right, N)};
     r.layout.elements = {
         title(QStringLiteral("Inventory Performance Report")),
         line(QStringLiteral("{DateRange}")),
         line(QStringLiteral("Parts on the completed work orders, best margin first; cost at each part's cost price"),
              Align::Left),
         band(QStringLiteral("Parts"), QStringLiteral("parts"),
-             QVector<Column>{col("Part #", "ID", 1.1), col("Description", "DESCRIPTION", 2.6),
+             QVector<Column>{col("Part #", "ID", 1.1), col("Description", "DESCRIPTION", 2.3),
                              col("Category", "CATEGORY", 1.4)} +
                  figures),
         band(QStringLiteral("Categories"), QStringLiteral("categories"),

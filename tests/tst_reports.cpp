@@ -451,6 +451,16 @@ void TestReports::administrationToolWritesReports_data()
                                          << QStringLiteral("LIST OF TECHNICIANS");
     QTest::newRow("vendors by their entry")
         << QStringList{"report", "Vendors List", "--output", "out.html"} << 0 << QStringLiteral("Parts Wholesale Ltd");
+    QTest::newRow("parts performance as HTML")
+        << QStringList{"report", "InvPerformance", "--from", "2026-03-01", "--to", "2026-03-10", "--output", "out.html"}
+        << 0 << QStringLiteral("INVENTORY PERFORMANCE REPORT");
+    QTest::newRow("balance sheet by its entry")
+        << QStringList{"report", "Truncated Balance Sheet", "--to", "2026-03-10", "--from", "2026-03-01", "--output",
+                       "out.txt"}
+        << 0 << QStringLiteral("TRUNCATED BALANCE SHEET");
+    QTest::newRow("the chart's figures") << QStringList{"report", "RevenueChart", "--from",   "2026-03-01",
+                                                        "--to",   "2026-03-10",   "--output", "out.txt"}
+                                         << 0 << QStringLiteral("WORKORDER REVENUE OVER TIME");
     QTest::newRow("inverted range") << QStringList{"report", "WorkOrderRevenue", "--from",   "2026-05-10",
                                                    "--to",   "2026-05-09",       "--output", "out.pdf"}
                                     << 64 << QString();

@@ -9,6 +9,7 @@
 #include "core/reports/DateRange.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/ReportsLauncher.h"
+#include "gui/reports/RevenueChartWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 
@@ -234,17 +235,16 @@ void TestReportsLauncher::entriesOpenTheirReports_data()
 {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("shown"); // the preview's title, or the message
-    const QString later = QStringLiteral("Would be available in the 2017 or 2018 Version of the Software!");
     QTest::newRow("revenue") << 0 << QStringLiteral("Report Preview - Workorder Revenue");
     QTest::newRow("inventory") << 1 << QStringLiteral("Report Preview - Inventory Report");
-    QTest::newRow("inventory performance") << 2 << catalogue::text(Text::NotAvailable);
+    QTest::newRow("inventory performance") << 2 << QStringLiteral("Report Preview - Inventory Performance Report");
     QTest::newRow("customers") << 3 << QStringLiteral("Report Preview - Customers List");
     QTest::newRow("customers in debt") << 4 << QStringLiteral("Report Preview - Customers In Debt");
     QTest::newRow("vendors") << 5 << QStringLiteral("Report Preview - Vendors List");
     QTest::newRow("technician performance") << 6 << QStringLiteral("Report Preview - Technician Performance Report");
     QTest::newRow("technicians") << 7 << QStringLiteral("Report Preview - Technicians List");
-    QTest::newRow("balance sheet") << 8 << later;
-    QTest::newRow("revenue chart") << 9 << later;
+    QTest::newRow("balance sheet") << 8 << QStringLiteral("Report Preview - Truncated Balance Sheet");
+    QTest::newRow("revenue chart") << 9 << QStringLiteral("Workorder Revenue Over Time Chart");
 }
 
 void TestReportsLauncher::entriesOpenTheirReports()
@@ -254,22 +254,29 @@ void TestReportsLauncher::entriesOpenTheirReports()
     Shop shop;
     QString title;
     int pages = 0;
+    int charted = 0; // work orders in the chart's periods
     const bool preview = shown.startsWith(QStringLiteral("Report Preview"));
     if (preview) {
         expectPreview(&title, &pages);
-    } else if (entry == 2) {
-        gui::pushDialogHandler([&title](QDialog& d) {
-            title = child<QLabel>(d, "messageLabel")->text();
-            return click(d, "okPushButton");
+    } else {
+        // The chart's own window, over yesterday's takings of the shop.
+        shop.choose(1);
+        gui::pushDialogHandler([&title, &charted](QDialog& d) {
+            auto* chart = qobject_cast<gui::RevenueChartWindow*>(&d);
+            if (!chart)
+                qFatal("expected the chart window, got %s", qPrintable(d.objectName()));
+            title = chart->windowTitle();
+            for (const reports::RevenuePeriod& p : chart->periods())
+                charted += p.workOrders;
+            chart->reject();
+            return chart->result();
         });
     }
     shop.pressOn(entry);
-    if (preview || entry == 2) {
-        QCOMPARE(title, shown);
-        QVERIFY(shop.messages.texts().isEmpty());
-    } else {
-        QCOMPARE(shop.messages.texts(), QStringList{shown});
-    }
+    QCOMPARE(title, shown);
+    QVERIFY(shop.messages.texts().isEmpty());
+    if (!preview)
+        QCOMPARE(charted, 1); // yesterday's completed work order
     // The customers list runs over several pages; every other report of the shop fits on one.
     if (preview)
         QCOMPARE(pages > 1, entry == 3);

@@ -75,9 +75,11 @@ void usage()
              "  rozizoda-admin report NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--database FILE]\n"
              "                        --output FILE.(pdf|html|txt|odt)\n"
              "      Writes a report of the report list (default database: DATA.FDB of the data folder). The\n"
-             "      revenue and technician reports cover the completed work orders from --from to --to (both\n"
-             "      days included), today without them. NAME is one of: WorkOrderRevenue, InventoryReport,\n"
-             "      Customers, CustomersDebt, VendorsReport, TechPerformance, TechReport.\n"
+             "      revenue, technician, parts performance and chart reports cover the completed work orders\n"
+             "      from --from to --to (both days included), today without them; the balance sheet is dated\n"
+             "      --to. NAME is one of: WorkOrderRevenue, InventoryReport, Customers, CustomersDebt,\n"
+             "      VendorsReport, TechPerformance, TechReport, InvPerformance, BalanceSheet, RevenueChart\n"
+             "      (its figures only: the chart is drawn by the program).\n"
              "Exit codes: 0 done, 1 the check found differences, 2 failed, 64 wrong usage, 128 + N ended by\n"
              "signal N (SIGTERM, SIGINT, SIGHUP: the work stops and nothing half made is kept).\n";
     err().flush();

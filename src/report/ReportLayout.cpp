@@ -94,4 +94,14 @@ Element summary(const QString& caption, const QVector<Pair>& pairs)
     return e;
 }
 
+Element picture(const QString& caption, const QString& source, double height)
+{
+    Element e;
+    e.kind = K::Picture;
+    e.caption = caption;
+    e.source = source;
+    e.height = height;
+    return e;
+}
+
 } // namespace rz::report

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+class QRectF;
+
 namespace rz::report {
 
 class RowSource;
@@ -56,6 +59,7 @@ struct Element
         Band,      // a table: caption and column captions, repeated on every page, one row per source row
         Records,   // a block of labelled values per record, with an optional table of its detail rows
         Summary,   // a captioned section of labelled values after a band or record list
+        Picture,   // a captioned place height points tall across the page, painted by the picture named source
     };
     Kind kind = Kind::Line;
     QString caption;
@@ -74,6 +78,8 @@ struct Element
     QString groupKey;
     QString detailKey;
     QString detailCaption;
+
+    double height = 0; // Picture: the place's height in points
 };
 
 // A printed report declared as data. Every page carries "Page N of M" centred at its foot.
@@ -86,11 +92,18 @@ struct Layout
     bool fitsTextDocument = true;
 };
 
+// Paints a picture (a chart) into the place given, in points, with the painter of the page.
+using Picture = std::function<void(QPainter& painter, const QRectF& place)>;
+
 // The values a report prints: its parameters and its row sources by name.
 struct ReportData
 {
     QHash<QString, QVariant> parameters; // keys in lower case
     QHash<QString, std::shared_ptr<RowSource>> sources;
+    // The pictures the program paints. A picture element without its picture takes no room: the report library
+    // paints no charts itself, so the administration tool writes such a report with its figures alone. The
+    // documents without pages (text, HTML, ODT) leave pictures out.
+    QHash<QString, Picture> pictures;
 
     void set(const QString& name, const QVariant& value) { parameters.insert(name.toLower(), value); }
     QVariant parameter(const QString& name) const { return parameters.value(name.toLower()); }
@@ -115,5 +128,6 @@ Element band(const QString& caption, const QString& source, const QVector<Column
 Element records(const QString& caption, const QString& source, const QString& groupKey, const QVector<Pair>& left,
                 const QVector<Pair>& right);
 Element summary(const QString& caption, const QVector<Pair>& pairs);
+Element picture(const QString& caption, const QString& source, double height);
 
 } // namespace rz::report

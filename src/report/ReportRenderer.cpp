@@ -414,7 +414,29 @@ private:
         case Element::Kind::Records:
             recordsElement(e);
             break;
+        case Element::Kind::Picture:
+            pictureElement(e, scope);
+            break;
         }
+    }
+
+    void pictureElement(const Element& e, const Scope& scope)
+    {
+        const Picture paint = m_report.data.pictures.value(e.source);
+        if (!paint)
+            return;
+        // Never taller than a page, so that it always finds a page to go on.
+        const double height = qMin(e.height, bottom() - kCaption - kGap);
+        ensure(kCaption + height);
+        captionLine(scope.text(e.caption));
+        if (painting()) {
+            painter->save();
+            const QRectF place(0, m_y, m_width, height);
+            painter->setClipRect(place, Qt::IntersectClip);
+            paint(*painter, place);
+            painter->restore();
+        }
+        m_y += height + kGap;
     }
 
     RowSource& sourceOf(const Element& e)

@@ -128,6 +128,8 @@ void walk(Report& report, Sink& sink)
             }
             break;
         }
+        case Element::Kind::Picture:
+            break; // a document without pages carries the figures, not the picture
         }
     }
     sink.finish();

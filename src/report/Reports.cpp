@@ -1,14 +1,20 @@
 #include "report/Reports.h"
 
+#include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/data/Session.h"
+#include "core/reports/BalanceSheet.h"
 #include "core/reports/DateRange.h"
+#include "core/reports/PartsPerformance.h"
 #include "core/reports/ReportFigures.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "report/ReportValues.h"
 #include "report/RowSource.h"
+
+#include <QLocale>
+#include <cmath>
 
 namespace rz::report {
 
@@ -113,6 +119,119 @@ Report techPerformanceReport(Session& session, const reports::DateRange& range)
     r.data.sources.insert(QStringLiteral("techperf"),
                           std::make_shared<ListRowSource>(
                               QStringList{"TECHID", "ID", "FIRSTNAME", "LASTNAME", "TITLE", "NAME", "A1", "A2"}, rows));
+    return r;
+}
+
+// A margin percentage as printed: to two decimals.
+double percentFigure(double percent)
+{
+    return std::round(percent * 100) / 100;
+}
+
+Report inventoryPerformanceReport(Session& session, const reports::DateRange& range)
+{
+    Report r;
+    r.layout.name = QStringLiteral("InvPerformance");
+    r.layout.title = QStringLiteral("Inventory Performance Report");
+    const QVector<Column> figures = {
+        col("Qty", "QTY", 0.7, Align::Right, N), col("Revenue", "REVENUE", 1.2, Align::Right, M),
+        col("Cost", "COST", 1.2, Align::Right, M), col("Margin", "MARGIN", 1.2, Align::Right, M),
+        col("Margin %", "{MARGINPCT}%", 1.3, Align::Right, N)};
+    r.layout.elements = {
+        title(QStringLiteral("Inventory Performance Report")),
+        line(QStringLiteral("{DateRange}")),
+        line(QStringLiteral("Parts on the completed work orders, best margin first; cost at each part's cost price"),
+             Align::Left),
+        band(QStringLiteral("Parts"), QStringLiteral("parts"),
+             QVector<Column>{col("Part #", "ID", 1.1), col("Description", "DESCRIPTION", 2.3),
+                             col("Category", "CATEGORY", 1.4)} +
+                 figures),
+        band(QStringLiteral("Categories"), QStringLiteral("categories"),
+             QVector<Column>{col("Category", "CATEGORY", 4.4), col("Parts", "PARTS", 0.7, Align::Right, N)} + figures),
+        summary(QStringLiteral("Totals"), {{"Parts Sold:", "PARTCOUNT", N},
+                                           {"Quantity:", "QUANTITY", N},
+                                           {"Revenue:", "REVENUE", M},
+                                           {"Cost:", "COST", M},
+                                           {"Margin:", "MARGIN", M},
+                                           {"Margin %:", "{MARGINPCT}%", N}}),
+    };
+    const reports::InventoryPerformance p = reports::inventoryPerformance(session, range);
+    const QString noCategory = QStringLiteral("(no category)");
+    QVector<db::Row> parts;
+    for (const reports::PartPerformance& part : p.parts)
+        parts.append({part.pid, part.number, part.description, part.category.isEmpty() ? noCategory : part.category,
+                      part.quantity, part.revenue.toDouble(), part.cost.toDouble(), part.margin().toDouble(),
+                      percentFigure(part.marginPercent())});
+    QVector<db::Row> categories;
+    for (const reports::CategoryPerformance& c : p.categories)
+        categories.append({c.category.isEmpty() ? noCategory : c.category, c.parts, c.quantity, c.revenue.toDouble(),
+                           c.cost.toDouble(), c.margin().toDouble(), percentFigure(c.marginPercent())});
+    r.data.sources.insert(QStringLiteral("parts"),
+                          std::make_shared<ListRowSource>(QStringList{"PID", "ID", "DESCRIPTION", "CATEGORY", "QTY",
+                                                                      "REVENUE", "COST", "MARGIN", "MARGINPCT"},
+                                                          parts));
+    r.data.sources.insert(
+        QStringLiteral("categories"),
+        std::make_shared<ListRowSource>(
+            QStringList{"CATEGORY", "PARTS", "QTY", "REVENUE", "COST", "MARGIN", "MARGINPCT"}, categories));
+    r.data.set(QStringLiteral("DateRange"), range.text);
+    r.data.set(QStringLiteral("PARTCOUNT"), static_cast<int>(p.parts.size()));
+    r.data.set(QStringLiteral("QUANTITY"), p.quantity);
+    r.data.set(QStringLiteral("REVENUE"), p.revenue.toDouble());
+    r.data.set(QStringLiteral("COST"), p.cost.toDouble());
+    r.data.set(QStringLiteral("MARGIN"), p.margin().toDouble());
+    r.data.set(QStringLiteral("MARGINPCT"), percentFigure(p.marginPercent()));
+    return r;
+}
+
+Report balanceSheetReport(Session& session, const reports::DateRange& range)
+{
+    Report r;
+    r.layout.name = QStringLiteral("BalanceSheet");
+    r.layout.title = QStringLiteral("Truncated Balance Sheet");
+    r.layout.elements = {
+        title(QStringLiteral("Truncated Balance Sheet")),
+        line(QStringLiteral("For {SheetDate}")),
+        line(QStringLiteral("Balances as at {PrintedOn}")),
+        line(QStringLiteral("The database keeps no history of account balances or stock: every figure below is "
+                            "as it stands on the day printed."),
+             Align::Left),
+        pairs(QStringLiteral("Assets"), {{"Owed by customers:", "OWEDBYCUSTOMERS", M},
+                                         {"Customers owing:", "CUSTOMERSOWING", N},
+                                         {"Stock at cost:", "STOCKATCOST", M},
+                                         {"Parts in stock:", "PARTSINSTOCK", N},
+                                         {"Units in stock:", "UNITSINSTOCK", N},
+                                         {"Total assets:", "ASSETS", M}}),
+        pairs(QStringLiteral("Liabilities"), {{"Owed to customers (account credits):", "OWEDTOCUSTOMERS", M},
+                                              {"Customers in credit:", "CUSTOMERSINCREDIT", N},
+                                              {"Total liabilities:", "LIABILITIES", M}}),
+        pairs(QStringLiteral("Net"), {{"Assets less liabilities:", "NET", M}}),
+        pairs(QStringLiteral("On order (not yet received, not in the totals)"),
+              {{"Stock on order at cost:", "ONORDERATCOST", M},
+               {"Purchase items on order:", "ITEMSONORDER", N},
+               {"Units on order:", "UNITSONORDER", N}}),
+        pairs(QStringLiteral("Stock below zero (not valued)"),
+              {{"Parts below zero:", "PARTSBELOWZERO", N}, {"Units short:", "UNITSBELOWZERO", N}}),
+    };
+    const reports::BalanceSheet b = reports::balanceSheet(session);
+    const QLocale locale;
+    r.data.set(QStringLiteral("SheetDate"), locale.toString(range.to, QLocale::LongFormat));
+    r.data.set(QStringLiteral("PrintedOn"), locale.toString(clock::today(), QLocale::LongFormat));
+    r.data.set(QStringLiteral("OWEDBYCUSTOMERS"), b.owedByCustomers.toDouble());
+    r.data.set(QStringLiteral("CUSTOMERSOWING"), b.customersOwing);
+    r.data.set(QStringLiteral("STOCKATCOST"), b.stockAtCost.toDouble());
+    r.data.set(QStringLiteral("PARTSINSTOCK"), b.partsInStock);
+    r.data.set(QStringLiteral("UNITSINSTOCK"), b.unitsInStock);
+    r.data.set(QStringLiteral("ASSETS"), b.assets().toDouble());
+    r.data.set(QStringLiteral("OWEDTOCUSTOMERS"), b.owedToCustomers.toDouble());
+    r.data.set(QStringLiteral("CUSTOMERSINCREDIT"), b.customersInCredit);
+    r.data.set(QStringLiteral("LIABILITIES"), b.liabilities().toDouble());
+    r.data.set(QStringLiteral("NET"), b.net().toDouble());
+    r.data.set(QStringLiteral("ONORDERATCOST"), b.onOrderAtCost.toDouble());
+    r.data.set(QStringLiteral("ITEMSONORDER"), b.itemsOnOrder);
+    r.data.set(QStringLiteral("UNITSONORDER"), b.unitsOnOrder);
+    r.data.set(QStringLiteral("PARTSBELOWZERO"), b.partsBelowZero);
+    r.data.set(QStringLiteral("UNITSBELOWZERO"), b.unitsBelowZero);
     return r;
 }
 
@@ -304,6 +423,9 @@ const QVector<ReportInfo>& listedReports()
         {ReportKind::VendorsReport, "VendorsReport", "Vendors List", false},
         {ReportKind::TechPerformance, "TechPerformance", "Technician Performance Report", true},
         {ReportKind::TechReport, "TechReport", "Technicians List", false},
+        {ReportKind::InventoryPerformance, "InvPerformance", "Inventory Performance Report", true},
+        {ReportKind::BalanceSheet, "BalanceSheet", "Truncated Balance Sheet", true},
+        {ReportKind::RevenueChart, "RevenueChart", "Workorder Revenue Over Time Chart", true},
     };
     return reports;
 }
@@ -340,8 +462,49 @@ Report makeReport(Session& session, ReportKind kind, const reports::DateRange* r
         return vendorsReport(view);
     case ReportKind::TechReport:
         return techListReport(view);
+    case ReportKind::InventoryPerformance:
+        return inventoryPerformanceReport(session, needRange());
+    case ReportKind::BalanceSheet:
+        return balanceSheetReport(session, needRange());
+    case ReportKind::RevenueChart: {
+        const reports::DateRange r = needRange();
+        const reports::Grain grain = reports::grainFor(r.from, r.to);
+        return revenueChartReport(r, grain, reports::revenueOverTime(session, r, grain));
+    }
     }
     throw rz::Error(QStringLiteral("Unknown report."));
+}
+
+Report revenueChartReport(const reports::DateRange& range, reports::Grain grain,
+                          const QVector<reports::RevenuePeriod>& periods)
+{
+    const QString by = reports::grainName(grain);
+    Report r;
+    r.layout.name = QStringLiteral("RevenueChart");
+    r.layout.title = QStringLiteral("Workorder Revenue Over Time");
+    r.layout.elements = {
+        title(QStringLiteral("Workorder Revenue Over Time")),
+        line(QStringLiteral("{DateRange}")),
+        line(QStringLiteral("Takings of the completed work orders (collections less change) by ") + by.toLower()),
+        picture(QStringLiteral("Takings"), QStringLiteral("chart"), 300),
+        band(QStringLiteral("Takings by ") + by, QStringLiteral("periods"),
+             {col(by, "LABEL", 2.2), col("From", "DATEFROM", 1.2, Align::Left, Format::Date),
+              col("To", "DATETO", 1.2, Align::Left, Format::Date), col("Work Orders", "WORKORDERS", 1, Align::Right, N),
+              col("Takings", "TAKINGS", 1.4, Align::Right, M)}),
+        summary(QStringLiteral("Totals"),
+                {{"Work Orders:", "{#sum:WORKORDERS}", N}, {"Takings:", "{#money:TAKINGS}", M}}),
+    };
+    // Saved as PDF with its chart, or its figures alone as HTML and text; not as a text document.
+    r.layout.fitsTextDocument = false;
+    r.data.set(QStringLiteral("DateRange"), range.text);
+    r.data.set(QStringLiteral("Grain"), by);
+    QVector<db::Row> rows;
+    for (const reports::RevenuePeriod& p : periods)
+        rows.append({p.label, p.from, p.to, p.workOrders, p.takings.toDouble()});
+    r.data.sources.insert(
+        QStringLiteral("periods"),
+        std::make_shared<ListRowSource>(QStringList{"LABEL", "DATEFROM", "DATETO", "WORKORDERS", "TAKINGS"}, rows));
+    return r;
 }
 
 Report purchaseOrderReport(Session& session, int oid)

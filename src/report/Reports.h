@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reports/RevenueOverTime.h"
 #include "report/ReportLayout.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ enum class ReportKind {
     VendorsReport,
     TechPerformance,
     TechReport,
+    InventoryPerformance,
+    BalanceSheet,
+    RevenueChart,
 };
 
 struct ReportInfo
@@ -41,6 +45,12 @@ std::optional<ReportInfo> findReport(const QString& name);
 // A listed report with its data, read in one consistent view that it keeps while it is rendered. range is
 // needed by the reports that use one.
 Report makeReport(Session& session, ReportKind kind, const reports::DateRange* range = nullptr);
+
+// "RevenueChart": the takings of the periods read for range, told by grain, as a table under the place of the
+// picture "chart", which the program fills with the chart of the same figures (the administration tool
+// writes the table alone).
+Report revenueChartReport(const reports::DateRange& range, reports::Grain grain,
+                          const QVector<reports::RevenuePeriod>& periods);
 
 // "Orders" (Purchase Orders): one purchase order with its items, by OID. Throws rz::Error when there is none.
 Report purchaseOrderReport(Session& session, int oid);

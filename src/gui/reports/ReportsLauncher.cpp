@@ -7,6 +7,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/shell/ShellState.h"
 #include "gui/reports/ReportPreview.h"
+#include "gui/reports/RevenueChartWindow.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/widgets/ChoiceGroup.h"
 #include "report/Reports.h"
@@ -38,8 +39,6 @@ enum Entry {
     kBalanceSheet,
     kRevenueChart,
 };
-
-const QString kLaterVersion = QStringLiteral("Would be available in the 2017 or 2018 Version of the Software!");
 
 } // namespace
 
@@ -195,7 +194,7 @@ void ReportsLauncher::run(int index)
         open(report::ReportKind::InventoryReport);
         break;
     case kInventoryPerformance:
-        m_main.showNotAvailable();
+        open(report::ReportKind::InventoryPerformance);
         break;
     case kCustomers:
         open(report::ReportKind::Customers);
@@ -212,8 +211,15 @@ void ReportsLauncher::run(int index)
     case kTechnicians:
         open(report::ReportKind::TechReport);
         break;
+    case kBalanceSheet:
+        open(report::ReportKind::BalanceSheet);
+        break;
+    case kRevenueChart:
+        // A window of its own: the chart is drawn on the screen, and printed from there.
+        if (shell.session)
+            showRevenueChart(*shell.session, range, &m_main);
+        break;
     default:
-        shell.messages->inform(kLaterVersion);
         break;
     }
 }

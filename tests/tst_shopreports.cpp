@@ -240,9 +240,10 @@ void TestShopReports::partsPerformancePrinted()
     QVERIFY(text.contains(QStringLiteral("Sunday, March 1, 2026 to Tuesday, March 10, 2026")));
     QVERIFY2(has(text, QStringLiteral("BP-1\\s+Brake pads\\s+Brakes\\s+3\\s+135.00\\s+60.00\\s+75.00\\s+55.56%")),
              qPrintable(text));
-    QVERIFY(
-        has(text, QStringLiteral("WB-1\\s+Wiper blade\\s+\\(no category\\)\\s+1\\s+2.50\\s+3.00\\s+-0.50\\s+-20%")));
-    QVERIFY(has(text, QStringLiteral("Filters\\s+2\\s+5\\s+50.00\\s+25.50\\s+24.50\\s+49%")));
+    QVERIFY2(
+        has(text, QStringLiteral("WB-1\\s+Wiper blade\\s+\\(no category\\)\\s+1\\s+2.50\\s+3.00\\s+-0.50\\s+-20.00%")),
+        qPrintable(text));
+    QVERIFY(has(text, QStringLiteral("Filters\\s+2\\s+5\\s+50.00\\s+25.50\\s+24.50\\s+49.00%")));
     // The best part comes before the worst on the page.
     QVERIFY(text.indexOf(QStringLiteral("BP-1")) < text.indexOf(QStringLiteral("WB-1")));
     QVERIFY(has(text, QStringLiteral("Revenue:\\s+187.50")));

@@ -122,10 +122,10 @@ Report techPerformanceReport(Session& session, const reports::DateRange& range)
     return r;
 }
 
-// A margin percentage as printed: to two decimals.
-double percentFigure(double percent)
+// A margin percentage as printed: always two decimals, so that the column's figures line up.
+QString percentFigure(double percent)
 {
-    return std::round(percent * 100) / 100;
+    return QString::number(std::round(percent * 100) / 100, 'f', 2);
 }
 
 Report inventoryPerformanceReport(Session& session, const reports::DateRange& range)
@@ -136,7 +136,7 @@ Report inventoryPerformanceReport(Session& session, const reports::DateRange& ra
     const QVector<Column> figures = {
         col("Qty", "QTY", 0.7, Align::Right, N), col("Revenue", "REVENUE", 1.2, Align::Right, M),
         col("Cost", "COST", 1.2, Align::Right, M), col("Margin", "MARGIN", 1.2, Align::Right, M),
-        col("Margin %", "{MARGINPCT}%", 1.3, Align::Right, N)};
+        col("Margin %", "{MARGINPCT}%", 1.3, Align::Right)};
     r.layout.elements = {
         title(QStringLiteral("Inventory Performance Report")),
         line(QStringLiteral("{DateRange}")),
@@ -153,7 +153,7 @@ Report inventoryPerformanceReport(Session& session, const reports::DateRange& ra
                                            {"Revenue:", "REVENUE", M},
                                            {"Cost:", "COST", M},
                                            {"Margin:", "MARGIN", M},
-                                           {"Margin %:", "{MARGINPCT}%", N}}),
+                                           {"Margin %:", "{MARGINPCT}%", Format::Text}}),
     };
     const reports::InventoryPerformance p = reports::inventoryPerformance(session, range);
     const QString noCategory = QStringLiteral("(no category)");

@@ -110,7 +110,7 @@ QVector<RevenuePeriod> revenueOverTime(Session& session, const DateRange& range,
             break;
         case Grain::Month:
             p.label = locale.toString(p.from, QStringLiteral("MMMM yyyy"));
-            p.shortLabel = locale.toString(p.from, QStringLiteral("MMM yyyy"));
+            p.shortLabel = locale.toString(p.from, QStringLiteral("MMM ''yy")); // "Mar '26": fits under a bar
             break;
         }
         at.insert(start, static_cast<int>(periods.size()));

@@ -23,20 +23,11 @@ namespace rz::gui {
 
 namespace {
 
-struct SaveKind
-{
-    report::FileKind kind;
-    const char* caption;
-    const char* filter;
-    const char* suffix;
-    const char* name;
-};
-
-const SaveKind kSaveKinds[] = {
-    {report::FileKind::Pdf, "Save as PDF...", "Adobe Acrobat (PDF) (*.pdf)", "pdf", "savePdfAction"},
-    {report::FileKind::Html, "Save as HTML...", "Web Page (HTML) (*.html *.htm)", "html", "saveHtmlAction"},
-    {report::FileKind::Text, "Save as Text...", "Plain Text (TXT) (*.txt)", "txt", "saveTextAction"},
-    {report::FileKind::Odt, "Save as ODT...", "OpenDocument Text (*.odt)", "odt", "saveOdtAction"},
+const ReportFileChoice kFileChoices[] = {
+    {report::FileKind::Pdf, "Save as PDF...", "Adobe Acrobat (PDF) (*.pdf)", "pdf", "savePdf"},
+    {report::FileKind::Html, "Save as HTML...", "Web Page (HTML) (*.html *.htm)", "html", "saveHtml"},
+    {report::FileKind::Text, "Save as Text...", "Plain Text (TXT) (*.txt)", "txt", "saveText"},
+    {report::FileKind::Odt, "Save as ODT...", "OpenDocument Text (*.odt)", "odt", "saveOdt"},
 };
 
 // "Report Status": the page the work has reached, with Cancel. It shows only when the work takes longer than
@@ -101,12 +92,12 @@ ReportPreview::ReportPreview(report::Report report, QWidget* parent)
 
     bar->addAction(QStringLiteral("Print..."), this, [this] { print(); })->setObjectName(QStringLiteral("printAction"));
     bar->addSeparator();
-    for (const SaveKind& k : kSaveKinds) {
+    for (const ReportFileChoice& k : kFileChoices) {
         if (k.kind == report::FileKind::Odt && !m_report.layout.fitsTextDocument)
             continue;
         const report::FileKind kind = k.kind;
         bar->addAction(QLatin1String(k.caption), this, [this, kind] { saveAs(kind); })
-            ->setObjectName(QLatin1String(k.name));
+            ->setObjectName(QLatin1String(k.objectStem) + QStringLiteral("Action"));
     }
     bar->addSeparator();
     bar->addAction(QStringLiteral("|<"), this, [this] { showPage(1); })->setObjectName(QStringLiteral("firstAction"));
@@ -252,21 +243,9 @@ bool ReportPreview::save(const QString& file)
 
 void ReportPreview::saveAs(report::FileKind kind)
 {
-    for (const SaveKind& k : kSaveKinds) {
-        if (k.kind != kind)
-            continue;
-        QFileDialog dialog(this, QStringLiteral("Save Report"));
-        dialog.setObjectName(QStringLiteral("saveReportDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QLatin1String(k.filter));
-        dialog.setDefaultSuffix(QLatin1String(k.suffix));
-        dialog.selectFile(m_report.layout.title + QLatin1Char('.') + QLatin1String(k.suffix));
-        if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        save(dialog.selectedFiles().constFirst());
-        return;
-    }
+    const QString file = askReportFile(this, kind, m_report.layout.title);
+    if (!file.isEmpty())
+        save(file);
 }
 
 void ReportPreview::print()
@@ -281,6 +260,30 @@ void ReportPreview::print()
     } catch (const rz::Error& e) {
         messages().warn(e.userMessage());
     }
+}
+
+std::span<const ReportFileChoice> reportFileChoices()
+{
+    return kFileChoices;
+}
+
+QString askReportFile(QWidget* parent, report::FileKind kind, const QString& reportName)
+{
+    for (const ReportFileChoice& k : kFileChoices) {
+        if (k.kind != kind)
+            continue;
+        QFileDialog dialog(parent, QStringLiteral("Save Report"));
+        dialog.setObjectName(QStringLiteral("saveReportDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QLatin1String(k.filter));
+        dialog.setDefaultSuffix(QLatin1String(k.suffix));
+        dialog.selectFile(reportName + QLatin1Char('.') + QLatin1String(k.suffix));
+        if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    return {};
 }
 
 void showReport(report::Report report, QWidget* parent)

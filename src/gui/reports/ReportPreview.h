@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <span>
 
 class QLabel;
 class QPrinter;
@@ -58,6 +59,23 @@ private:
     bool m_counting = false;
     double m_zoom = 0.9;
 };
+
+// The kinds of file a report is saved as, in the order the windows offer them: the command's caption, the
+// file window's filter and the suffix; the object name of a command is its stem followed by "Action" or
+// "PushButton".
+struct ReportFileChoice
+{
+    report::FileKind kind;
+    const char* caption;
+    const char* filter;
+    const char* suffix;
+    const char* objectStem;
+};
+std::span<const ReportFileChoice> reportFileChoices();
+
+// Asks in a file window where to save a report of that kind, proposing the report's name; empty when the user
+// cancelled.
+QString askReportFile(QWidget* parent, report::FileKind kind, const QString& reportName);
 
 // Shows a report in the preview, as a modal window over parent, once its pages are counted.
 void showReport(report::Report report, QWidget* parent);

@@ -14,7 +14,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,21 +29,6 @@
 namespace rz::gui {
 
 namespace {
-
-struct SaveKind
-{
-    report::FileKind kind;
-    const char* caption;
-    const char* filter;
-    const char* suffix;
-    const char* name;
-};
-
-const SaveKind kSaveKinds[] = {
-    {report::FileKind::Pdf, "Save as PDF...", "Adobe Acrobat (PDF) (*.pdf)", "pdf", "savePdfPushButton"},
-    {report::FileKind::Html, "Save as HTML...", "Web Page (HTML) (*.html *.htm)", "html", "saveHtmlPushButton"},
-    {report::FileKind::Text, "Save as Text...", "Plain Text (TXT) (*.txt)", "txt", "saveTextPushButton"},
-};
 
 const QColor kBarColour(0x2f, 0x6f, 0xb0);
 
@@ -180,9 +164,11 @@ RevenueChartWindow::RevenueChartWindow(Session& session, reports::DateRange rang
     previewButton->setObjectName(QStringLiteral("previewPushButton"));
     connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
     buttons->addWidget(previewButton);
-    for (const SaveKind& k : kSaveKinds) {
+    for (const ReportFileChoice& k : reportFileChoices()) {
+        if (k.kind == report::FileKind::Odt) // a chart does not go into a text document
+            continue;
         auto* b = new QPushButton(QLatin1String(k.caption));
-        b->setObjectName(QLatin1String(k.name));
+        b->setObjectName(QLatin1String(k.objectStem) + QStringLiteral("PushButton"));
         const report::FileKind kind = k.kind;
         connect(b, &QPushButton::clicked, this, [this, kind] { saveAs(kind); });
         buttons->addWidget(b);
@@ -273,21 +259,9 @@ bool RevenueChartWindow::save(const QString& file)
 
 void RevenueChartWindow::saveAs(report::FileKind kind)
 {
-    for (const SaveKind& k : kSaveKinds) {
-        if (k.kind != kind)
-            continue;
-        QFileDialog dialog(this, QStringLiteral("Save Report"));
-        dialog.setObjectName(QStringLiteral("saveReportDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QLatin1String(k.filter));
-        dialog.setDefaultSuffix(QLatin1String(k.suffix));
-        dialog.selectFile(QStringLiteral("Workorder Revenue Over Time.") + QLatin1String(k.suffix));
-        if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        save(dialog.selectedFiles().constFirst());
-        return;
-    }
+    const QString file = askReportFile(this, kind, QStringLiteral("Workorder Revenue Over Time"));
+    if (!file.isEmpty())
+        save(file);
 }
 
 void RevenueChartWindow::print()

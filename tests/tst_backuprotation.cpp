@@ -86,14 +86,7 @@ struct RunningProgram
         if (before)
             before(folder.dataFolder());
         folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
-        gui::pushDialogHandler([](QDialog& d) {
-            d.findChild<QRadioButton*>("dataRadioButton")->setChecked(true);
-            return test::click(d, "continuePushButton");
-        });
-        gui::pushDialogHandler([](QDialog& d) {
-            test::retype(d.findChild<QLineEdit*>("userNameLineEdit"), QStringLiteral("Admin"));
-            return test::click(d, "loginPushButton");
-        });
+        test::scriptStartOnDataAsAdmin();
         window = std::make_unique<gui::MainWindow>(&messages);
         window->runStartUpSequence();
     }

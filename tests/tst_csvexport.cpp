@@ -407,16 +407,7 @@ void TestCsvExport::workOrderGridExportsThroughItsContextMenu()
                                       "values (?, ?, 1, 1, 2, ?, '2026-12-30')"),
                        {i, QStringLiteral("WO%1").arg(i, 3, 10, QLatin1Char('0')), 1234.5 + i});
     }
-    gui::pushDialogHandler([](QDialog& d) {
-        d.findChild<QRadioButton*>("dataRadioButton")->setChecked(true);
-        return click(d, "continuePushButton");
-    });
-    gui::pushDialogHandler([](QDialog& d) {
-        auto* name = d.findChild<QLineEdit*>("userNameLineEdit");
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("Admin"));
-        return click(d, "loginPushButton");
-    });
+    test::scriptStartOnDataAsAdmin();
     gui::MainWindow w(&m_messages);
     w.runStartUpSequence();
     QCOMPARE(w.state(), gui::MainWindow::State::Running);

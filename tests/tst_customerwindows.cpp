@@ -741,14 +741,7 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
         s->execute(QStringLiteral("set generator GEN_CUSTOMERS_ID to 1"));
     }
     ScriptedMessages messages;
-    gui::pushDialogHandler([](QDialog& d) {
-        child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
-        return click(d, "continuePushButton");
-    });
-    gui::pushDialogHandler([](QDialog& d) {
-        typeInto(d, "userNameLineEdit", QStringLiteral("Admin"));
-        return click(d, "loginPushButton");
-    });
+    test::scriptStartOnDataAsAdmin();
     gui::MainWindow w(&messages);
     w.runStartUpSequence();
     QCOMPARE(w.state(), gui::MainWindow::State::Running);

@@ -66,16 +66,7 @@ struct Shop
                 s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
                            {i, QStringLiteral("C-%1").arg(i), QStringLiteral("Name %1").arg(i)});
         }
-        gui::pushDialogHandler([](QDialog& d) {
-            child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
-            return click(d, "continuePushButton");
-        });
-        gui::pushDialogHandler([](QDialog& d) {
-            auto* name = child<QLineEdit>(d, "userNameLineEdit");
-            name->clear();
-            QTest::keyClicks(name, QStringLiteral("Admin"));
-            return click(d, "loginPushButton");
-        });
+        test::scriptStartOnDataAsAdmin();
         w = std::make_unique<MainWindow>(&messages);
         w->runStartUpSequence();
         if (w->state() != MainWindow::State::Running)

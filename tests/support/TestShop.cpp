@@ -2,7 +2,9 @@
 
 #include "gui/shell/DialogRunner.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace rz::test {
@@ -39,6 +41,18 @@ void retype(QLineEdit* edit, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+void scriptStartOnDataAsAdmin()
+{
+    gui::pushDialogHandler([](QDialog& d) {
+        child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
+        return click(d, "continuePushButton");
+    });
+    gui::pushDialogHandler([](QDialog& d) {
+        retype(child<QLineEdit>(d, "userNameLineEdit"), QStringLiteral("Admin"));
+        return click(d, "loginPushButton");
+    });
 }
 
 void startScriptedDialogs()

@@ -63,6 +63,10 @@ int click(QWidget& window, const char* button);
 // Types over whatever the box holds, as a user selecting all and typing would.
 void retype(QLineEdit* edit, const QString& text);
 
+// The start-up's two windows answered as a user would who starts on the outlet's own data (not the
+// demonstration) and logs in as Admin, who has no password.
+void scriptStartOnDataAsAdmin();
+
 // Before a window test: every modal window must be scripted, so a forgotten one fails instead of hanging.
 void startScriptedDialogs();
 // After it: every scripted window was shown and none came unscripted. The queue is emptied either way.

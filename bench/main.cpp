@@ -29,6 +29,7 @@
 #include "report/ReportRenderer.h"
 #include "report/Reports.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -253,6 +254,40 @@ void measureExport(Results& r, gui::MainWindow& w)
     QFile::remove(file);
     r.measures[name].program << ms;
     r.measures[name].engine << bench::replay(w.session()->database(), steps);
+}
+
+// "Suggested List..." from the Inventory menu: the time from the command to the window on screen with its
+// first rows (every part at or below its reorder point with nothing on order, sorted by vendor and part).
+void measureSuggestedList(Results& r, gui::MainWindow& w, int runs)
+{
+    const QString name = QStringLiteral("suggested order list: open with its first rows");
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        double shown = -1;
+        int rows = 0;
+        QList<bench::Recorder::Step> steps;
+        std::optional<bench::Recorder> recorder;
+        recorder.emplace();
+        gui::pushDialogHandler([&](QDialog& d) {
+            if (auto* grid = d.findChild<QTableView*>())
+                rows = grid->model() ? grid->model()->rowCount() : 0;
+            shown = timer.nsecsElapsed() / 1e6;
+            steps = recorder->steps();
+            recorder.reset();
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        timer.start();
+        w.action(QStringLiteral("suggestedListAction"))->trigger();
+        if (gui::pendingDialogHandlers() > 0 || shown < 0) {
+            gui::clearDialogHandlers();
+            return;
+        }
+        if (i == 0)
+            out() << "  " << name << ": " << rows << " rows shown at once" << Qt::endl;
+        r.measures[name].program << shown;
+        r.measures[name].engine << bench::replay(w.session()->database(), steps);
+    }
 }
 
 // The measures named with --only (any part of a measure's name); all of them when none is named.
@@ -726,6 +761,8 @@ int main(int argc, char** argv)
                 measureReceiveOrder(r, *window, runs);
             if (wanted(QStringLiteral("report")) || wanted(QStringLiteral("list")))
                 measureReports(r, *window, runs);
+            if (wanted(QStringLiteral("suggested order list")))
+                measureSuggestedList(r, *window, runs);
             if (wanted(QStringLiteral("Main tab")))
                 measureDashboard(r, *window, runs);
             if (wanted(QStringLiteral("vehicle history")))

@@ -9,6 +9,7 @@
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/RevenueChartWindow.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/ChoiceGroup.h"
 #include "report/Reports.h"
 
@@ -22,6 +23,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace rz::gui {
 
@@ -184,7 +187,12 @@ void ReportsLauncher::run(int index)
     auto open = [this, &shell, &range](report::ReportKind kind) {
         if (!shell.session)
             return;
-        showReport(report::makeReport(*shell.session, kind, &range), &m_main);
+        std::optional<report::Report> printed;
+        {
+            BusyCursor busy; // a long range's figures take a moment to read
+            printed = report::makeReport(*shell.session, kind, &range);
+        }
+        showReport(std::move(*printed), &m_main);
     };
     switch (index) {
     case kRevenue:

@@ -4,6 +4,7 @@
 #include "core/base/MessageFunnel.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/shell/DialogRunner.h"
+#include "gui/widgets/BusyCursor.h"
 #include "report/ReportRenderer.h"
 #include "report/Reports.h"
 
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <memory>
 
 namespace rz::gui {
 
@@ -277,8 +279,12 @@ void RevenueChartWindow::preview()
 
 void showRevenueChart(Session& session, const reports::DateRange& range, QWidget* parent)
 {
-    RevenueChartWindow window(session, range, parent);
-    execDialog(window);
+    std::unique_ptr<RevenueChartWindow> window;
+    {
+        BusyCursor busy; // the takings of a long range take a moment to read
+        window = std::make_unique<RevenueChartWindow>(session, range, parent);
+    }
+    execDialog(*window);
 }
 
 } // namespace rz::gui

@@ -11,9 +11,12 @@
 #include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
+#include "core/reports/DateRange.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
 #include "gui/reports/DashboardPanel.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/ReportsLauncher.h"
 #include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
@@ -961,6 +964,31 @@ void TestMainWindow::mainTabFiguresLeadToTheirLists()
     QCOMPARE(w.workOrderList()->rowCount(), 5);
     QVERIFY(!test::child<QWidget>(w, "workOrderFilterBar")->isVisibleTo(&w));
     w.dashboard()->waitUntilRead();
+
+    // The takings lead to the revenue sheet, for today and for the month so far.
+    auto* launcher = w.findChild<gui::ReportsLauncher*>();
+    QVERIFY(launcher);
+    const struct
+    {
+        const char* tile;
+        reports::RangeChoice range;
+    } takings[] = {{"dashboardToday", reports::RangeChoice::Today},
+                   {"dashboardMonth", reports::RangeChoice::MonthToDate}};
+    for (const auto& t : takings) {
+        launcher->setChoice(reports::RangeChoice::Custom);
+        QString title, range;
+        gui::pushDialogHandler([&](QDialog& d) {
+            const auto& shown = static_cast<gui::ReportPreview&>(d).report();
+            title = shown.layout.title;
+            range = shown.data.parameters.value(QStringLiteral("daterange")).toString();
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(test::child<QPushButton>(w, t.tile), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Workorder Revenue"));
+        QCOMPARE(launcher->choice(), t.range);
+        QCOMPARE(range, reports::dateRange(t.range).text);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -58,12 +58,18 @@ DashboardPanel::DashboardPanel(MainWindow& main, QWidget* parent) : QWidget(pare
         grid->addWidget(b, 0, i);
         m_states << b;
     }
-    m_today = new QLabel;
-    m_today->setObjectName(QStringLiteral("dashboardToday"));
-    m_month = new QLabel;
-    m_month->setObjectName(QStringLiteral("dashboardMonth"));
-    for (QLabel* l : {m_today, m_month})
-        l->setStyleSheet(QStringLiteral("QLabel { padding: 6px 10px; }"));
+    // The takings lead to the revenue sheet they are read by, for today or the month so far.
+    m_today = tile(QStringLiteral("dashboardToday"));
+    m_month = tile(QStringLiteral("dashboardMonth"));
+    const std::pair<QPushButton*, reports::RangeChoice> takings[] = {{m_today, reports::RangeChoice::Today},
+                                                                     {m_month, reports::RangeChoice::MonthToDate}};
+    for (const auto& [b, range] : takings)
+        connect(b, &QPushButton::clicked, this, [this, range] {
+            if (auto* launcher = m_main.findChild<ReportsLauncher*>()) {
+                launcher->setChoice(range);
+                launcher->press(int(ReportsLauncher::entries().indexOf(QStringLiteral("Workorder Revenue"))));
+            }
+        });
     m_reorder = tile(QStringLiteral("dashboardReorder"));
     connect(m_reorder, &QPushButton::clicked, this, [this] {
         if (QAction* a = m_main.action(QStringLiteral("suggestedListAction")))

@@ -45,8 +45,8 @@ private:
     bool m_reading = false;
     bool m_again = false;
     QList<QPushButton*> m_states;
-    QLabel* m_today = nullptr;
-    QLabel* m_month = nullptr;
+    QPushButton* m_today = nullptr;
+    QPushButton* m_month = nullptr;
     QPushButton* m_reorder = nullptr;
     QPushButton* m_debt = nullptr;
     QLabel* m_backup = nullptr;

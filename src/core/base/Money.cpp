@@ -92,6 +92,14 @@ Decimal factor(double value, const char* what)
 
 } // namespace
 
+void Money::sumTooLarge(qint64 cents)
+{
+    throw Error(QStringLiteral("A total of %1 is more than the program can hold (at most %2).")
+                    .arg(format::money(static_cast<double>(cents) / 100.0),
+                         format::money(static_cast<double>(kLargestCents) / 100.0)),
+                QStringLiteral("money sum out of range"));
+}
+
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(kLargestCents) / 100.0)

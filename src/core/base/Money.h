@@ -54,17 +54,19 @@ public:
 
     constexpr Money abs() const { return Money(m_cents < 0 ? -m_cents : m_cents); }
 
+    // Sums and differences stay within kLargestCents: one beyond it throws rz::Error, so that no total the
+    // program could not read back is ever stored.
     constexpr Money operator-() const { return Money(-m_cents); }
-    constexpr Money operator+(Money o) const { return Money(m_cents + o.m_cents); }
-    constexpr Money operator-(Money o) const { return Money(m_cents - o.m_cents); }
+    constexpr Money operator+(Money o) const { return Money(held(m_cents + o.m_cents)); }
+    constexpr Money operator-(Money o) const { return Money(held(m_cents - o.m_cents)); }
     constexpr Money& operator+=(Money o)
     {
-        m_cents += o.m_cents;
+        m_cents = held(m_cents + o.m_cents);
         return *this;
     }
     constexpr Money& operator-=(Money o)
     {
-        m_cents -= o.m_cents;
+        m_cents = held(m_cents - o.m_cents);
         return *this;
     }
     constexpr auto operator<=>(const Money&) const = default;
@@ -77,6 +79,14 @@ public:
 
 private:
     constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    // The cents of a sum, when the program can hold them.
+    static constexpr qint64 held(qint64 cents)
+    {
+        if (cents > kLargestCents || cents < -kLargestCents)
+            sumTooLarge(cents);
+        return cents;
+    }
+    [[noreturn]] static void sumTooLarge(qint64 cents);
     qint64 m_cents = 0;
 };
 

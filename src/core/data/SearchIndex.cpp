@@ -282,12 +282,10 @@ QStringList pieces(const QString& upperText)
         }
         run.clear();
     };
-    for (const uint c : upperText.toUcs4()) {
-        if (c == '%' || c == '_')
-            flush();
-        else
-            run << c;
-    }
+    // Every character counts, % and _ too: the searches take them literally (likeContaining), and the index
+    // holds them as the rows' text has them.
+    for (const uint c : upperText.toUcs4())
+        run << c;
     flush();
     return out;
 }

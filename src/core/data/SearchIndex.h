@@ -16,8 +16,7 @@ class Session;
 // three-character piece of each row's text, in capitals, with the row's key (table SEARCHGRAMS). Triggers on the
 // indexed tables keep it in the same transaction as the row. A search first takes the keys of the rows that hold
 // the rarest piece of the typed text, then runs its own condition on those rows only: the same rows, without
-// reading the whole table. Texts of fewer than three characters between wildcards give no piece and are searched as
-// before.
+// reading the whole table. Texts of fewer than three characters give no piece and are searched as before.
 namespace searchindex {
 
 // One indexed column: SEARCHGRAMS.SRC = id.
@@ -47,8 +46,9 @@ bool isComplete(Session& session);
 // fills again). progress(done, total) is called between batches.
 void install(Session& session, const std::function<void(qint64, qint64)>& progress = {});
 
-// The pieces of a search text as LIKE sees it: split at the wildcards % and _, counted in characters (a
-// character outside the basic plane is one character, as in the database), each piece three characters.
+// The pieces of a search text, every character of it taken as typed (the searches escape LIKE's wildcards),
+// counted in characters (a character outside the basic plane is one character, as in the database), each piece
+// three characters.
 QStringList pieces(const QString& upperText);
 
 // The keys, in ascending order, of the rows whose indexed column holds the text's rarest piece (none when a

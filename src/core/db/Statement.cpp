@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cmath>
 #include <cstring>
 
 namespace rz::db {
@@ -269,6 +270,18 @@ void Statement::checkText(const QString& text, unsigned engineType, unsigned cha
     }
 }
 
+void Statement::checkFinite(double value, int position) const
+{
+    // The engine would store "not a number" or an infinity in a DOUBLE column, where every later sum and
+    // comparison goes wrong, and would turn it into the smallest integer in an INTEGER one (a stock of
+    // -2147483648). Neither is a figure anybody typed.
+    if (!std::isfinite(value))
+        throw DbError(DbError::Kind::Conversion,
+                      QStringLiteral("A figure that is not a number, or is infinitely large, cannot be stored."),
+                      QStringLiteral("value %1 of the statement is %2: %3").arg(position + 1).arg(value).arg(m_sql),
+                      {});
+}
+
 Statement::Input Statement::bind(Transaction& transaction, const QVariantList& params)
 {
     if (params.size() != m_inputCount)
@@ -301,6 +314,7 @@ Statement::Input Statement::bind(Transaction& transaction, const QVariantList& p
                     b->setLength(&st, idx, sizeof(ISC_INT64));
                     b->setScale(&st, idx, 0);
                 } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+                    checkFinite(v.toDouble(), i);
                     b->setType(&st, idx, SQL_DOUBLE | 1u);
                     b->setLength(&st, idx, sizeof(double));
                     b->setScale(&st, idx, 0);

@@ -74,6 +74,8 @@ private:
     // Refuses a text that cannot be stored as it is: half a character, or more characters than a parameter of
     // that type, character set and length in bytes holds.
     void checkText(const QString& text, unsigned engineType, unsigned charSet, unsigned length) const;
+    // Refuses a number that is not finite (NaN, an infinity), whatever column it is bound to.
+    void checkFinite(double value, int position) const;
     Row readRow(Transaction& transaction, const unsigned char* buffer) const;
 
     Connection& m_connection;

@@ -2,6 +2,7 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
+#include "core/data/LikePattern.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SearchIndex.h"
 
@@ -26,11 +27,11 @@ constexpr ColumnFormat kDate = ColumnFormat::Date;
 
 // The engine gives a bound pattern the type of the column it is matched against, so a pattern longer than a
 // short column (a date shows as ten characters) would be refused instead of simply matching nothing. The
-// pattern gets room for the longest search text and its two wildcards.
+// pattern gets room for the longest search text with every character escaped, and its two wildcards.
 QString clause(const Column& c)
 {
     return catalogue::text(Text::UpperOpen) + c.searchField +
-           QStringLiteral(") like cast(? as varchar(%1))").arg(kMaxStatementText + 2);
+           QStringLiteral(") like cast(? as varchar(%1))").arg(2 * kMaxStatementText + 2) + likeEscapeClause();
 }
 
 } // namespace
@@ -160,7 +161,7 @@ Statement buildSearch(const Member& m, const std::array<QString, 3>& texts, cons
         if (!condition.isEmpty())
             condition += QStringLiteral(" and ");
         condition += clause(m.columns[c]);
-        params << QStringLiteral("%") + text.toUpper() + QStringLiteral("%");
+        params << likeContaining(text.toUpper());
     }
     if (m.kind == Kind::Vehicles && customerRestriction >= 0) {
         QString sql = m.baseStatement + condition;

@@ -58,8 +58,9 @@ QString customerFirst(const Member& m, const QString& condition);
 Statement openingStatement(const Member& m, int customerRestriction = -1);
 
 // The statement for the three search texts and the column chosen for each (an index into m.columns).
-// Each non-blank text adds " upper (<field>) like cast(? as varchar(4001))" bound to "%" + the text in upper
-// case + "%", joined with " and "; with no clause the default condition stands. The vehicle search restricted to a
+// Each non-blank text adds " upper (<field>) like cast(? as varchar(8000)) escape '\'" bound to "%" + the text in
+// upper case + "%", its % and _ typed taken as plain characters (likeContaining), joined with " and "; with no
+// clause the default condition stands. The vehicle search restricted to a
 // customer (customerRestriction >= 0) always keeps to that customer. Throws rz::Error for a text longer than 3999
 // characters after doubling its quotes.
 Statement searchStatement(const Member& m, const std::array<QString, 3>& texts, const std::array<int, 3>& columns,

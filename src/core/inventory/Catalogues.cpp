@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/Money.h"
+#include "core/data/LikePattern.h"
 #include "core/data/Numbering.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
@@ -115,16 +116,7 @@ const QList<CatalogueMember>& members()
     return all;
 }
 
-// Every character of the typed text stands for itself, the wildcards of LIKE included.
-QString likeContaining(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text.toLower()) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+   return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 bool isZero(const QVariant& v)
@@ -162,8 +154,8 @@ ListStatement catalogueListStatement(Catalogue which, const QString& filterText)
     s.sql = QStringLiteral("select %1 from %2").arg(fields.join(QStringLiteral(", ")), m.table);
     const QString text = filterText.trimmed();
     if (!text.isEmpty()) {
-        s.sql += QStringLiteral(" where lower(%1) like ? escape '\\'").arg(m.nameColumn);
-        s.params << likeContaining(text);
+        s.sql += QStringLiteral(" where lower(%1) like ?").arg(m.nameColumn) + likeEscapeClause();
+        s.params << likeContaining(text.toLower());
     }
     // By the ordering column alone, so that the engine walks its index and a long list shows its first rows at
     // once instead of after a sort of the whole table.

@@ -2,6 +2,7 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/NumberInput.h"
+#include "core/data/LikePattern.h"
 
 #include <QLocale>
 
@@ -52,16 +53,6 @@ constexpr SearchColumn kSuggestedColumns[] = {
     {"COST PRICE", "p.COST", true},
     {" MARKUP (%)", "p.MARKUP", true},
 };
-
-// What a typed text matches inside a column: itself, its wildcards taken literally.
-QString containing(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped;
-}
 
 } // namespace
 
@@ -120,11 +111,12 @@ std::optional<ListQuery> orderListQuery(OrderFilter field, const QString& text)
         // Order numbers are zero-padded: a single digit is the last digit of "07", not of "17".
         if (t.size() == 1)
             t.prepend(QLatin1Char('0'));
-        return ListQuery{kOrderSelect + QStringLiteral(" where lower(o.ID) like ? escape '\\'") + kNewestFirst,
-                         {QStringLiteral("%") + containing(t.toLower())}};
+        return ListQuery{kOrderSelect + QStringLiteral(" where lower(o.ID) like ?") + likeEscapeClause() + kNewestFirst,
+                         {likeEndingWith(t.toLower())}};
     case OrderFilter::ShipMethod:
-        return ListQuery{kOrderSelect + QStringLiteral(" where lower(o.SHIPMETHOD) like ? escape '\\'") + kNewestFirst,
-                         {QStringLiteral("%") + containing(t.toLower()) + QStringLiteral("%")}};
+        return ListQuery{kOrderSelect + QStringLiteral(" where lower(o.SHIPMETHOD) like ?") + likeEscapeClause() +
+                             kNewestFirst,
+                         {likeContaining(t.toLower())}};
     case OrderFilter::OrderDate: {
         const QDate d = filterDate(t);
         if (!d.isValid())
@@ -166,9 +158,9 @@ ListQuery itemListQuery(int oid, ItemFilter field, const QString& text)
     if (t.isEmpty())
         return {kItemSelect + order, {oid}};
     const auto textColumn = [&](const char* column) {
-        return ListQuery{kItemSelect + QStringLiteral(" and lower(%1) like ? escape '\\'").arg(QLatin1String(column)) +
-                             order,
-                         {oid, QStringLiteral("%") + containing(t.toLower()) + QStringLiteral("%")}};
+        return ListQuery{kItemSelect + QStringLiteral(" and lower(%1) like ?").arg(QLatin1String(column)) +
+                             likeEscapeClause() + order,
+                         {oid, likeContaining(t.toLower())}};
     };
     const auto numberColumn = [&](const char* column, bool integer) {
         const std::optional<QVariant> n = numberFromText(t, integer);
@@ -230,8 +222,8 @@ ListQuery suggestedListQuery(const QList<SuggestedSearch>& searches)
         const SearchColumn& c = kSuggestedColumns[s.field];
         const QString column =
             c.number ? QStringLiteral("cast(%1 as varchar(40))").arg(QLatin1String(c.column)) : QLatin1String(c.column);
-        q.sql += QStringLiteral(" and upper(%1) like ? escape '\\'").arg(column);
-        q.params << QStringLiteral("%") + containing(t.toUpper()) + QStringLiteral("%");
+        q.sql += QStringLiteral(" and upper(%1) like ?").arg(column) + likeEscapeClause();
+        q.params << likeContaining(t.toUpper());
     }
     q.sql += QStringLiteral(" order by v.NAME, p.DESCRIPTION");
     return q;

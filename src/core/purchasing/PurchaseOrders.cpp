@@ -92,6 +92,14 @@ bool claimEnteredOrderOf(Session& s, int oid)
                      {oid}) == 1;
 }
 
+// An order asks the vendor for goods: a quantity below 0 would take stock off the shelf on receipt and put a
+// negative figure on order.
+void checkQuantity(const ItemFields& f)
+{
+    if (f.ordered < 0)
+        throw Error(QStringLiteral("The quantity ordered cannot be below 0 (%1 was given).").arg(f.ordered));
+}
+
 int orderOfItem(Session& s, int odid)
 {
     const QVariant oid = s.scalar(QStringLiteral("select OID from ORDERDETAILS where ODID = ?"), {odid});
@@ -187,6 +195,7 @@ OrderOutcome deleteOrder(Session& session, int oid, int user)
 
 int addItem(Session& session, int oid, const ItemFields& fields, int user)
 {
+    checkQuantity(fields);
     TransactionGuard guard(session);
     if (!claimEnteredOrderOf(session, oid))
         return 0;
@@ -210,6 +219,7 @@ int addItem(Session& session, int oid, const ItemFields& fields, int user)
 
 OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int user)
 {
+    checkQuantity(fields);
     TransactionGuard guard(session);
     const int oid = orderOfItem(session, odid);
     if (oid == 0)

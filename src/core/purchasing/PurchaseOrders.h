@@ -102,10 +102,11 @@ OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int
 OrderOutcome deleteOrder(Session& session, int oid, int user);
 
 // Adds an item to an Entered order, logs "item added" and recomputes the totals; returns the ODID, or 0 when
-// the order is not Entered. Throws rz::Error when the part does not exist.
+// the order is not Entered. Throws rz::Error when the part does not exist or the quantity is below 0.
 int addItem(Session& session, int oid, const ItemFields& fields, int user);
 
-// Changes an item of an Entered order, logs "item edited" and recomputes the totals.
+// Changes an item of an Entered order, logs "item edited" and recomputes the totals. Throws rz::Error as addItem
+// does.
 OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int user);
 
 // The little that can change on an item of a processed order: its memo, and for a received item its condition

@@ -2,6 +2,7 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
+#include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
 #include "core/data/Numbering.h"
@@ -30,6 +31,21 @@ constexpr double kMinuteNoise = 1e-6;
 void writeCost(RecordDataset& line)
 {
     line.setValue(kTotal, laborCost(line).toVariant());
+}
+
+const QString kHoursBelowZero = QStringLiteral("The hours worked cannot be below 0.");
+
+bool hoursBelowZero(const RecordDataset& line)
+{
+    const QVariant hours = line.value(kHours);
+    return !hours.isNull() && hours.toDouble() < 0;
+}
+
+// Time worked is never below nothing: a line of negative hours would take money off the work order as labor.
+void refuseNegativeHours(RecordDataset& line)
+{
+    if (hoursBelowZero(line))
+        throw rz::Error(kHoursBelowZero);
 }
 
 } // namespace
@@ -63,9 +79,17 @@ std::optional<double> hoursFromTime(const QString& hours, const QString& minutes
         messages.inform(catalogue::text(Text::MinutesTooMany));
         return std::nullopt;
     }
+    if (m->toInt() < 0) {
+        messages.inform(QStringLiteral("The minutes entered cannot be below 0"));
+        return std::nullopt;
+    }
     const std::optional<QVariant> h = numberFromText(hours, true);
     if (!h || h->isNull()) {
         messages.plain(QStringLiteral("Enter only whole numbers"));
+        return std::nullopt;
+    }
+    if (h->toInt() < 0) {
+        messages.inform(QStringLiteral("The hours entered cannot be below 0"));
         return std::nullopt;
     }
     return h->toInt() + m->toInt() / double(kMinutesPerHour);
@@ -123,6 +147,8 @@ QString laborLineRefusal(const RecordDataset& line)
     if (description.isEmpty() || line.value(QStringLiteral("TECHID")).toInt() < 0 ||
         line.value(QStringLiteral("WORKTYPE")).toInt() < 0)
         return catalogue::text(Text::FieldsNotFilled);
+    if (hoursBelowZero(line))
+        return kHoursBelowZero;
     return {};
 }
 
@@ -141,6 +167,7 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
         numbering::synchronizeKey(session, QStringLiteral("ulid"), kTable);
     };
     const auto drawKey = [&session](RecordDataset& line) {
+        refuseNegativeHours(line);
         if (line.value(kKey).toInt() == 0)
             line.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
     };
@@ -156,7 +183,11 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
 {
     KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
-    RecordCommand{.state = state, .dataset = *state.data->usedLaborData, .window = showWindow, .prepare = onWorkOrder}
+    RecordCommand{.state = state,
+                  .dataset = *state.data->usedLaborData,
+                  .window = showWindow,
+                  .prepare = onWorkOrder,
+                  .beforePost = refuseNegativeHours}
         .edit(ulid);
 }
 

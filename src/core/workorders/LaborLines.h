@@ -37,8 +37,9 @@ HoursAndMinutes splitHours(double hours);
 
 // The time window's "&Ok": the hours for what was typed, hours + minutes / 60. The minutes are checked first:
 // not a whole number gives the plain message "Enter only whole numbers in the minutes field!", 60 or more the
-// information "The minutes entered must be less than 60" (negative minutes are taken and lower the hours); then
-// hours that are not a whole number give the plain message "Enter only whole numbers". Nothing after a message.
+// information "The minutes entered must be less than 60", below 0 the information "The minutes entered cannot be
+// below 0"; then hours that are not a whole number give the plain message "Enter only whole numbers", below 0 the
+// information "The hours entered cannot be below 0". Nothing after a message.
 std::optional<double> hoursFromTime(const QString& hours, const QString& minutes, MessageFunnel& messages);
 
 // A line's cost: its rate times its hours, rounded to the cent.
@@ -58,8 +59,8 @@ void setLaborRate(RecordDataset& line, Money rate);
 bool chooseWorkType(Session& session, RecordDataset& line, int lid);
 
 // The warning that refuses the labor line window's OK ("One or more fields not filled!"): no description (no
-// work type chosen), or a technician or work type key below 0. A line without a technician is taken. Empty when
-// the line may be saved.
+// work type chosen), or a technician or work type key below 0. A line without a technician is taken. Then
+// "The hours worked cannot be below 0." for negative hours. Empty when the line may be saved.
 QString laborLineRefusal(const RecordDataset& line);
 // After the checks: the cost from the rate and the hours as they stand (a rate typed by hand included), and the
 // status chosen in the list (its index).
@@ -69,6 +70,9 @@ void settleLaborLine(RecordDataset& line, int statusIndex);
 // when one is active, so cancelling the work order undoes them; each line works at a savepoint of its own. Each
 // shows the labor line window through showWindow, which returns true for OK. The current record dataset is
 // given back as it was.
+
+// A line of negative hours is never saved by these commands, whatever the window let through: the record
+// command's failure, its work undone.
 
 // "&Add...": new lines for the work order, one after another, until the window is cancelled or "Do you want to
 // add another record?" is answered No.

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTime>
 #include <cerrno>
+#include <limits>
 #include <firebird/Interface.h>
 #include <thread>
 
@@ -27,6 +28,8 @@ private slots:
     void badValuesGiveClearErrors();
     void brokenTextIsRefused_data();
     void brokenTextIsRefused();
+    void figuresThatAreNoNumbersAreRefused_data();
+    void figuresThatAreNoNumbersAreRefused();
     void keyViolationIsRecognised();
     void databaseRulesSpeakTheirOwnWords();
     void rowHeldElsewhereGivesConflictNotFreeze();
@@ -118,6 +121,42 @@ void TestDatabaseLayer::badValuesGiveClearErrors()
     // The failed statement leaves the transaction usable and what was written before it intact.
     db.session().commit();
     QCOMPARE(db.session().scalar(QStringLiteral("select count(*) from DEPT where NAME = 'kept'")).toInt(), 1);
+}
+
+void TestDatabaseLayer::figuresThatAreNoNumbersAreRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number as a cost") << "COST" << QVariant(nan);
+    QTest::newRow("infinity as a cost") << "COST" << QVariant(inf);
+    QTest::newRow("minus infinity as a cost") << "COST" << QVariant(-inf);
+    QTest::newRow("not a number as a stock (an integer column)") << "QTY" << QVariant(nan);
+    QTest::newRow("infinity as a stock") << "QTY" << QVariant(inf);
+    QTest::newRow("a float that is not a number") << "COST" << QVariant(std::numeric_limits<float>::quiet_NaN());
+}
+
+void TestDatabaseLayer::figuresThatAreNoNumbersAreRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    test::TestDatabase db;
+    Session& s = db.session();
+    s.execute(QStringLiteral("insert into PARTS (PID, ID, QTY, COST, LEADTIME) values (1, 'P1', 5, 8, 0)"));
+    // As an update and as an insert: refused before the engine sees it, with words the shop can read.
+    for (const QString& sql : {QStringLiteral("update PARTS set %1 = ? where PID = 1"),
+                               QStringLiteral("insert into PARTS (PID, ID, LEADTIME, %1) values (2, 'P2', 0, ?)")}) {
+        try {
+            s.execute(sql.arg(column), {value});
+            QFAIL(qPrintable(QStringLiteral("stored: ") + sql.arg(column)));
+        } catch (const rz::Error& e) {
+            QVERIFY2(e.userMessage().contains(QLatin1String("not a number")), qPrintable(e.userMessage()));
+        }
+    }
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from PARTS")).toInt(), 1);
+    QCOMPARE(s.scalar(QStringLiteral("select QTY from PARTS where PID = 1")).toInt(), 5);
+    QCOMPARE(s.scalar(QStringLiteral("select COST from PARTS where PID = 1")).toDouble(), 8.0);
 }
 
 void TestDatabaseLayer::brokenTextIsRefused_data()

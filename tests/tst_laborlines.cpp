@@ -34,6 +34,9 @@ const QDateTime kNow(QDate(2026, 3, 10), QTime(9, 30, 15));
 const QString kMinutesNotWhole = QStringLiteral("Enter only whole numbers in the minutes field!");
 const QString kMinutesTooMany = QStringLiteral("The minutes entered must be less than 60");
 const QString kHoursNotWhole = QStringLiteral("Enter only whole numbers");
+const QString kMinutesBelowZero = QStringLiteral("The minutes entered cannot be below 0");
+const QString kHoursBelowZero = QStringLiteral("The hours entered cannot be below 0");
+const QString kWorkedBelowZero = QStringLiteral("The hours worked cannot be below 0.");
 const QString kNotFilled = QStringLiteral("One or more fields not filled!");
 
 struct Shop : test::TestShop
@@ -183,6 +186,8 @@ private slots:
     void technicianIsNamedOrLeftEmpty();
     void lineIsRefused_data();
     void lineIsRefused();
+    void negativeHoursAreNeverSaved_data();
+    void negativeHoursAreNeverSaved();
     void waitingLineHoldsTheWorkOrderUntilDone();
     void deletingRunsTheLaborRuleOnly();
     void linesFollowTheWorkOrdersOkOrCancel_data();
@@ -245,8 +250,15 @@ void TestLaborLines::timeWindowTakesWholeHoursAndMinutes_data()
                             << "15" << 2.25 << "" << 0;
     QTest::newRow("59 minutes") << "0"
                                 << "59" << 59 / 60.0 << "" << 0;
-    QTest::newRow("negative minutes lower the hours") << "2"
-                                                      << "-15" << 1.75 << "" << 0;
+    QTest::newRow("negative minutes") << "2"
+                                      << "-15" << 0.0 << kMinutesBelowZero << int(MessageFunnel::Information);
+    QTest::newRow("an hour less 600 minutes") << "1"
+                                              << "-600" << 0.0 << kMinutesBelowZero
+                                              << int(MessageFunnel::Information);
+    QTest::newRow("negative hours") << "-1"
+                                    << "30" << 0.0 << kHoursBelowZero << int(MessageFunnel::Information);
+    QTest::newRow("no hours and no minutes") << "0"
+                                             << "0" << 0.0 << "" << 0;
     QTest::newRow("60 minutes") << "2"
                                 << "60" << 0.0 << kMinutesTooMany << int(MessageFunnel::Information);
     QTest::newRow("minutes that are no number") << "2"
@@ -452,6 +464,8 @@ void TestLaborLines::lineIsRefused_data()
                                  << "1e400"
                                  << "\"Hours\" takes a number: please type digits only, with a full stop before any "
                                     "decimals.";
+    QTest::newRow("hours below 0") << true << "hoursLineEdit"
+                                   << "-9" << kWorkedBelowZero;
     QTest::newRow("rate inf") << true << "rateLineEdit"
                               << "inf"
                               << "\"Rate\" takes a number: please type digits only, with a full stop before any "
@@ -483,6 +497,56 @@ void TestLaborLines::lineIsRefused()
     QCOMPARE(shop.messages.texts(), QStringList{message});
     QCOMPARE(shop.messages.shown()[0].style, int(MessageFunnel::Warning));
     QCOMPARE(shop.lines().size(), 0);
+}
+
+void TestLaborLines::negativeHoursAreNeverSaved_data()
+{
+    QTest::addColumn<bool>("edit"); // false: a new line
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a new line of -9 hours") << false << -9.0 << false;
+    QTest::newRow("a line edited to minus half an hour") << true << -0.5 << false;
+    QTest::newRow("a new line of no hours") << false << 0.0 << true;
+    QTest::newRow("a line edited to no hours") << true << 0.0 << true;
+}
+
+void TestLaborLines::negativeHoursAreNeverSaved()
+{
+    // Whatever a window lets through, the labor commands themselves do not save negative hours: a line of
+    // -9 hours at 16.67 would take 150.03 off the work order as labor.
+    QFETCH(bool, edit);
+    QFETCH(double, hours);
+    QFETCH(bool, saved);
+    Shop shop;
+    shop.run("insert into USEDLABOR (ULID, WORKID, WORKTYPE, DESCRIPTIONX, RATE, HOURS, TOTALCOST, STATUS) "
+             "values (1, 5, 1, 'Brake pads', 40, 2, 80, 1)");
+    shop.data.usedLaborData->refresh();
+    const auto window = [&shop, hours] {
+        RecordDataset& line = *shop.data.usedLaborData;
+        line.setValue(QStringLiteral("WORKTYPE"), 1);
+        line.setValue(QStringLiteral("DESCRIPTIONX"), QStringLiteral("Brake pads"));
+        line.setValue(QStringLiteral("RATE"), 16.67);
+        workorders::setLaborHours(line, hours);
+        workorders::settleLaborLine(line, 0);
+        return true;
+    };
+    if (edit) {
+        workorders::editLaborLine(shop.state, 5, 1, window);
+    } else {
+        shop.messages.answer(false); // no other record
+        workorders::addLaborLines(shop.state, 5, window);
+    }
+    const db::QueryResult lines = shop.lines();
+    if (saved) {
+        QCOMPARE(lines.size(), edit ? 1 : 2);
+        QCOMPARE(lines.value(lines.size() - 1, QStringLiteral("HOURS")).toDouble(), hours);
+        QVERIFY(!shop.messages.texts().contains(kWorkedBelowZero));
+        return;
+    }
+    QCOMPARE(shop.messages.texts().value(0), kWorkedBelowZero);
+    QCOMPARE(lines.size(), 1); // none added
+    QCOMPARE(lines.value(0, QStringLiteral("HOURS")).toDouble(), 2.0);
+    QCOMPARE(lines.value(0, QStringLiteral("TOTALCOST")).toDouble(), 80.0);
 }
 
 void TestLaborLines::waitingLineHoldsTheWorkOrderUntilDone()

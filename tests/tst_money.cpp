@@ -40,6 +40,8 @@ private slots:
     void shown();
     void typedBackWhateverTheLanguage();
     void arithmetic();
+    void sumsStayWithinTheLargestAmount_data();
+    void sumsStayWithinTheLargestAmount();
 };
 
 void TestMoney::fromDouble_data()
@@ -298,6 +300,56 @@ void TestMoney::arithmetic()
     QVERIFY(b.isNegative() && a.isPositive() && Money().isZero());
     const std::vector<Money> charges{Money::fromCents(10), Money::fromCents(20)};
     QCOMPARE(sumOf(charges), Money::fromCents(30));
+}
+
+void TestMoney::sumsStayWithinTheLargestAmount_data()
+{
+    QTest::addColumn<qint64>("a");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<qint64>("b");
+    QTest::addColumn<bool>("held"); // false: refused
+    constexpr qint64 kLargest = Money::kLargestCents;
+    QTest::newRow("up to the largest amount") << kLargest - 1 << "+" << qint64(1) << true;
+    QTest::newRow("a cent beyond it") << kLargest << "+" << qint64(1) << false;
+    QTest::newRow("a cent beyond it below zero") << -kLargest << "-" << qint64(1) << false;
+    QTest::newRow("taking off a debt beyond it") << kLargest << "-" << qint64(-1) << false;
+    QTest::newRow("two large amounts added up") << kLargest / 2 + 1 << "+=" << kLargest / 2 << false;
+    QTest::newRow("two large amounts taken off") << -kLargest / 2 - 1 << "-=" << kLargest / 2 << false;
+    QTest::newRow("the largest amount in both directions") << kLargest << "+" << -kLargest << true;
+}
+
+void TestMoney::sumsStayWithinTheLargestAmount()
+{
+    QFETCH(qint64, a);
+    QFETCH(QString, op);
+    QFETCH(qint64, b);
+    QFETCH(bool, held);
+    const Money x = Money::fromCents(a);
+    const Money y = Money::fromCents(b);
+    const auto compute = [&] {
+        Money r = x;
+        if (op == QLatin1String("+"))
+            return x + y;
+        if (op == QLatin1String("-"))
+            return x - y;
+        if (op == QLatin1String("+="))
+            return r += y;
+        return r -= y;
+    };
+    if (!held) {
+        try {
+            compute();
+            QFAIL("a sum beyond the largest amount was taken");
+        } catch (const rz::Error& e) {
+            QVERIFY2(e.userMessage().contains(QLatin1String("more than the program can hold")),
+                     qPrintable(e.userMessage()));
+        }
+        return;
+    }
+    const Money r = compute();
+    QVERIFY(r.cents() <= Money::kLargestCents && r.cents() >= -Money::kLargestCents);
+    // What is held is stored and read back as the same amount.
+    QCOMPARE(Money::fromStored(r.toVariant()), r);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

@@ -185,6 +185,10 @@ private slots:
     void singleItemsBeforeTheOrderIsReceived();
     void suggestedOrder_data();
     void suggestedOrder();
+    void quantitiesBelowZeroAreRefused_data();
+    void quantitiesBelowZeroAreRefused();
+    void totalsBeyondTheLargestAmountAreRefused_data();
+    void totalsBeyondTheLargestAmountAreRefused();
 };
 
 void TestPurchasing::lifecycle_data()
@@ -649,6 +653,96 @@ void TestPurchasing::suggestedOrder()
     QCOMPARE(items.rows[0], (db::Row{10, ordered, 2.5, 4.0, 1, 0, 0, 0, 0, 0.0, kToday, QTime(0, 0),
                                      QStringLiteral("P10"), QStringLiteral("Belt House"), QStringLiteral("Belts")}));
     QCOMPARE(actions.join(QLatin1Char(',')), QStringLiteral("5,5"));
+}
+
+void TestPurchasing::quantitiesBelowZeroAreRefused_data()
+{
+    QTest::addColumn<bool>("edit"); // false: a new item
+    QTest::addColumn<int>("ordered");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("onOrder"); // of the fan belt, once the order is issued
+    QTest::newRow("a new item of -5") << false << -5 << false << 3;
+    QTest::newRow("an item changed to -1") << true << -1 << false << 3;
+    QTest::newRow("a new item of none") << false << 0 << true << 3;
+    QTest::newRow("an item changed to none") << true << 0 << true << 0;
+}
+
+void TestPurchasing::quantitiesBelowZeroAreRefused()
+{
+    // -5 ordered would put -5 on order when issued and take 5 off the shelf when received.
+    QFETCH(bool, edit);
+    QFETCH(int, ordered);
+    QFETCH(bool, taken);
+    QFETCH(int, onOrder);
+    Shop shop;
+    const QString log = shop.log();
+    const ItemFields item{1, ordered, Money::fromCents(925), Money::fromCents(1500), 1, {}};
+    try {
+        if (edit)
+            QCOMPARE(editItem(shop.s, shop.itemA, item, kUser), OrderOutcome::Done);
+        else
+            QVERIFY(addItem(shop.s, shop.oid, item, kUser) > 0);
+        QVERIFY2(taken, "a quantity below 0 was taken");
+    } catch (const rz::Error& e) {
+        QVERIFY2(!taken, qPrintable(e.userMessage()));
+        QVERIFY2(e.userMessage().contains(QLatin1String("cannot be below 0")), qPrintable(e.userMessage()));
+        QCOMPARE(shop.log(), log);
+    }
+    QVERIFY(!shop.s.inTransaction());
+    // Issued and received, the order moves only what it holds: never a negative figure on order or off the shelf.
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.part(1, "ONORDER").toInt(), onOrder);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.part(1, "ONORDER").toInt(), 0);
+    QCOMPARE(shop.part(1, "QTY").toInt(), 5 + onOrder);
+}
+
+void TestPurchasing::totalsBeyondTheLargestAmountAreRefused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an item that brings the subtotal beyond it") << "item";
+    QTest::newRow("an item changed to bring it beyond") << "edit";
+    QTest::newRow("shipping that brings the grand total beyond it") << "shipping";
+}
+
+void TestPurchasing::totalsBeyondTheLargestAmountAreRefused()
+{
+    // Each figure alone is one the program holds; the order's totals would come to more, and an order whose
+    // stored total cannot be read again cannot be opened.
+    QFETCH(QString, change);
+    Shop shop;
+    const Money large = Money::fromCents(Money::kLargestCents / 2 + 1);
+    const int bigItem = addItem(shop.s, shop.oid, {1, 1, large, large, 1, {}}, kUser);
+    const QString log = shop.log();
+    const auto totals = [&shop] {
+        const db::QueryResult r =
+            shop.s.query(QStringLiteral("select SUBTOTAL, GRANDTOTAL from ORDERS where OID = ?"), {shop.oid});
+        return Money::fromStored(r.rows[0][0]).toPlainString() + QLatin1Char(' ') +
+               Money::fromStored(r.rows[0][1]).toPlainString();
+    };
+    const QString before = totals();
+    try {
+        if (change == QLatin1String("item")) {
+            addItem(shop.s, shop.oid, {2, 1, large, large, 1, {}}, kUser);
+        } else if (change == QLatin1String("edit")) {
+            editItem(shop.s, shop.itemB, {2, 1, large, large, 1, {}}, kUser);
+        } else {
+            OrderFields header = Shop::header(QStringLiteral("PO1"));
+            header.shippingCost = large;
+            editOrder(shop.s, shop.oid, header, kUser);
+        }
+        QFAIL("the order's totals went beyond the largest amount");
+    } catch (const rz::Error& e) {
+        QVERIFY2(e.userMessage().contains(QLatin1String("more than the program can hold")),
+                 qPrintable(e.userMessage()));
+    }
+    QVERIFY(!shop.s.inTransaction());
+    QCOMPARE(totals(), before);
+    QCOMPARE(shop.log(), log);
+    QCOMPARE(shop.count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?")), 3);
+    QCOMPARE(money(shop.s.scalar(QStringLiteral("select COST from ORDERDETAILS where ODID = ?"), {shop.itemB})),
+             QStringLiteral("4.00"));
+    QVERIFY(bigItem > 0);
 }
 
 QTEST_GUILESS_MAIN(TestPurchasing)

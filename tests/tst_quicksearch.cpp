@@ -13,10 +13,11 @@ QString base(const search::Member& m)
     return m.baseStatement;
 }
 
-// The clause of one box: the column in capitals against a pattern with room for the longest text.
+// The clause of one box: the column in capitals against a pattern with room for the longest text, every
+// character of it escaped.
 QString like(const char* field)
 {
-    return QStringLiteral(" upper (%1) like cast(? as varchar(4001))").arg(QLatin1String(field));
+    return QStringLiteral(" upper (%1) like cast(? as varchar(8000)) escape '\\'").arg(QLatin1String(field));
 }
 } // namespace
 
@@ -180,7 +181,8 @@ void TestQuickSearch::statementsRunAndMatch_data()
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("lower case finds upper case") << "smith" << 3 << QStringList{"C1", "C3"};
     QTest::newRow("upper case finds mixed case") << "O'B" << 3 << QStringList{"C2"};
-    QTest::newRow("underscore keeps its wildcard meaning") << "sm_th" << 3 << QStringList{"C1", "C3"};
+    QTest::newRow("an underscore is a plain character") << "sm_th" << 3 << QStringList{};
+    QTest::newRow("a text of wildcards as long as any text") << QString(3999, '%') << 3 << QStringList{};
     QTest::newRow("accented letters") << "müller" << 3 << QStringList{"C4"};
     QTest::newRow("no match") << "zz" << 3 << QStringList{};
     // The pattern is wider than the column it is matched against.

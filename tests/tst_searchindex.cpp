@@ -134,9 +134,10 @@ void TestSearchIndex::pieces_data()
     QTest::newRow("a name") << "SMITH" << QStringList{"SMI", "MIT", "ITH"};
     QTest::newRow("two characters give none") << "SM" << QStringList{};
     QTest::newRow("a piece repeated once") << "AAAA" << QStringList{"AAA"};
-    QTest::newRow("split at %") << "AB%CDE" << QStringList{"CDE"};
-    QTest::newRow("split at _") << "ABCD_EF" << QStringList{"ABC", "BCD"};
-    QTest::newRow("only wildcards") << "%_%" << QStringList{};
+    // The searches take % and _ as typed, and so does the index.
+    QTest::newRow("% is a character") << "AB%CDE" << QStringList{"AB%", "B%C", "%CD", "CDE"};
+    QTest::newRow("_ is a character") << "ABCD_EF" << QStringList{"ABC", "BCD", "CD_", "D_E", "_EF"};
+    QTest::newRow("nothing but % and _") << "%_%" << QStringList{"%_%"};
     QTest::newRow("spaces count") << "A B" << QStringList{"A B"};
     QTest::newRow("characters outside the basic plane are one each") << "X😀YZ" << QStringList{"X😀Y", "😀YZ"};
 }

@@ -134,6 +134,28 @@ QList<std::array<Press, 2>> race(const ServerShop& shop, int rounds,
     return outcomes;
 }
 
+// One part, 2 on hand at 8.00; one order of 3 at 9.25 per round, issued already when the race is receiving.
+QList<int> purchaseOrders(Session& s, bool issued)
+{
+    using namespace rz::purchasing;
+    s.execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
+    s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, LEADTIME, VENID) "
+                             "values (1, 'P1', 'Fan belt', 2, 0, 8, 0, 1)"));
+    QList<int> orders;
+    for (int round = 0; round < kRounds; ++round) {
+        OrderFields header;
+        header.id = QStringLiteral("PO%1").arg(round + 1);
+        header.venid = 1;
+        header.orderDate = kToday;
+        const int oid = createOrder(s, header, 1);
+        addItem(s, oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, 1);
+        if (issued && issueOrder(s, oid, 1) != OrderOutcome::Done)
+            qFatal("an order of the race could not be issued");
+        orders << oid;
+    }
+    return orders;
+}
+
 } // namespace
 
 class TestServerRaces : public QObject
@@ -149,6 +171,8 @@ private slots:
     void samePurchaseOrderFromTwoCounters();
     void backupWhileTheCountersWork();
     void sameEstimateFromTwoCounters();
+    void theSecondCounterIsToldWhatTheFirstDid_data();
+    void theSecondCounterIsToldWhatTheFirstDid();
 
 private:
     Server m_server;
@@ -282,21 +306,7 @@ void TestServerRaces::samePurchaseOrderFromTwoCounters()
     // One part, 2 on hand at 8.00; one order of 3 at 9.25 per round, issued already when the race is receiving.
     ServerShop shop(m_server, QStringLiteral("orders"), 0, kInProgress);
     std::unique_ptr<Session> check = shop.connect();
-    check->execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
-    check->execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, LEADTIME, VENID) "
-                                  "values (1, 'P1', 'Fan belt', 2, 0, 8, 0, 1)"));
-    QList<int> orders;
-    for (int round = 0; round < kRounds; ++round) {
-        OrderFields header;
-        header.id = QStringLiteral("PO%1").arg(round + 1);
-        header.venid = 1;
-        header.orderDate = kToday;
-        const int oid = createOrder(*check, header, 1);
-        addItem(*check, oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, 1);
-        if (receive)
-            QCOMPARE(issueOrder(*check, oid, 1), OrderOutcome::Done);
-        orders << oid;
-    }
+    const QList<int> orders = purchaseOrders(*check, receive);
 
     const auto outcomes = race(shop, kRounds, [&](Session& s, MessageFunnel&, int station, int round) {
         const int oid = orders[round];
@@ -390,6 +400,87 @@ void TestServerRaces::sameEstimateFromTwoCounters()
     QCOMPARE(
         check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = ?"), {int(kInProgress)}).toInt(),
         kRounds);
+}
+
+void TestServerRaces::theSecondCounterIsToldWhatTheFirstDid_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("both issue a purchase order")
+        << "issue"
+        << "This purchase order was issued on another workstation a moment ago; nothing was changed here.";
+    QTest::newRow("both receive a purchase order")
+        << "receive"
+        << "This purchase order was received on another workstation a moment ago; nothing was changed here.";
+    QTest::newRow("both convert an estimate")
+        << "convert"
+        << "This estimate was converted to a work order on another workstation a moment ago; nothing was changed "
+           "here.";
+}
+
+void TestServerRaces::theSecondCounterIsToldWhatTheFirstDid()
+{
+    // The counter that comes second - whether the first had finished or was still at it when it pressed - is not
+    // asked to try again (a retry would only be refused once more): it is told what the other did, and what it
+    // did itself changed nothing.
+    using namespace rz::purchasing;
+    QFETCH(QString, command);
+    QFETCH(QString, told);
+    const bool estimates = command == QLatin1String("convert");
+    const bool receive = command == QLatin1String("receive");
+    ServerShop shop(m_server, QStringLiteral("told"), estimates ? kRounds : 0, kEstimate);
+    std::unique_ptr<Session> check = shop.connect();
+    const QList<int> orders = estimates ? QList<int>() : purchaseOrders(*check, receive);
+
+    std::vector<std::array<QString, 2>> messages(kRounds);
+    const auto outcomes = race(shop, kRounds, [&](Session& s, MessageFunnel&, int station, int round) {
+        QString& message = messages[round][station];
+        try {
+            if (estimates) {
+                if (convertEstimate(s, round + 1) == ConvertOutcome::Converted)
+                    return Press::Done;
+                message = notConvertedText(s, round + 1);
+                return Press::Refused;
+            }
+            const int oid = orders[round];
+            const OrderOutcome o =
+                receive ? receiveOrder(s, oid, {QStringLiteral("INV-%1").arg(round), {}, kToday, kToday}, 10 + station)
+                        : issueOrder(s, oid, 10 + station);
+            if (o == OrderOutcome::Done)
+                return Press::Done;
+            message = changedElsewhereText(s, oid, receive ? kOrdered : kEntered);
+        } catch (const rz::Error& e) {
+            message = e.userMessage();
+        }
+        return Press::Refused;
+    });
+
+    for (int round = 0; round < kRounds; ++round) {
+        const auto& o = outcomes[round];
+        QVERIFY2((o[0] == Press::Done) != (o[1] == Press::Done), qPrintable(QString::number(round)));
+        const QString& loser = messages[round][o[0] == Press::Done ? 1 : 0];
+        QVERIFY2(loser == told, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(loser)));
+    }
+    // Each once, whoever did it: the losing press left no trace.
+    if (estimates) {
+        QCOMPARE(check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = ?"), {int(kInProgress)})
+                     .toInt(),
+                 kRounds);
+        return;
+    }
+    QCOMPARE(check->scalar(QStringLiteral("select QTY from PARTS where PID = 1")).toInt(),
+             receive ? 2 + 3 * kRounds : 2);
+    QCOMPARE(check->scalar(QStringLiteral("select ONORDER from PARTS where PID = 1")).toInt(),
+             receive ? 0 : 3 * kRounds);
+    QCOMPARE(check->scalar(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), receive ? kRounds : 0);
+    QCOMPARE(check->scalar(QStringLiteral("select count(*) from PORDERLOG where ACTION = ?"), {int(kLogIssued)})
+                 .toInt(),
+             kRounds);
+    QCOMPARE(check
+                 ->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"),
+                          {int(receive ? kReceived : kOrdered)})
+                 .toInt(),
+             kRounds);
 }
 
 QTEST_GUILESS_MAIN(TestServerRaces)

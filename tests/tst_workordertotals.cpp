@@ -2,7 +2,9 @@
 // and the status derived from the lines. Every expected figure is written in the tables.
 #include "TestDatabase.h"
 
+#include "core/base/Error.h"
 #include "core/base/Money.h"
+#include "core/workorders/Account.h"
 #include "core/workorders/LineRules.h"
 #include "core/workorders/WorkOrderTotals.h"
 
@@ -42,6 +44,8 @@ private slots:
     void derivedStatus_data();
     void derivedStatus();
     void lineSumsFromTheDatabase();
+    void sumsBeyondTheLargestAmountAreRefused_data();
+    void sumsBeyondTheLargestAmountAreRefused();
     void codeTexts();
 };
 
@@ -315,6 +319,55 @@ void TestWorkOrderTotals::lineSumsFromTheDatabase()
     QCOMPARE(shown(partsLines(s, 99).sum), QStringLiteral("0.00")); // a work order without lines
     QVERIFY(!partsLines(s, 99).waiting);
     QCOMPARE(workorders::derivedStatus(parts, labor, false), int(kWaitingForParts));
+}
+
+void TestWorkOrderTotals::sumsBeyondTheLargestAmountAreRefused_data()
+{
+    // Each figure alone is one the program holds; together they come to more, which once stored could not be
+    // read again.
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("parts and labor of a work order") << "totals";
+    QTest::newRow("the balance of a work order paid back") << "balance";
+    QTest::newRow("the parts lines of a work order") << "lines";
+    QTest::newRow("a debt added to a customer's account") << "account";
+}
+
+void TestWorkOrderTotals::sumsBeyondTheLargestAmountAreRefused()
+{
+    QFETCH(QString, sum);
+    const Money largest = Money::fromCents(Money::kLargestCents);
+    const Money cent = Money::fromCents(1);
+    test::TestDatabase db;
+    Session& s = db.session();
+    const Money debt = -largest + Money::fromCents(5000); // 50.00 short of the largest debt
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (1, 'C1', ?)"), {debt.toVariant()});
+    const Money half = Money::fromCents(Money::kLargestCents / 2 + 100);
+    for (int upid : {1, 2})
+        s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY, TOTALCOST, STATUS) "
+                                 "values (?, 7, 1, 1, ?, 1)"),
+                  {upid, half.toVariant()});
+    try {
+        if (sum == QLatin1String("totals")) {
+            Totals t;
+            computeTotals(t, largest, cent, Money(), kInProgress, 0, 0);
+        } else if (sum == QLatin1String("balance")) {
+            Totals t;
+            t.grandTotal = -largest;
+            t.paid = cent;
+            applyBalanceRule(t);
+        } else if (sum == QLatin1String("lines")) {
+            partsLines(s, 7);
+        } else {
+            updateAccount(s, 1, Money::fromCents(10000)); // 100.00 more owed
+        }
+        QFAIL("the sum was taken");
+    } catch (const rz::Error& e) {
+        QVERIFY2(e.userMessage().contains(QLatin1String("more than the program can hold")),
+                 qPrintable(e.userMessage()));
+    }
+    // The account keeps what it held, and can still be read.
+    QCOMPARE(Money::fromStored(s.scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1"))), debt);
+    QVERIFY(!s.inTransaction());
 }
 
 void TestWorkOrderTotals::codeTexts()

@@ -116,9 +116,6 @@ const QList<CatalogueMember>& members()
     return all;
 }
 
-   return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 bool isZero(const QVariant& v)
 {
     return v.isNull() || v.toDouble() == 0.0;

@@ -6,6 +6,7 @@
 #include "core/data/Numbering.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
+#include "core/db/DbError.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -34,13 +35,30 @@ std::optional<int> orderStatus(Session& s, int oid)
     return r.first().toInt(); // empty counts as Entered
 }
 
-// Claims the order row for this transaction when its status is one of the given ones, setting the new status
-// at once: a second workstation's claim of the same row then waits for this transaction and, once it commits,
-// finds the status changed and changes nothing. Returns whether the row was claimed.
+// Claims the order row for this transaction when its status passes statusTest, writing the assignment (the new
+// status) at once: a second workstation's claim of the same row then waits for this transaction and, once it
+// commits, finds the status changed and changes nothing. Returns whether the row was claimed.
+//
+// The engine tells the waiting claim of the other's commit with an update conflict. The order as it stands now
+// then says what happened: moved on, the claim is simply lost (the caller tells the user what the other
+// workstation did); still as it was, the other workstation holds it yet and the conflict stands.
+bool claimWith(Session& s, int oid, const QString& statusTest, const QString& assignment, QVariantList values)
+{
+    values << oid;
+    try {
+        return s.execute(QStringLiteral("update ORDERS set %1 where OID = ? and (%2)").arg(assignment, statusTest),
+                         values) == 1;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::UpdateConflict ||
+            !s.query(QStringLiteral("select 1 from ORDERS where OID = ? and (%1)").arg(statusTest), {oid}).isEmpty())
+            throw;
+        return false;
+    }
+}
+
 bool claim(Session& s, int oid, const QString& statusTest, int newStatus)
 {
-    return s.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ? and (%1)").arg(statusTest),
-                     {newStatus, oid}) == 1;
+    return claimWith(s, oid, statusTest, QStringLiteral("COMPLETED = ?"), {newStatus});
 }
 
 const QString kIsEntered = QStringLiteral("COMPLETED is null or COMPLETED = 0");
@@ -87,9 +105,7 @@ Part readPart(Session& s, int pid)
 // Locks an item's order for a change of its items while it is Entered: the order cannot be issued meanwhile.
 bool claimEnteredOrderOf(Session& s, int oid)
 {
-    return s.execute(QStringLiteral("update ORDERS set COMPLETED = coalesce(COMPLETED, 0) where OID = ? and (%1)")
-                         .arg(kIsEntered),
-                     {oid}) == 1;
+    return claimWith(s, oid, kIsEntered, QStringLiteral("COMPLETED = coalesce(COMPLETED, 0)"), {});
 }
 
 // An order asks the vendor for goods: a quantity below 0 would take stock off the shelf on receipt and put a
@@ -176,9 +192,7 @@ OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int
 OrderOutcome deleteOrder(Session& session, int oid, int user)
 {
     TransactionGuard guard(session);
-    if (session.execute(
-            QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and (%1)").arg(kIsDeletable),
-            {oid}) != 1)
+    if (!claimWith(session, oid, kIsDeletable, QStringLiteral("COMPLETED = COMPLETED"), {}))
         return refusal(session, oid);
     const QVariant received = session.scalar(
         QStringLiteral("select first 1 1 from ORDERDETAILS d where d.OID = ? and (d.ISRECEIVED = 1 or exists ("
@@ -489,6 +503,32 @@ ItemOutcome issueItem(Session& session, int odid, int user)
     log(session, before->oid, kLogIssued, user, odid);
     guard.commit();
     return ItemOutcome::Done;
+}
+
+QString changedElsewhereText(Session& session, int oid, int statusSeen)
+{
+    const std::optional<int> now = orderStatus(session, oid);
+    const auto told = [](const char* what) {
+        return QStringLiteral("This purchase order was %1 on another workstation a moment ago; nothing was changed "
+                              "here.")
+            .arg(QLatin1String(what));
+    };
+    if (!now)
+        return told("deleted");
+    const auto entered = [](int status) { return status == kEntered || status == kVoidedToo; };
+    if (*now == statusSeen || (entered(*now) && entered(statusSeen)))
+        return told("changed");
+    switch (*now) {
+    case kReceived:
+        return told("received");
+    case kOrdered:
+        return statusSeen == kReceived
+                   ? QStringLiteral("The receipt of this purchase order was reversed on another workstation a moment "
+                                    "ago; nothing was changed here.")
+                   : told("issued");
+    default: // back to Entered from Ordered, or marked voided
+        return told("voided");
+    }
 }
 
 OrderTotals computeTotals(Session& session, int oid)

@@ -73,8 +73,9 @@ struct OrderTotals
 // Every command below works in one transaction of its own (or inside the caller's) and is all or nothing: a
 // refused step or a database error leaves orders, items, receipts, log and stock as they were. A state-changing
 // command first claims the order row with a conditional update on its status, so that a second workstation
-// issuing, voiding or receiving the same order at the same moment is refused instead of counting the goods
-// twice. user is the current worker (WORKER.WID), written to the log and the receipts.
+// issuing, voiding or receiving the same order at the same moment is refused (WrongStatus, nothing changed)
+// instead of counting the goods twice; only while the other workstation still holds the order is the second
+// one's claim refused with the update conflict (rz::Error, "try again"). user is the current worker (WORKER.WID), written to the log and the receipts.
 
 // A new Entered order with the ship-to block of the options and a "created" log row; returns its OID. Throws
 // rz::Error for a blank or taken order number, or no vendor.
@@ -158,6 +159,13 @@ ItemOutcome unreceiveItem(Session& session, int odid, int user);
 
 // Issues one item of an Ordered order that is not yet ordered: its quantity goes on order. Logged.
 ItemOutcome issueItem(Session& session, int odid, int user);
+
+// What the user is told when a command found the order no longer in the status the user saw (statusSeen) when
+// choosing it: the command returned WrongStatus or NotFound because another workstation got there first. Read
+// from the order as it stands now, it says what that workstation did: "This purchase order was received on
+// another workstation a moment ago; nothing was changed here." (issued, received, voided, deleted; the receipt
+// reversed).
+QString changedElsewhereText(Session& session, int oid, int statusSeen);
 
 // The order's totals from its items: the subtotal of ORDERED × COST, less the discount, plus both taxes on the
 // discounted subtotal and the shipping. A discount or tax rate of 0 or less counts as an amount, not a rate.

@@ -352,7 +352,8 @@ void PurchaseWorkspace::deleteOrder()
         Session& s = *m_state.session;
         const int user = m_state.currentUser;
         OrderOutcome outcome = OrderOutcome::Done;
-        switch (statusOf(oid)) {
+        const int status = statusOf(oid);
+        switch (status) {
         case -1:
             return;
         case kVoided:
@@ -376,8 +377,8 @@ void PurchaseWorkspace::deleteOrder()
         }
         if (outcome == OrderOutcome::Refused)
             m_state.messages->inform(kReceivedNotDeleted);
-        else if (outcome == OrderOutcome::WrongStatus)
-            m_state.messages->inform(QStringLiteral("The purchase order was changed meanwhile; nothing was done."));
+        else if (outcome != OrderOutcome::Done)
+            m_state.messages->inform(changedElsewhereText(s, oid, status));
     });
     reread(oid);
 }
@@ -397,8 +398,8 @@ void PurchaseWorkspace::issueOrder()
             return;
         }
         const OrderOutcome outcome = purchasing::issueOrder(*m_state.session, oid, m_state.currentUser);
-        if (outcome == OrderOutcome::WrongStatus)
-            m_state.messages->inform(notEnteredReason(statusOf(oid)));
+        if (outcome != OrderOutcome::Done)
+            m_state.messages->inform(changedElsewhereText(*m_state.session, oid, status));
         issued = outcome == OrderOutcome::Done;
     });
     reread(oid);
@@ -414,7 +415,8 @@ void PurchaseWorkspace::receiveOrder()
     if (oid == 0)
         return;
     attempt([&] {
-        switch (statusOf(oid)) {
+        const int status = statusOf(oid);
+        switch (status) {
         case -1:
         case kReceived:
             return;
@@ -430,9 +432,10 @@ void PurchaseWorkspace::receiveOrder()
         InvoiceWindow window(*m_state.messages, this);
         if (execDialog(window) != QDialog::Accepted)
             return;
+        // The invoice window was open a while: another workstation may have received or voided the order.
         if (purchasing::receiveOrder(*m_state.session, oid, window.invoice(), m_state.currentUser) !=
             OrderOutcome::Done)
-            m_state.messages->inform(QStringLiteral("The purchase order was changed meanwhile; nothing was done."));
+            m_state.messages->inform(changedElsewhereText(*m_state.session, oid, status));
     });
     reread(oid);
 }

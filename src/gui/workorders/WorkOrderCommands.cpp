@@ -191,9 +191,8 @@ void convertEstimate(MainWindow& w)
                                  .arg(number)))
         return;
     try {
-        if (workorders::convertEstimate(*shell.session, workid) == workorders::ConvertOutcome::NotAnEstimate)
-            shell.messages->inform(QStringLiteral("This estimate was converted or changed on another workstation a "
-                                                  "moment ago; nothing was changed here."));
+        if (workorders::convertEstimate(*shell.session, workid) != workorders::ConvertOutcome::Converted)
+            shell.messages->inform(workorders::notConvertedText(*shell.session, workid));
     } catch (const rz::Error& e) {
         shell.messages->warn(e.userMessage());
     }

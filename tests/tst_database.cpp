@@ -10,8 +10,8 @@
 #include <QThread>
 #include <QTime>
 #include <cerrno>
-#include <limits>
 #include <firebird/Interface.h>
+#include <limits>
 #include <thread>
 
 using namespace rz;

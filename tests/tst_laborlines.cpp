@@ -253,8 +253,7 @@ void TestLaborLines::timeWindowTakesWholeHoursAndMinutes_data()
     QTest::newRow("negative minutes") << "2"
                                       << "-15" << 0.0 << kMinutesBelowZero << int(MessageFunnel::Information);
     QTest::newRow("an hour less 600 minutes") << "1"
-                                              << "-600" << 0.0 << kMinutesBelowZero
-                                              << int(MessageFunnel::Information);
+                                              << "-600" << 0.0 << kMinutesBelowZero << int(MessageFunnel::Information);
     QTest::newRow("negative hours") << "-1"
                                     << "30" << 0.0 << kHoursBelowZero << int(MessageFunnel::Information);
     QTest::newRow("no hours and no minutes") << "0"

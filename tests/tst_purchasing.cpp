@@ -7,6 +7,9 @@
 #include "core/base/Money.h"
 #include "core/purchasing/PurchaseOrders.h"
 
+#include <QThread>
+#include <thread>
+
 using namespace rz;
 using namespace rz::purchasing;
 
@@ -172,6 +175,8 @@ private slots:
     void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain_data();
     void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain();
     void aClaimedOrderWaitsForItsClaimer();
+    void aClaimLostWhileWaitingSaysWhatTheOtherDid_data();
+    void aClaimLostWhileWaitingSaysWhatTheOtherDid();
     void totals_data();
     void totals();
     void newOrderTakesTheShipToOfTheOptions();
@@ -354,6 +359,68 @@ void TestPurchasing::aClaimedOrderWaitsForItsClaimer()
     }
     QCOMPARE(shop.run(Step::Issue, *other), OrderOutcome::WrongStatus);
     shop.verify(kIssuedBooks);
+}
+
+void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid_data()
+{
+    QTest::addColumn<Scenario>("before"); // done and committed before both press
+    QTest::addColumn<int>("step");        // what both press
+    QTest::addColumn<int>("seen");        // the status both saw
+    QTest::addColumn<QString>("told");
+    QTest::newRow("issue") << Scenario{} << int(Step::Issue) << int(kEntered)
+                           << "This purchase order was issued on another workstation a moment ago; nothing was "
+                              "changed here.";
+    QTest::newRow("receive") << Scenario{{Step::Issue, kIssuedBooks}} << int(Step::Receive) << int(kOrdered)
+                             << "This purchase order was received on another workstation a moment ago; nothing "
+                                "was changed here.";
+    QTest::newRow("void") << Scenario{{Step::Issue, kIssuedBooks}} << int(Step::Void) << int(kOrdered)
+                          << "This purchase order was voided on another workstation a moment ago; nothing was "
+                             "changed here.";
+    QTest::newRow("reverse the receipt")
+        << Scenario{{Step::Issue, kIssuedBooks}, {Step::Receive, kReceivedBooks}} << int(Step::Reverse)
+        << int(kReceived)
+        << "The receipt of this purchase order was reversed on another workstation a moment ago; nothing was "
+           "changed here.";
+}
+
+void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid()
+{
+    // The other workstation presses while mine still holds the order, and waits; mine then commits. The other
+    // is not asked to try again - its retry would only be refused - but told what mine did, and changes nothing.
+    QFETCH(Scenario, before);
+    QFETCH(int, step);
+    QFETCH(int, seen);
+    QFETCH(QString, told);
+    Shop shop;
+    auto other = shop.db.secondSession();
+    for (const Move& m : before)
+        QCOMPARE(shop.run(m.step, shop.s), OrderOutcome::Done);
+    std::optional<OrderOutcome> theirs;
+    QString error;
+    {
+        TransactionGuard mine(shop.s);
+        QCOMPARE(shop.run(Step(step), shop.s), OrderOutcome::Done);
+        std::thread pressing([&] {
+            try {
+                theirs = shop.run(Step(step), *other);
+            } catch (const rz::Error& e) {
+                error = e.userMessage();
+            }
+        });
+        QThread::msleep(700); // well inside the other's wait for the row
+        mine.commit();
+        pressing.join();
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(theirs);
+    QCOMPARE(*theirs, OrderOutcome::WrongStatus);
+    QCOMPARE(changedElsewhereText(*other, shop.oid, seen), told);
+    const QString log = shop.log();
+    const int qty1 = shop.part(1, "QTY").toInt(), onorder1 = shop.part(1, "ONORDER").toInt();
+    QCOMPARE(shop.run(Step(step), *other), OrderOutcome::WrongStatus); // and so is a retry, changing nothing
+    QCOMPARE(shop.log(), log);
+    QCOMPARE(shop.part(1, "QTY").toInt(), qty1);
+    QCOMPARE(shop.part(1, "ONORDER").toInt(), onorder1);
 }
 
 void TestPurchasing::totals_data()

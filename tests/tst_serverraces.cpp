@@ -473,9 +473,9 @@ void TestServerRaces::theSecondCounterIsToldWhatTheFirstDid()
     QCOMPARE(check->scalar(QStringLiteral("select ONORDER from PARTS where PID = 1")).toInt(),
              receive ? 0 : 3 * kRounds);
     QCOMPARE(check->scalar(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), receive ? kRounds : 0);
-    QCOMPARE(check->scalar(QStringLiteral("select count(*) from PORDERLOG where ACTION = ?"), {int(kLogIssued)})
-                 .toInt(),
-             kRounds);
+    QCOMPARE(
+        check->scalar(QStringLiteral("select count(*) from PORDERLOG where ACTION = ?"), {int(kLogIssued)}).toInt(),
+        kRounds);
     QCOMPARE(check
                  ->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"),
                           {int(receive ? kReceived : kOrdered)})

@@ -219,7 +219,7 @@ void TestLaborLines::hoursAreSplitIntoHoursAndMinutes_data()
     QTest::newRow("1 h 9 typed: 1.15 is a hair below") << 1 + 9 / 60.0 << 1 << 9;
     QTest::newRow("1 h 20 typed: a third of an hour") << 1 + 20 / 60.0 << 1 << 20;
     QTest::newRow("no hours") << 0.0 << 0 << 0;
-    QTest::newRow("a negative half hour: rounded down") << -0.5 << -1 << 30;
+    QTest::newRow("a negative half hour: rounded down, and refused") << -0.5 << -1 << 30;
 }
 
 void TestLaborLines::hoursAreSplitIntoHoursAndMinutes()
@@ -233,6 +233,12 @@ void TestLaborLines::hoursAreSplitIntoHoursAndMinutes()
     QCOMPARE(window.windowTitle(), QStringLiteral("Time"));
     QCOMPARE(shown(window, "hoursLineEdit"), QString::number(wholeHours));
     QCOMPARE(shown(window, "minutesLineEdit"), QString::number(minutes));
+    if (hours < 0) {
+        // Hours an older program stored below 0 are shown as they are, but not taken back.
+        QVERIFY(click(window, "okPushButton") != QDialog::Accepted);
+        QCOMPARE(messages.texts(), QStringList{kHoursBelowZero});
+        return;
+    }
     // Accepted unchanged, whole hours and whole minutes give back the hours they show.
     QCOMPARE(click(window, "okPushButton"), int(QDialog::Accepted));
     QCOMPARE(window.hours(), wholeHours + minutes / 60.0);

@@ -49,7 +49,8 @@ const QList<Search>& searches()
          [](Session& s, const QString& t) { return quick(s, search::Kind::Parts, 1, t, true); }, "DESCRIPTION"},
         {"catalogue list filter",
          [](Session&, const QString& t) {
-             const ListStatement st = catalogueListStatement(Catalogue::Manufacturers, t);
+             const inventory::ListStatement st =
+                 inventory::catalogueListStatement(inventory::Catalogue::Manufacturers, t);
              return std::pair{st.sql, st.params};
          },
          "NAME"},
@@ -79,7 +80,8 @@ const QList<Search>& searches()
 void storeNames(Session& s)
 {
     TransactionGuard guard(s);
-    s.execute(QStringLiteral("insert into ORDERS (OID, ID, COMPLETED) values (1, 'PO-1', 0)"));
+    s.execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
+    s.execute(QStringLiteral("insert into ORDERS (OID, ID, VENID, USERID, COMPLETED) values (1, 'PO-1', 1, 1, 0)"));
     for (int i = 0; i < kNames.size(); ++i) {
         const int key = i + 1;
         const QString& name = kNames[i];
@@ -89,9 +91,11 @@ void storeNames(Session& s)
                                  "values (?, ?, ?, 0, 1, 0, 0)"),
                   {key, QStringLiteral("P%1").arg(key), name});
         s.execute(QStringLiteral("insert into MANUFACTURERS (MID, NAME) values (?, ?)"), {key, name});
-        s.execute(QStringLiteral("insert into ORDERS (OID, ID, SHIPMETHOD, COMPLETED) values (?, ?, ?, 0)"),
+        s.execute(QStringLiteral(
+                      "insert into ORDERS (OID, ID, VENID, USERID, SHIPMETHOD, COMPLETED) values (?, ?, 1, 1, ?, 0)"),
                   {key + 1, QStringLiteral("PO-%1").arg(key + 1), name});
-        s.execute(QStringLiteral("insert into ORDERDETAILS (ODID, OID, DESCRIPTION) values (?, 1, ?)"), {key, name});
+        s.execute(QStringLiteral("insert into ORDERDETAILS (ODID, OID, RECEIVED, DESCRIPTION) values (?, 1, 0, ?)"),
+                  {key, name});
     }
     guard.commit();
 }

@@ -12,6 +12,7 @@
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/Backup.h"
 #include "core/maintenance/BackupRotation.h"
+#include "core/maintenance/FolderCare.h"
 #include "core/reports/DateRange.h"
 #include "report/ReportWriters.h"
 #include "report/Reports.h"
@@ -86,7 +87,8 @@ void usage()
 }
 
 // The engine's lock folder belongs to the data folder, so the program and this tool refuse to open the same
-// database at once.
+// database at once. Before anything else is done in the folder, a restore stopped half-way is finished or
+// undone and what interrupted backups left behind is cleared, as the program's start does.
 bool prepareEngineFor(const QString& folder)
 {
     const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
@@ -94,6 +96,8 @@ bool prepareEngineFor(const QString& folder)
         err() << problem << "\n";
         return false;
     }
+    for (const QString& line : backup::recoverDataFolder(folder))
+        err() << line << "\n";
     return true;
 }
 
@@ -102,11 +106,15 @@ bool prepareEngineFor(const QString& folder)
 bool prepareEngineForDatabase(const QString& file)
 {
     const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    // First the folder's own care, where there is a folder: a restore stopped half-way may have the file aside.
+    const bool folderThere = remote || QFileInfo(QFileInfo(file).absolutePath()).isDir();
+    if (folderThere && !prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return false;
     if (!remote && !QFileInfo::exists(file)) {
         err() << "The database file \"" << file << "\" does not exist.\n";
         return false;
     }
-    return prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath());
+    return true;
 }
 
 // Told to end (SIGTERM, SIGINT, SIGHUP): the work stops at its next step; what it had begun is rolled back and

@@ -5,6 +5,8 @@
 #include "TestShop.h"
 
 #include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Schema.h"
 #include "core/db/Connection.h"
 #include "core/db/Transaction.h"
 #include "core/maintenance/Backup.h"
@@ -137,13 +139,13 @@ ZipEntry manifestEntry(const QList<Listed>& files)
                            {"format", 1},
                            {"created", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                            {"files", list}};
-    return {backup::manifestName().toUtf8(), QJsonDocument(root).toJson()};
+    return {backup::manifestName().toUtf8(), QJsonDocument(root).toJson(), false, -1, 0100644, std::nullopt};
 }
 
 // An honest entry and its line in the list of contents.
 void add(QList<ZipEntry>& entries, QList<Listed>& listed, const QString& name, const QByteArray& data, bool database)
 {
-    entries.append({name.toUtf8(), data});
+    entries.append({name.toUtf8(), data, false, -1, 0100644, std::nullopt});
     listed.append({name, data.size(), sha256(data), database});
 }
 
@@ -252,7 +254,6 @@ struct FolderAndBackup
     QTemporaryDir out;
     QString archive = out.filePath(QStringLiteral("shop.blr"));
     backup::Manifest manifest;
-    QMap<QString, QByteArray> old; // the folder's databases now
 
     FolderAndBackup()
     {
@@ -269,20 +270,12 @@ struct FolderAndBackup
             else
                 makeProbeTable(*s, 1);
         }
-        for (const QString& name : {kData, kDemo})
-            old[name] = test::fileBytes(QDir(folder.dataFolder()).filePath(name));
     }
     QString path(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
-    QByteArray restoredDigest(const QString& name) const
-    {
-        for (const backup::ArchivedFile& f : manifest.files)
-            if (f.name == name)
-                return f.sha256;
-        return {};
-    }
-    // "old", "restored", or what else the two databases are now: by their bytes, or (after a program opened
-    // them, which rewrites their header pages) by what they hold.
-    QString state(bool byContent = false) const
+    // "old", "restored", or what else the two databases are now, by what they hold (their bytes change
+    // whenever the engine opens them, as the restore's checks do): the old DATA.FDB holds row 7, the old
+    // DEMO.FDB a probe table.
+    QString state() const
     {
         QStringList each;
         for (const QString& name : {kData, kDemo}) {
@@ -290,25 +283,16 @@ struct FolderAndBackup
                 each << QStringLiteral("missing");
                 continue;
             }
-            const QByteArray bytes = test::fileBytes(path(name));
-            if (!byContent) {
-                each << (bytes == old[name]                           ? QStringLiteral("old")
-                         : sha256(bytes) == restoredDigest(name) ? QStringLiteral("restored")
-                                                                  : QStringLiteral("other"));
-                continue;
-            }
             try {
                 Session s(db::Connection::attach({path(name), {}}));
                 const bool probe = s.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where "
                                                            "RDB$RELATION_NAME = 'BACKUP_PROBE'"))
                                        .toInt() == 1;
-                if (name == kDemo)
-                    each << (probe ? QStringLiteral("old") : QStringLiteral("restored"));
-                else
-                    each << (s.scalar(QStringLiteral("select count(*) from BACKUP_PROBE where N = 7")).toInt() == 1
-                                 ? QStringLiteral("old")
-                                 : QStringLiteral("restored"));
-            } catch (const rz::Error& e) {
+                bool old = probe;
+                if (name == kData && probe)
+                    old = s.scalar(QStringLiteral("select count(*) from BACKUP_PROBE where N = 7")).toInt() == 1;
+                each << (old ? QStringLiteral("old") : QStringLiteral("restored"));
+            } catch (const rz::Error&) {
                 each << QStringLiteral("unreadable");
             }
         }
@@ -408,7 +392,7 @@ void TestBackupSafety::restoreTakesOnlyThisProgramsDatabases()
         add(zip, listed, escaped, "#!/bin/sh\n", false);
     } else if (how == QLatin1String("link")) {
         const QByteArray target = QFile::encodeName(escaped);
-        zip.append({kData.toUtf8(), target, false, -1, 0120777});
+        zip.append({kData.toUtf8(), target, false, -1, 0120777, std::nullopt});
         listed.append({kData, target.size(), sha256(target), true});
     }
     zip.append(manifestEntry(listed));
@@ -437,12 +421,17 @@ void TestBackupSafety::olderDatabaseOfThisProgramIsRestored()
     QTemporaryDir work;
     const QString older = work.filePath(QStringLiteral("older.fdb"));
     test::copyFreshDatabase(older);
-    {
+    try {
+        // From before the search index and an index; with a table of the shop's own.
         Session s(db::Connection::attach({older, {}}));
-        s.startTransaction();
-        s.execute(QStringLiteral("drop table SEARCHGRAMS"));
-        s.execute(QStringLiteral("create table SHOP_NOTES (N integer)"));
-        s.commit();
+        for (const char* sql : {"drop trigger SG_CUSTOMERS", "drop trigger SG_PARTS", "drop procedure RZ_SEARCHGRAMS",
+                                "drop table SEARCHGRAMS", "create table SHOP_NOTES (N integer)"})
+            s.execute(QLatin1String(sql));
+        s.execute(QStringLiteral("drop index %1").arg(QLatin1String(schema::indexes().front().name)));
+        QVERIFY(!setup::checkSchema(s).isEmpty());
+        QCOMPARE(setup::schemaProblems(s), QStringList());
+    } catch (const rz::Error& e) {
+        QFAIL(qPrintable(e.userMessage() + QLatin1Char(' ') + e.detail()));
     }
     const QByteArray bytes = test::fileBytes(older);
     QList<ZipEntry> zip;
@@ -452,8 +441,9 @@ void TestBackupSafety::olderDatabaseOfThisProgramIsRestored()
     const QString archive = work.filePath(QStringLiteral("older.blr"));
     writeFile(archive, zipOf(zip));
     QVERIFY_DB(backup::PreparedRestore::prepare(archive, shop.folder.dataFolder())->apply());
-    QVERIFY(test::fileBytes(shop.folder.dataFile()) == bytes);
-    QVERIFY(test::fileBytes(shop.folder.demoFile()) == shop.old[kDemo]);
+    QCOMPARE(shop.state(), QStringLiteral("restored/old")); // DEMO.FDB was not in the archive
+    Session s(db::Connection::attach({shop.folder.dataFile(), {}}));
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from SHOP_NOTES")).toInt(), 0);
 }
 
 void TestBackupSafety::stopAtAnyStepLeavesOneWholeState_data()
@@ -527,9 +517,9 @@ void TestBackupSafety::stopAtAnyStepLeavesOneWholeState()
         QCOMPARE(tidied.size(), step == 1 ? 2 : 0);
     } else if (recoveredBy == QLatin1String("admin")) {
         QString out;
-        QCOMPARE(runAdmin({QStringLiteral("check"), shop.path(kData)}, &out), 0);
-        QVERIFY2(out.contains(QStringLiteral("the schema is as expected")) || out.contains(QStringLiteral("difference")),
-                 qPrintable(out));
+        const int exit = runAdmin({QStringLiteral("check"), shop.path(kData)}, &out);
+        // The check itself ran (the probe table is a difference it reports).
+        QVERIFY2(exit == 1 && out.contains(QStringLiteral("table BACKUP_PROBE is not expected")), qPrintable(out));
     } else {
         StartedProgram program;
         QVERIFY(!program.asked());
@@ -540,7 +530,7 @@ void TestBackupSafety::stopAtAnyStepLeavesOneWholeState()
                  qPrintable(program.messages.texts().join(QLatin1Char('\n'))));
         program.window.reset();
     }
-    QCOMPARE(shop.state(recoveredBy != QLatin1String("core")), expected);
+    QCOMPARE(shop.state(), expected);
     QCOMPARE(entries(shop.folder.dataFolder()), (QStringList{kData, kDemo}));
 }
 
@@ -575,7 +565,7 @@ void TestBackupSafety::dataKeptAsideIsNeverAnsweredWithAnEmptyDatabase()
         program.window.reset();
     } else {
         QString said;
-        QCOMPARE(runAdmin({QStringLiteral("check"), folder.dataFile()}, &said), 0);
+        QCOMPARE(runAdmin({QStringLiteral("check"), folder.dataFile()}, &said), 1); // the probe table
         QVERIFY2(said.contains(QStringLiteral("has been put back")), qPrintable(said));
     }
     QCOMPARE(entries(folder.dataFolder()), (QStringList{kData, kDemo}));
@@ -691,7 +681,7 @@ void TestBackupSafety::leftoversOfEarlierRunsAreCleared()
         QCOMPARE(program.window->state(), gui::MainWindow::State::Running);
         program.window.reset();
     } else {
-        QCOMPARE(runAdmin({QStringLiteral("check"), shop.folder.dataFile()}), 0);
+        QCOMPARE(runAdmin({QStringLiteral("check"), shop.folder.dataFile()}), 1); // the probe table
     }
 
     for (const QString& e : leftovers)
@@ -745,7 +735,7 @@ void TestBackupSafety::archiveSizesAreCheckedBeforeUnpacking()
         listed.append({kData, 4096, sha256(zeros.left(4096)), true});
     } else {
         const qint64 petabyte = 1ll << 50;
-        zip.append({kData.toUtf8(), QByteArray(16, 'x'), false, petabyte});
+        zip.append({kData.toUtf8(), QByteArray(16, 'x'), false, petabyte, 0100644, std::nullopt});
         listed.append({kData, petabyte, sha256("x"), true});
     }
     zip.append(manifestEntry(listed));

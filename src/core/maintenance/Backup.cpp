@@ -1,7 +1,7 @@
 #include "core/maintenance/Backup.h"
 
-#include "core/base/Error.h"
 #include "core/base/Catalogue.h"
+#include "core/base/Error.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/Session.h"
@@ -20,12 +20,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -351,8 +353,8 @@ Listing listArchive(const QString& archive)
             throw rz::Error(notOurs(archive), name);
         entries.insert(name, zip.declaredSize()); // libarchive skips the entry's data by itself
     }
-    if (manifestData.isEmpty())
-        throw rz::Error(entries.isEmpty() ? notOurs(archive) : damaged(archive));
+    if (manifestData.isEmpty()) // read to its end without a list of contents: another program's archive
+        throw rz::Error(notOurs(archive));
     Listing listing;
     listing.manifest = parseManifest(manifestData, archive);
     // The list of contents and the archive name the same files with the same sizes.
@@ -620,9 +622,9 @@ void PreparedRestore::apply(const std::function<void(const QString& name)>& afte
             // A damaged or unreadable file is what a restore replaces.
         }
     }
-    QList<RestoredFile> files;
+    QStringList files;
     for (const ArchivedFile& f : m_manifest.files)
-        files.append({f.name, f.size, f.sha256});
+        files << f.name;
     replaceUnderJournal(m_dataFolder, *m_unpacked->dir, files, m_manifest.created, afterEachFile);
     m_applied = true;
 }

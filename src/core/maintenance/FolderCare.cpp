@@ -66,7 +66,7 @@ const QRegularExpression& passingFileName()
 QDateTime processStart()
 {
     return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(kLoaded.time_since_epoch()).count(), QTimeZone::UTC);
+        std::chrono::duration_cast<std::chrono::milliseconds>(kLoaded.time_since_epoch()).count(), Qt::UTC);
 }
 
 QStringList removeLeftovers(const QString& folder, const QDateTime& before)

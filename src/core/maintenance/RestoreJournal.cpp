@@ -67,6 +67,14 @@ bool moveQuietly(const QString& from, const QString& to)
     return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
+// One file a restore puts in place, as it was when the journal was written.
+struct RestoredFile
+{
+    QString name; // DATA.FDB or DEMO.FDB
+    qint64 size = 0;
+    QByteArray sha256; // hex
+};
+
 // What one journal says.
 struct Journal
 {
@@ -282,7 +290,7 @@ QString journalName()
     return QStringLiteral(".rozizoda-journal");
 }
 
-void replaceUnderJournal(const QString& dataFolder, PassingFolder& unpacked, const QList<RestoredFile>& files,
+void replaceUnderJournal(const QString& dataFolder, PassingFolder& unpacked, const QStringList& files,
                          const QDateTime& taken, const std::function<void(const QString& name)>& afterEachFile)
 {
     const QDir folder(dataFolder);
@@ -294,13 +302,20 @@ void replaceUnderJournal(const QString& dataFolder, PassingFolder& unpacked, con
     j.taken = taken;
     j.unpacked = QFileInfo(unpacked.path()).fileName();
     j.kept = QFileInfo(kept.path()).fileName();
-    for (const RestoredFile& f : files) {
-        if (!isRestorableName(f.name))
-            throw rz::Error(QStringLiteral("%1 is not a file of Rozizoda's data; nothing was restored.").arg(f.name));
-        j.files.append({f, exists(folder.filePath(f.name))});
+    for (const QString& name : files) {
+        if (!isRestorableName(name))
+            throw rz::Error(QStringLiteral("%1 is not a file of Rozizoda's data; nothing was restored.").arg(name));
+        // The digest of the file as it is now (the engine rewrites a database's header page whenever it opens
+        // it, as the checks did), so that a recovery knows a whole file from a damaged one.
+        RestoredFile f;
+        f.name = name;
+        f.sha256 = digestOf(unpacked.filePath(name), &f.size);
+        if (f.sha256.isEmpty())
+            throw rz::Error(QStringLiteral("The unpacked %1 cannot be read; nothing was restored.").arg(name));
+        j.files.append({f, exists(folder.filePath(name))});
         // What the journal may finish must be on the disk before the journal is.
-        if (!syncToDisk(unpacked.filePath(f.name)))
-            throw rz::Error(writeProblem(errno, unpacked.filePath(f.name)));
+        if (!syncToDisk(unpacked.filePath(name)))
+            throw rz::Error(writeProblem(errno, unpacked.filePath(name)));
     }
     if (!syncToDisk(unpacked.path()))
         throw rz::Error(writeProblem(errno, unpacked.filePath(QStringLiteral("x"))));
@@ -466,6 +481,7 @@ QStringList recoverInterruptedRestore(const QString& dataFolder)
                                 .arg(name, QDir::toNativeSeparators(dataFolder),
                                      QDir::toNativeSeparators(copies.join(QLatin1Char('\n')))));
         move(copies.first(), current);
+        QDir().rmdir(QFileInfo(copies.first()).absolutePath()); // when nothing else is kept there
         (void)syncToDisk(dataFolder);
         told << QStringLiteral("%1, kept aside by a restore that was interrupted, has been put back in its place.")
                     .arg(name);

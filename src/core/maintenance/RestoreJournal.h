@@ -11,16 +11,8 @@ namespace rz::backup {
 
 class PassingFolder;
 
-// One file a restore puts in place, as the archive's list of contents describes it.
-struct RestoredFile
-{
-    QString name; // DATA.FDB or DEMO.FDB
-    qint64 size = 0;
-    QByteArray sha256; // hex
-};
-
-// Puts the unpacked files (in `unpacked`, a passing folder inside the data folder) in place of the data folder's
-// files of the same names, so that a stop at any moment (a kill, a power cut) leaves a folder that
+// Puts the unpacked files (`files`, DATA.FDB or DEMO.FDB, in `unpacked`, a passing folder inside the data folder)
+// in place of the data folder's files of the same names, so that a stop at any moment (a kill, a power cut) leaves a folder that
 // recoverInterruptedRestore() brings to the whole old state or the whole restored one:
 // 1. a "kept" folder is made beside them;
 // 2. the journal (".rozizoda-journal": the unpacked folder, the kept folder, each file with its size and digest
@@ -32,7 +24,7 @@ struct RestoredFile
 // A failure in step 3 puts every kept file back at once and throws; the unpacked folder stays for another try.
 // The journal is locked while this runs, so that another process's recovery never acts on a restore in progress.
 // afterEachFile is called with each file's name once it is in place.
-void replaceUnderJournal(const QString& dataFolder, PassingFolder& unpacked, const QList<RestoredFile>& files,
+void replaceUnderJournal(const QString& dataFolder, PassingFolder& unpacked, const QStringList& files,
                          const QDateTime& taken, const std::function<void(const QString& name)>& afterEachFile = {});
 
 // Brings a restore that was stopped half-way to an end: with the journal of a complete restore, only its

@@ -69,10 +69,10 @@ quint32 crc32(const QByteArray& bytes)
 struct ZipEntry
 {
     QByteArray name;
-    QByteArray stored;       // the bytes in the archive: the data itself, or a raw deflate stream
+    QByteArray stored; // the bytes in the archive: the data itself, or a raw deflate stream
     bool deflated = false;
-    qint64 declared = -1;    // the size the archive declares; -1: the data's true size
-    quint32 mode = 0100644;  // a Unix file type and mode (0120777: a link)
+    qint64 declared = -1;       // the size the archive declares; -1: the data's true size
+    quint32 mode = 0100644;     // a Unix file type and mode (0120777: a link)
     std::optional<quint32> crc; // the data's CRC-32; unset: that of `stored`
 };
 
@@ -100,7 +100,8 @@ QByteArray zipOf(const QList<ZipEntry>& entries)
         const quint32 offset = quint32(z.size());
         const auto common = [&](QByteArray& b) {
             le16(b, big ? 45 : 20), le16(b, 0x0800), le16(b, e.deflated ? 8 : 0), le16(b, 0), le16(b, 0x5A21);
-            le32(b, crc), le32(b, big ? 0xFFFFFFFFu : quint32(e.stored.size())), le32(b, big ? 0xFFFFFFFFu : quint32(size));
+            le32(b, crc), le32(b, big ? 0xFFFFFFFFu : quint32(e.stored.size())),
+                le32(b, big ? 0xFFFFFFFFu : quint32(size));
             le16(b, quint32(e.name.size())), le16(b, quint32(extra.size()));
         };
         le32(z, 0x04034b50);
@@ -203,7 +204,9 @@ qint64 bytesWritten()
 
 int modeOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -349,14 +352,22 @@ void TestBackupSafety::restoreTakesOnlyThisProgramsDatabases_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("random bytes listed as no database") << "garbage" << "DATA.FDB in the backup did not pass the check";
-    QTest::newRow("another program's Firebird database") << "foreign" << "DATA.FDB in the backup is not a database of";
-    QTest::newRow("this program's tables without their first rows") << "bare" << "is not a database of Rozizoda";
-    QTest::newRow("an extra script beside the databases") << "autorun" << "autorun.sh, which is not one of";
-    QTest::newRow("a database under another name") << "lower case" << "data.fdb, which is not one of";
-    QTest::newRow("a name that climbs out of the folder") << "climbs" << "is not a backup of Rozizoda";
-    QTest::newRow("a name from the root") << "absolute" << "is not a backup of Rozizoda";
-    QTest::newRow("a link in place of DATA.FDB") << "link" << "is damaged or incomplete";
+    QTest::newRow("random bytes listed as no database") << "garbage"
+                                                        << "DATA.FDB in the backup did not pass the check";
+    QTest::newRow("another program's Firebird database") << "foreign"
+                                                         << "DATA.FDB in the backup is not a database of";
+    QTest::newRow("this program's tables without their first rows") << "bare"
+                                                                    << "is not a database of Rozizoda";
+    QTest::newRow("an extra script beside the databases") << "autorun"
+                                                          << "autorun.sh, which is not one of";
+    QTest::newRow("a database under another name") << "lower case"
+                                                   << "data.fdb, which is not one of";
+    QTest::newRow("a name that climbs out of the folder") << "climbs"
+                                                          << "is not a backup of Rozizoda";
+    QTest::newRow("a name from the root") << "absolute"
+                                          << "is not a backup of Rozizoda";
+    QTest::newRow("a link in place of DATA.FDB") << "link"
+                                                 << "is damaged or incomplete";
 }
 
 // Whatever an archive holds besides this program's two sound databases, the restore refuses before it replaces
@@ -448,28 +459,61 @@ void TestBackupSafety::olderDatabaseOfThisProgramIsRestored()
 
 void TestBackupSafety::stopAtAnyStepLeavesOneWholeState_data()
 {
-    QTest::addColumn<int>("step"); // the process ends after this step; 0: it runs to its end
-    QTest::addColumn<QString>("damaged"); // a restored file damaged after the stop: "unpacked" or "placed" DEMO.FDB
+    QTest::addColumn<int>("step");            // the process ends after this step; 0: it runs to its end
+    QTest::addColumn<QString>("damaged");     // a restored file damaged after the stop: "unpacked" or "placed" DEMO.FDB
     QTest::addColumn<QString>("recoveredBy"); // "core", "admin" (a command of the tool), "start" (the program)
     QTest::addColumn<QString>("expected");
-    QTest::newRow("after the kept folder was made") << 1 << "" << "core" << "old";
-    QTest::newRow("after the journal was written") << 2 << "" << "core" << "restored";
-    QTest::newRow("after DATA.FDB was moved aside") << 3 << "" << "core" << "restored";
-    QTest::newRow("after DATA.FDB was moved aside, at the program's start") << 3 << "" << "start" << "restored";
-    QTest::newRow("after DATA.FDB was moved aside, by an admin command") << 3 << "" << "admin" << "restored";
-    QTest::newRow("after the restored DATA.FDB was placed") << 4 << "" << "core" << "restored";
-    QTest::newRow("after DEMO.FDB was moved aside") << 5 << "" << "core" << "restored";
-    QTest::newRow("after the restored DEMO.FDB was placed") << 6 << "" << "core" << "restored";
-    QTest::newRow("after the names were forced to the disk") << 7 << "" << "core" << "restored";
-    QTest::newRow("after the journal was marked complete") << 8 << "" << "core" << "restored";
-    QTest::newRow("after the unpacked folder was removed") << 9 << "" << "admin" << "restored";
-    QTest::newRow("after the kept folder was removed") << 10 << "" << "core" << "restored";
-    QTest::newRow("after the journal was removed") << 11 << "" << "core" << "restored";
-    QTest::newRow("DATA.FDB moved aside, the unpacked DEMO.FDB damaged since") << 3 << "unpacked" << "core" << "old";
-    QTest::newRow("DATA.FDB moved aside, the unpacked DEMO.FDB damaged, at the program's start")
-        << 3 << "unpacked" << "start" << "old";
-    QTest::newRow("both placed, the restored DEMO.FDB damaged since") << 6 << "placed" << "admin" << "old";
-    QTest::newRow("not stopped") << 0 << "" << "core" << "restored";
+    QTest::newRow("after the kept folder was made") << 1 << ""
+                                                    << "core"
+                                                    << "old";
+    QTest::newRow("after the journal was written") << 2 << ""
+                                                   << "core"
+                                                   << "restored";
+    QTest::newRow("after DATA.FDB was moved aside") << 3 << ""
+                                                    << "core"
+                                                    << "restored";
+    QTest::newRow("after DATA.FDB was moved aside, at the program's start") << 3 << ""
+                                                                            << "start"
+                                                                            << "restored";
+    QTest::newRow("after DATA.FDB was moved aside, by an admin command") << 3 << ""
+                                                                         << "admin"
+                                                                         << "restored";
+    QTest::newRow("after the restored DATA.FDB was placed") << 4 << ""
+                                                            << "core"
+                                                            << "restored";
+    QTest::newRow("after DEMO.FDB was moved aside") << 5 << ""
+                                                    << "core"
+                                                    << "restored";
+    QTest::newRow("after the restored DEMO.FDB was placed") << 6 << ""
+                                                            << "core"
+                                                            << "restored";
+    QTest::newRow("after the names were forced to the disk") << 7 << ""
+                                                             << "core"
+                                                             << "restored";
+    QTest::newRow("after the journal was marked complete") << 8 << ""
+                                                           << "core"
+                                                           << "restored";
+    QTest::newRow("after the unpacked folder was removed") << 9 << ""
+                                                           << "admin"
+                                                           << "restored";
+    QTest::newRow("after the kept folder was removed") << 10 << ""
+                                                       << "core"
+                                                       << "restored";
+    QTest::newRow("after the journal was removed") << 11 << ""
+                                                   << "core"
+                                                   << "restored";
+    QTest::newRow("DATA.FDB moved aside, the unpacked DEMO.FDB damaged since") << 3 << "unpacked"
+                                                                               << "core"
+                                                                               << "old";
+    QTest::newRow("DATA.FDB moved aside, the unpacked DEMO.FDB damaged, at the program's start") << 3 << "unpacked"
+                                                                                                 << "start"
+                                                                                                 << "old";
+    QTest::newRow("both placed, the restored DEMO.FDB damaged since") << 6 << "placed"
+                                                                      << "admin"
+                                                                      << "old";
+    QTest::newRow("not stopped") << 0 << ""
+                                 << "core"
+                                 << "restored";
 }
 
 // A restore ended at any step (a kill, a power cut) is brought to the whole old state or the whole restored one
@@ -498,7 +542,8 @@ void TestBackupSafety::stopAtAnyStepLeavesOneWholeState()
 
     const QDir folder(shop.folder.dataFolder());
     if (damaged == QLatin1String("unpacked")) {
-        const QStringList unpacked = folder.entryList({QStringLiteral(".rozizoda-restore-*")}, QDir::Dirs | QDir::Hidden);
+        const QStringList unpacked =
+            folder.entryList({QStringLiteral(".rozizoda-restore-*")}, QDir::Dirs | QDir::Hidden);
         QCOMPARE(unpacked.size(), 1);
         test::damageDatabase(folder.filePath(unpacked.first() + QStringLiteral("/DEMO.FDB")),
                              QStringLiteral("first pages only"));
@@ -524,9 +569,10 @@ void TestBackupSafety::stopAtAnyStepLeavesOneWholeState()
         StartedProgram program;
         QVERIFY(!program.asked());
         QCOMPARE(program.window->state(), gui::MainWindow::State::Running);
-        QVERIFY2(program.messages.texts().join(QLatin1Char(' ')).contains(
-                     expected == QLatin1String("old") ? QStringLiteral("has been undone")
-                                                      : QStringLiteral("has been finished")),
+        QVERIFY2(program.messages.texts()
+                     .join(QLatin1Char(' '))
+                     .contains(expected == QLatin1String("old") ? QStringLiteral("has been undone")
+                                                                : QStringLiteral("has been finished")),
                  qPrintable(program.messages.texts().join(QLatin1Char('\n'))));
         program.window.reset();
     }
@@ -643,8 +689,7 @@ void TestBackupSafety::leftoversOfEarlierRunsAreCleared()
     QCOMPARE(inUse.size(), 1);
 
     const QStringList leftovers{QStringLiteral(".rozizoda-restore-Qw3rTy/DATA.FDB"),
-                                QStringLiteral(".rozizoda-kept-EmPty0/"),
-                                QStringLiteral(".rozizoda-journal.new-4242")};
+                                QStringLiteral(".rozizoda-kept-EmPty0/"), QStringLiteral(".rozizoda-journal.new-4242")};
     const QStringList leftoversThere{QStringLiteral(".shop.blr-x1Y2z3.partial"),
                                      QStringLiteral(".rozizoda-check-Zz9Yy8/DEMO.FDB")};
     const QStringList others{QStringLiteral("notes.partial"), QStringLiteral(".rozizoda-check-notours"),
@@ -708,9 +753,12 @@ void TestBackupSafety::archiveSizesAreCheckedBeforeUnpacking_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("the list of contents smaller than the file") << "listed smaller" << "is damaged or incomplete";
-    QTest::newRow("a file that grows past its declared size") << "grows" << "is damaged or incomplete";
-    QTest::newRow("more than the free space") << "huge" << "free space";
+    QTest::newRow("the list of contents smaller than the file") << "listed smaller"
+                                                                << "is damaged or incomplete";
+    QTest::newRow("a file that grows past its declared size") << "grows"
+                                                              << "is damaged or incomplete";
+    QTest::newRow("more than the free space") << "huge"
+                                              << "free space";
 }
 
 // An archive whose declared sizes disagree with its list of contents, whose data unpacks to more than it

@@ -2,8 +2,8 @@
 
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
-#include "core/data/Schema.h"
 #include "core/data/RunningTotals.h"
+#include "core/data/Schema.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
@@ -76,7 +76,7 @@ void writeInitialContent(Session& s)
 {
     TransactionGuard guard(s);
     s.execute(QStringLiteral("insert into SETTINGS (MCODE, MSET) values (100, 1)"));
-    s.execute(searchindex::completeMarkerStatement()); // a new database's search index holds every row it has
+    s.execute(searchindex::completeMarkerStatement());   // a new database's search index holds every row it has
     s.execute(runningtotals::completeMarkerStatement()); // and its running totals count every row: none
     s.execute(QStringLiteral(
                   "insert into OPTIONS (COMPANYNAME, PRECUSTOMERS, LENCUSTOMERS, PREVENDORS, LENVENDORS, PREPARTS, "
@@ -244,7 +244,7 @@ QList<Difference> differences(Session& s)
                 other(QStringLiteral("column %1.%2 is %3, expected %4").arg(name, col, got, c.sqlType()));
             if ((r[5].toInt() != 0) != c.notNull)
                 other(QStringLiteral("column %1.%2 should %3 NOT NULL")
-                             .arg(name, col, c.notNull ? QStringLiteral("be") : QStringLiteral("not be")));
+                          .arg(name, col, c.notNull ? QStringLiteral("be") : QStringLiteral("not be")));
         }
         for (auto it = have.begin(); it != have.end(); ++it)
             if (!expectedCols.contains(it.key()))
@@ -252,8 +252,7 @@ QList<Difference> differences(Session& s)
     }
     for (auto it = actual.begin(); it != actual.end(); ++it)
         if (!expectedTables.contains(it.key()))
-            diffs.append(
-                {Difference::ExtraTable, QStringLiteral("table %1 is not expected").arg(it.key()), it.key()});
+            diffs.append({Difference::ExtraTable, QStringLiteral("table %1 is not expected").arg(it.key()), it.key()});
 
     const db::QueryResult pks = s.query(
         QStringLiteral("select trim(rc.RDB$RELATION_NAME), trim(seg.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS rc "

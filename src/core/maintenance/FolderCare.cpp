@@ -73,22 +73,23 @@ QStringList removeLeftovers(const QString& folder, const QDateTime& before)
 {
     QStringList removed;
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden |
+                                                                                QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         const QString name = e.fileName();
         if (e.isSymLink() || e.lastModified() >= before)
             continue;
         const bool unpacked = e.isDir() && unpackedFolderName().match(name).hasMatch();
-        const bool keptEmpty = e.isDir() && keptFolderName().match(name).hasMatch() &&
-                               QDir(e.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                  QDir::NoDotAndDotDot);
+        const bool keptEmpty =
+            e.isDir() && keptFolderName().match(name).hasMatch() &&
+            QDir(e.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         const bool passing = e.isFile() && passingFileName().match(name).hasMatch();
         if (!unpacked && !keptEmpty && !passing)
             continue;
         if (markedInUse(e.absoluteFilePath()))
             continue;
-        const bool gone = e.isDir() ? QDir(e.absoluteFilePath()).removeRecursively() : QFile::remove(e.absoluteFilePath());
+        const bool gone =
+            e.isDir() ? QDir(e.absoluteFilePath()).removeRecursively() : QFile::remove(e.absoluteFilePath());
         if (gone)
             removed << name;
     }

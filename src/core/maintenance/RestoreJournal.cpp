@@ -52,7 +52,9 @@ bool isPassingFolderName(const QString& name, const QString& purpose)
 
 bool exists(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
@@ -183,7 +185,8 @@ std::unique_ptr<JournalHandle> writeJournal(const QString& dataFolder, const Jou
     // link() refuses a name that is taken; a file system without links gets a rename after a look.
     if (::link(encoded(passing).constData(), encoded(path).constData()) == 0) {
         ::unlink(encoded(passing).constData());
-    } else if (errno == EEXIST || exists(path) || std::rename(encoded(passing).constData(), encoded(path).constData()) != 0) {
+    } else if (errno == EEXIST || exists(path) ||
+               std::rename(encoded(passing).constData(), encoded(path).constData()) != 0) {
         ::unlink(encoded(passing).constData());
         throw rz::Error(QStringLiteral("Another restore into %1 has not finished; nothing was changed.")
                             .arg(QDir::toNativeSeparators(dataFolder)));
@@ -243,7 +246,9 @@ std::unique_ptr<JournalHandle> lockJournal(const QString& path, bool* running)
         return nullptr;
     }
     // Still the file under that name (its writer may have finished and removed it meanwhile).
-    struct stat open{}, named{};
+    struct stat open
+    {
+    }, named{};
     if (::fstat(fd, &open) != 0 || ::lstat(encoded(path).constData(), &named) != 0 || open.st_ino != named.st_ino ||
         open.st_dev != named.st_dev)
         return nullptr;

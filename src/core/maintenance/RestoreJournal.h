@@ -12,8 +12,8 @@ namespace rz::backup {
 class PassingFolder;
 
 // Puts the unpacked files (`files`, DATA.FDB or DEMO.FDB, in `unpacked`, a passing folder inside the data folder)
-// in place of the data folder's files of the same names, so that a stop at any moment (a kill, a power cut) leaves a folder that
-// recoverInterruptedRestore() brings to the whole old state or the whole restored one:
+// in place of the data folder's files of the same names, so that a stop at any moment (a kill, a power cut) leaves a
+// folder that recoverInterruptedRestore() brings to the whole old state or the whole restored one:
 // 1. a "kept" folder is made beside them;
 // 2. the journal (".rozizoda-journal": the unpacked folder, the kept folder, each file with its size and digest
 //    and whether the data folder had one) is written and, with every unpacked file and the folder's names,

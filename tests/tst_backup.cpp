@@ -56,7 +56,8 @@ QStringList entries(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QStringLiteral(".lock"));
-    names.removeAll(QStringLiteral(".last-backup")); // the record of the last good backup, for the Main tab
+    names.removeAll(QStringLiteral(".last-backup"));    // the record of the last good backup, for the Main tab
+    names.removeAll(QStringLiteral(".backup-folders")); // where backups went, whose leftovers the start clears
     return names;
 }
 

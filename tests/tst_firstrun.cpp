@@ -97,6 +97,7 @@ private slots:
     void dataFolderIsMadeOnlyWhereItIsNew_data();
     void dataFolderIsMadeOnlyWhereItIsNew();
     void newDatabaseNeverTakesTheNameOfAFileThatIsThere();
+    void dataKeptAsideByARestoreIsNotReplaced();
 
 private:
     ScriptedMessages m_messages;
@@ -400,6 +401,29 @@ void TestFirstRun::newDatabaseNeverTakesTheNameOfAFileThatIsThere()
     }
     QCOMPARE(test::fileBytes(path), before);
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("DATA.FDB")});
+}
+
+// DATA.FDB missing while a restore that did not finish kept it aside: the user is told where it is, and no empty
+// database is offered or made in its place.
+void TestFirstRun::dataKeptAsideByARestoreIsNotReplaced()
+{
+    QTemporaryDir documents;
+    const QString folder = datafolder::dataFolderUnder(documents.path());
+    layOut(folder, {QStringLiteral("DEMO.FDB")});
+    const QString kept = QDir(folder).filePath(QStringLiteral(".rozizoda-kept-Ab12Cd"));
+    layOut(kept, {QStringLiteral("DATA.FDB=junk")}); // the shop's data, as far as this test cares
+    m_messages.answer(true);                         // were the empty database offered, it would be taken
+
+    bool result = true;
+    QVERIFY_DB(result = setup::prepareDataFolder(folder, true, smallDemo(), m_messages));
+
+    QVERIFY(!result);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().style, int(MessageFunnel::Warning));
+    QVERIFY2(m_messages.texts().first().contains(QDir(kept).filePath(QStringLiteral("DATA.FDB"))),
+             qPrintable(m_messages.texts().first()));
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("DEMO.FDB")});
+    QCOMPARE(test::fileBytes(QDir(kept).filePath(QStringLiteral("DATA.FDB"))), QByteArray(50000, '\x5a'));
 }
 
 QTEST_MAIN(TestFirstRun)

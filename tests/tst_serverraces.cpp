@@ -66,7 +66,7 @@ class ServerShop
 {
 public:
     ServerShop(const Server& server, const QString& name, int orders, int status)
-        : m_server(server), m_path(server.folder + QLatin1Char('/') + name + QStringLiteral(".fdb"))
+        : m_server(server), m_path(server.folder + QLatin1Char('/') + name + QStringLiteral(".FDB"))
     {
         QFile::remove(m_path);
         test::copyFreshDatabase(m_path);
@@ -341,7 +341,7 @@ void TestServerRaces::backupWhileTheCountersWork()
 {
     // The server has the database open and a counter commits customers one after another while the backup of
     // the server's folder runs on the server machine.
-    ServerShop shop(m_server, QStringLiteral("backup"), 0, kInProgress);
+    ServerShop shop(m_server, QStringLiteral("DATA"), 0, kInProgress); // a restore takes the program's names only
     std::atomic<bool> stop = false;
     std::atomic<int> committed = 0;
     std::thread counter([&] {
@@ -377,7 +377,7 @@ void TestServerRaces::backupWhileTheCountersWork()
     const QString restored = out.filePath(QStringLiteral("restored"));
     QDir().mkpath(restored);
     backup::PreparedRestore::prepare(out.filePath(QStringLiteral("shop.blr")), restored, {})->apply();
-    Session copy(db::Connection::attach({restored + QStringLiteral("/backup.fdb"), {}}));
+    Session copy(db::Connection::attach({restored + QStringLiteral("/DATA.FDB"), {}}));
     QVERIFY(copy.scalar(QStringLiteral("select count(*) from CUSTOMERS where CID > 1")).toInt() >= before);
     QCOMPARE(setup::checkSchema(copy), QStringList{});
 }

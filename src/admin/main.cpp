@@ -12,6 +12,7 @@
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/Backup.h"
 #include "core/maintenance/BackupRotation.h"
+#include "core/maintenance/FolderCare.h"
 #include "core/reports/DateRange.h"
 #include "report/ReportWriters.h"
 #include "report/Reports.h"
@@ -70,8 +71,10 @@ void usage()
              "      are removed, other files never. A failure keeps every older archive and is recorded in the data\n"
              "      folder for the program's Main tab until an automatic backup passes again.\n"
              "  rozizoda-admin restore FILE [FOLDER]\n"
-             "      Checks the archive FILE and validates its databases, then replaces the data folder's files\n"
-             "      by them (the program must be closed); on any failure the data folder stays as it was.\n"
+             "      Checks the archive FILE (only DATA.FDB and DEMO.FDB, each a sound database of this program's\n"
+             "      schema), then replaces the data folder's files by them (the program must be closed); on any\n"
+             "      failure the data folder stays as it was, and a restore stopped half-way is finished or undone\n"
+             "      by the next command or start.\n"
              "  rozizoda-admin report NAME [--from YYYY-MM-DD --to YYYY-MM-DD] [--database FILE]\n"
              "                        --output FILE.(pdf|html|txt|odt)\n"
              "      Writes a report of the report list (default database: DATA.FDB of the data folder). The\n"
@@ -86,7 +89,8 @@ void usage()
 }
 
 // The engine's lock folder belongs to the data folder, so the program and this tool refuse to open the same
-// database at once.
+// database at once. Before anything else is done in the folder, a restore stopped half-way is finished or
+// undone and what interrupted backups left behind is cleared, as the program's start does.
 bool prepareEngineFor(const QString& folder)
 {
     const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
@@ -94,6 +98,8 @@ bool prepareEngineFor(const QString& folder)
         err() << problem << "\n";
         return false;
     }
+    for (const QString& line : backup::recoverDataFolder(folder))
+        err() << line << "\n";
     return true;
 }
 
@@ -102,11 +108,15 @@ bool prepareEngineFor(const QString& folder)
 bool prepareEngineForDatabase(const QString& file)
 {
     const bool remote = db::ConnectionTarget{file, {}}.isRemote();
+    // First the folder's own care, where there is a folder: a restore stopped half-way may have the file aside.
+    const bool folderThere = remote || QFileInfo(QFileInfo(file).absolutePath()).isDir();
+    if (folderThere && !prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath()))
+        return false;
     if (!remote && !QFileInfo::exists(file)) {
         err() << "The database file \"" << file << "\" does not exist.\n";
         return false;
     }
-    return prepareEngineFor(remote ? datafolder::dataFolder() : QFileInfo(file).absolutePath());
+    return true;
 }
 
 // Told to end (SIGTERM, SIGINT, SIGHUP): the work stops at its next step; what it had begun is rolled back and

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -109,6 +110,26 @@ BackupFailure lastBackupFailure(const QString& folder)
 void clearBackupFailure(const QString& folder)
 {
     QFile::remove(failureRecord(folder));
+}
+
+QString passingFolderPrefix(const QString& purpose)
+{
+    return QStringLiteral(".rozizoda-%1-").arg(purpose);
+}
+
+QStringList keptCopies(const QString& folder, const QString& fileName)
+{
+    QStringList copies;
+    const QDir dir(folder);
+    const QStringList kept =
+        dir.entryList({passingFolderPrefix(QStringLiteral("kept")) + QLatin1Char('*')},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : kept) {
+        const QFileInfo copy(dir.filePath(name + QLatin1Char('/') + fileName));
+        if (copy.isFile() && !copy.isSymLink())
+            copies << copy.absoluteFilePath();
+    }
+    return copies;
 }
 
 } // namespace rz::datafolder

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace rz::datafolder {
 
@@ -33,5 +34,15 @@ struct BackupFailure
 void recordBackupFailure(const QString& folder, const QDateTime& when, const QString& reason);
 BackupFailure lastBackupFailure(const QString& folder);
 void clearBackupFailure(const QString& folder);
+
+// The folders the backup and the restore make in the data folder (and beside an archive) while they work, named
+// ".rozizoda-<purpose>-" and six random characters: "check" (an archive unpacked for its check), "restore" (an
+// archive unpacked for a restore), "kept" (the files a restore replaces, kept until it is complete). The dot
+// keeps them out of every backup.
+QString passingFolderPrefix(const QString& purpose);
+
+// The copies of a data folder's file (DATA.FDB, DEMO.FDB) that a restore keeps aside in its "kept" folders,
+// full paths; empty when there are none.
+QStringList keptCopies(const QString& folder, const QString& fileName);
 
 } // namespace rz::datafolder

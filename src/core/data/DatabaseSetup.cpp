@@ -2,8 +2,8 @@
 
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
-#include "core/data/Schema.h"
 #include "core/data/RunningTotals.h"
+#include "core/data/Schema.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
@@ -76,7 +76,7 @@ void writeInitialContent(Session& s)
 {
     TransactionGuard guard(s);
     s.execute(QStringLiteral("insert into SETTINGS (MCODE, MSET) values (100, 1)"));
-    s.execute(searchindex::completeMarkerStatement()); // a new database's search index holds every row it has
+    s.execute(searchindex::completeMarkerStatement());   // a new database's search index holds every row it has
     s.execute(runningtotals::completeMarkerStatement()); // and its running totals count every row: none
     s.execute(QStringLiteral(
                   "insert into OPTIONS (COMPANYNAME, PRECUSTOMERS, LENCUSTOMERS, PREVENDORS, LENVENDORS, PREPARTS, "
@@ -196,9 +196,21 @@ QStringList addMissingIndexes(Session& session)
     return made;
 }
 
-QStringList checkSchema(Session& s)
+namespace {
+
+// One difference between a database and the declared schema, and of what kind it is.
+struct Difference
 {
-    QStringList diffs;
+    enum Kind { Other, MissingTable, MissingIndex, ExtraTable };
+    Kind kind;
+    QString text;
+    QString table;
+};
+
+QList<Difference> differences(Session& s)
+{
+    QList<Difference> diffs;
+    const auto other = [&diffs](const QString& text) { diffs.append({Difference::Other, text, {}}); };
     const db::QueryResult cols = s.query(QStringLiteral(
         "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, "
         "coalesce(f.RDB$CHARACTER_LENGTH, 0), coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
@@ -214,7 +226,7 @@ QStringList checkSchema(Session& s)
         const QString name = QLatin1String(t.name);
         expectedTables.insert(name);
         if (!actual.contains(name)) {
-            diffs << QStringLiteral("table %1 is missing").arg(name);
+            diffs.append({Difference::MissingTable, QStringLiteral("table %1 is missing").arg(name), name});
             continue;
         }
         const auto& have = actual[name];
@@ -223,24 +235,24 @@ QStringList checkSchema(Session& s)
             const QString col = QLatin1String(c.name);
             expectedCols.insert(col);
             if (!have.contains(col)) {
-                diffs << QStringLiteral("column %1.%2 is missing").arg(name, col);
+                other(QStringLiteral("column %1.%2 is missing").arg(name, col));
                 continue;
             }
             const db::Row& r = have[col];
             const QString got = typeName(r[2].toInt(), r[3].toInt(), r[4].toInt());
             if (got != c.sqlType())
-                diffs << QStringLiteral("column %1.%2 is %3, expected %4").arg(name, col, got, c.sqlType());
+                other(QStringLiteral("column %1.%2 is %3, expected %4").arg(name, col, got, c.sqlType()));
             if ((r[5].toInt() != 0) != c.notNull)
-                diffs << QStringLiteral("column %1.%2 should %3 NOT NULL")
-                             .arg(name, col, c.notNull ? QStringLiteral("be") : QStringLiteral("not be"));
+                other(QStringLiteral("column %1.%2 should %3 NOT NULL")
+                          .arg(name, col, c.notNull ? QStringLiteral("be") : QStringLiteral("not be")));
         }
         for (auto it = have.begin(); it != have.end(); ++it)
             if (!expectedCols.contains(it.key()))
-                diffs << QStringLiteral("column %1.%2 is not expected").arg(name, it.key());
+                other(QStringLiteral("column %1.%2 is not expected").arg(name, it.key()));
     }
     for (auto it = actual.begin(); it != actual.end(); ++it)
         if (!expectedTables.contains(it.key()))
-            diffs << QStringLiteral("table %1 is not expected").arg(it.key());
+            diffs.append({Difference::ExtraTable, QStringLiteral("table %1 is not expected").arg(it.key()), it.key()});
 
     const db::QueryResult pks = s.query(
         QStringLiteral("select trim(rc.RDB$RELATION_NAME), trim(seg.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS rc "
@@ -265,24 +277,50 @@ QStringList checkSchema(Session& s)
         if (!actual.contains(name))
             continue;
         if (t.keyColumn && pk.value(name) != QLatin1String(t.keyColumn))
-            diffs << QStringLiteral("table %1 should have the primary key %2").arg(name, QLatin1String(t.keyColumn));
+            other(QStringLiteral("table %1 should have the primary key %2").arg(name, QLatin1String(t.keyColumn)));
         if (t.generatorBase && !generators.contains(t.generatorName()))
-            diffs << QStringLiteral("generator %1 is missing").arg(t.generatorName());
+            other(QStringLiteral("generator %1 is missing").arg(t.generatorName()));
         if (t.keyFromDatabase && !triggers.contains(name))
-            diffs << QStringLiteral("table %1 has no trigger that fills its key").arg(name);
+            other(QStringLiteral("table %1 has no trigger that fills its key").arg(name));
     }
     QSet<QString> indexNames;
     for (const db::Row& r : s.query(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES")).rows)
         indexNames.insert(r[0].toString());
     for (const schema::Index& i : schema::indexes())
         if (!indexNames.contains(QLatin1String(i.name)))
-            diffs << QStringLiteral("index %1 on %2 (%3) is missing")
-                         .arg(QLatin1String(i.name), QLatin1String(i.table), QLatin1String(i.columns));
+            diffs.append({Difference::MissingIndex,
+                          QStringLiteral("index %1 on %2 (%3) is missing")
+                              .arg(QLatin1String(i.name), QLatin1String(i.table), QLatin1String(i.columns)),
+                          QLatin1String(i.table)});
     if (!s.query(QStringLiteral("select 1 from SETTINGS where MCODE = 100 and MSET = 1")).size())
-        diffs << QStringLiteral("the settings row (MCODE 100, MSET 1) is missing");
+        other(QStringLiteral("the settings row (MCODE 100, MSET 1) is missing"));
     if (s.query(QStringLiteral("select count(*) from OPTIONS")).first().toInt() != 1)
-        diffs << QStringLiteral("OPTIONS should hold exactly one row");
+        other(QStringLiteral("OPTIONS should hold exactly one row"));
     return diffs;
+}
+
+} // namespace
+
+QStringList checkSchema(Session& s)
+{
+    QStringList texts;
+    for (const Difference& d : differences(s))
+        texts << d.text;
+    return texts;
+}
+
+QStringList schemaProblems(Session& s)
+{
+    // Made by the program itself at its start when a database from before them lacks them.
+    const QSet<QString> madeAtStart{QStringLiteral("SEARCHGRAMS"), QStringLiteral("SHOPTOTALS")};
+    QStringList texts;
+    for (const Difference& d : differences(s)) {
+        if (d.kind == Difference::MissingIndex || d.kind == Difference::ExtraTable ||
+            (d.kind == Difference::MissingTable && madeAtStart.contains(d.table)))
+            continue;
+        texts << d.text;
+    }
+    return texts;
 }
 
 } // namespace rz::setup

@@ -39,5 +39,11 @@ QStringList addMissingIndexes(Session& session);
 // means the database is as expected.
 QStringList checkSchema(Session& session);
 
+// What keeps a database from serving as this program's: checkSchema()'s differences, except those the program
+// mends by itself at its start (an index, the search index's and the running totals' tables of a database made
+// before them) and tables of other names, which it never touches. Empty for a database of this program; a
+// database of another program lacks its tables.
+QStringList schemaProblems(Session& session);
+
 } // namespace setup
 } // namespace rz

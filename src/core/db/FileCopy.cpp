@@ -6,6 +6,8 @@
 #include "core/db/FbApi.h"
 #include "core/db/Transaction.h"
 
+#include <QFile>
+
 namespace rz::db {
 
 using namespace Firebird;
@@ -91,6 +93,41 @@ BackupHold::~BackupHold()
         runDdl(*m_connection, QStringLiteral("ALTER DATABASE END BACKUP"));
     } catch (...) {
         // The next hold ends it (see the constructor); the program's own work goes on through the delta file.
+    }
+}
+
+bool endLeftoverHold(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(64);
+    f.close();
+    if (header.size() < 64 || static_cast<unsigned char>(header[0]) != kHeaderPageType)
+        return false;
+    const auto* flags = reinterpret_cast<const unsigned char*>(header.constData() + kFlagsOffset);
+    if ((static_cast<quint16>(flags[0] | (flags[1] << 8)) & kHoldStateMask) == 0)
+        return false;
+    try {
+        auto connection = Connection::attach({file, {}});
+        if (backupState(*connection) == 0)
+            return false;
+        {
+            Transaction t(*connection, TransactionMode::ReadOnly);
+            const int others = connection
+                                   ->query(t, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                                             "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                                             "MON$SYSTEM_FLAG = 0"))
+                                   .first()
+                                   .toInt();
+            t.commit();
+            if (others > 0)
+                return false;
+        }
+        runDdl(*connection, QStringLiteral("ALTER DATABASE END BACKUP"));
+        return true;
+    } catch (const rz::Error&) {
+        return false; // in use elsewhere, or not a database this engine opens: left as it is
     }
 }
 

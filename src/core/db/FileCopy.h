@@ -31,6 +31,12 @@ private:
 // page of a database.
 void clearBackupHoldMark(QByteArray& firstBytes);
 
+// Ends a hold that a program stopped in the middle of a backup left on a database file: such a file stays held,
+// every change going into its ".delta" file, until someone ends the hold. Does nothing when the file is not held
+// (a look at its header page), and nothing while another attachment has it open or another program holds it (a
+// backup running now). True when a hold was ended.
+bool endLeftoverHold(const QString& file);
+
 // Runs the engine's full validation of a database file that no one else has open, and reads every row of every
 // table of ours through a fresh attachment. Returns what was found wrong, one line each; empty when the file is
 // sound. A file that cannot be opened at all throws (DbError).

@@ -120,6 +120,14 @@ QString missingDataQuestion(const QString& file)
         .arg(file);
 }
 
+QString keptDataMessage(const QString& file, const QStringList& kept)
+{
+    return QStringLiteral("The database file \"%1\" is not in its place, but a restore that did not finish kept the "
+                          "shop's data aside:\n%2\n\nNothing was created. Ask whoever looks after this computer to "
+                          "put it back.")
+        .arg(file, kept.join(QLatin1Char('\n')));
+}
+
 bool prepareDataFolder(const QString& folder, bool dataChosen, const DemoSize& demo, MessageFunnel& messages,
                        const std::function<void(qint64, qint64)>& progress)
 {
@@ -129,6 +137,13 @@ bool prepareDataFolder(const QString& folder, bool dataChosen, const DemoSize& d
     }
     const QString data = datafolder::dataDatabase(folder);
     if (dataChosen && !QFileInfo::exists(data)) {
+        // The shop's data kept aside by a restore that did not finish is not lost: no empty database is offered
+        // in its place.
+        const QStringList kept = datafolder::keptCopies(folder, QFileInfo(data).fileName());
+        if (!kept.isEmpty()) {
+            messages.warn(keptDataMessage(data, kept));
+            return false;
+        }
         if (!messages.ask(missingDataQuestion(data)))
             return false;
         createDatabaseFile(data);

@@ -1,9 +1,16 @@
 #include "core/maintenance/Backup.h"
 
+#include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
+#include "core/data/DatabaseSetup.h"
+#include "core/data/Session.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/FileCopy.h"
+#include "core/maintenance/FolderCare.h"
+#include "core/maintenance/PassingFiles.h"
+#include "core/maintenance/RestoreJournal.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,16 +19,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QLocale>
+#include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +75,8 @@ bool isDatabaseName(const QString& name)
 }
 
 // The files of the data folder that belong in a backup: plain files only, without the engine's passing delta
-// files and without our own passing files (names starting with a dot).
+// files, without our own passing files (names starting with a dot) and without a database still being built
+// under its unfinished name.
 QFileInfoList folderFiles(const QString& dataFolder)
 {
     QDir dir(dataFolder);
@@ -75,28 +86,12 @@ QFileInfoList folderFiles(const QString& dataFolder)
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (f.fileName().startsWith(QLatin1Char('.')) || f.fileName().endsWith(QLatin1String(".delta")))
             continue;
+        if (f.absoluteFilePath() == setup::unfinishedName(datafolder::dataDatabase(dataFolder)) ||
+            f.absoluteFilePath() == setup::unfinishedName(datafolder::demoDatabase(dataFolder)))
+            continue;
         files << f;
     }
     return files;
-}
-
-// A message for an operating system error while writing into folder.
-QString writeProblem(int error, const QString& file)
-{
-    const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("The disk is full: the backup does not fit into %1.").arg(folder);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("The folder %1 cannot be written to.").arg(folder);
-    default:
-        return QStringLiteral("The backup could not be written into %1: %2.")
-            .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
-    }
 }
 
 // A zip archive being written through libarchive.
@@ -259,7 +254,8 @@ Manifest parseManifest(const QByteArray& bytes, const QString& archive)
     return m;
 }
 
-// Reads an archive through libarchive; each entry goes to the sink (or is skipped when there is none).
+// Reads an archive through libarchive, entry by entry. Where the archive can be read from its end, the sizes come
+// from its central directory, before any data is read.
 class ZipReader
 {
 public:
@@ -280,17 +276,24 @@ public:
     // The next entry's name; empty at the end.
     QString next()
     {
-        archive_entry* e = nullptr;
-        const int r = archive_read_next_header(m_archive, &e);
+        m_entry = nullptr;
+        const int r = archive_read_next_header(m_archive, &m_entry);
         if (r == ARCHIVE_EOF)
             return {};
-        if (r != ARCHIVE_OK || !e || !archive_entry_pathname(e))
+        if (r != ARCHIVE_OK || !m_entry || !archive_entry_pathname(m_entry))
             throw rz::Error(m_entries == 0 ? notOurs(m_path) : damaged(m_path),
                             QString::fromLocal8Bit(archive_error_string(m_archive)));
         ++m_entries;
-        const QString name = QString::fromUtf8(archive_entry_pathname(e));
+        const QString name = QString::fromUtf8(archive_entry_pathname(m_entry));
         return name.isEmpty() ? QStringLiteral("?") : name;
     }
+    // The size the archive declares for the current entry; -1 when it declares none before the data.
+    qint64 declaredSize() const
+    {
+        return m_entry && archive_entry_size_is_set(m_entry) ? qint64(archive_entry_size(m_entry)) : -1;
+    }
+    // Whether the current entry is a plain file (not a folder, a link or a device).
+    bool isPlainFile() const { return m_entry && archive_entry_filetype(m_entry) == AE_IFREG; }
     // Reads the data of the current entry in pieces; false at its end.
     bool read(QByteArray& buffer)
     {
@@ -306,17 +309,116 @@ public:
 private:
     QString m_path;
     archive* m_archive = nullptr;
+    archive_entry* m_entry = nullptr;
     qint64 m_size = 0;
     int m_entries = 0;
 };
 
-// Unpacks the archive into folder, checks every file against the list of contents and validates every
-// database. Progress runs from `from` to `to`.
-Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& percent, double from, double to,
-                        const QString& what)
+bool isOwnName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
+}
+
+// The files a restore writes into the data folder: the two databases, by name, and nothing else.
+bool isRestorableName(const QString& name)
+{
+    return name == catalogue::text(Text::DataFileName) || name == catalogue::text(Text::DemoFileName);
+}
+
+// What an archive holds, read without unpacking: its list of contents and each entry's declared size.
+struct Listing
+{
+    Manifest manifest;
+    QHash<QString, qint64> declared; // -1: declared only by the list of contents
+};
+
+Listing listArchive(const QString& archive)
 {
     ZipReader zip(archive);
     QByteArray manifestData;
+    QHash<QString, qint64> entries;
+    QByteArray buffer;
+    for (QString name = zip.next(); !name.isEmpty(); name = zip.next()) {
+        if (!zip.isPlainFile())
+            throw rz::Error(damaged(archive), QStringLiteral("%1 is not a plain file").arg(name));
+        if (name == manifestName() && manifestData.isEmpty()) {
+            while (zip.read(buffer)) {
+                manifestData += buffer;
+                if (manifestData.size() > (1 << 20))
+                    throw rz::Error(notOurs(archive));
+            }
+            continue;
+        }
+        if (!isOwnName(name) || entries.contains(name))
+            throw rz::Error(notOurs(archive), name);
+        entries.insert(name, zip.declaredSize()); // libarchive skips the entry's data by itself
+    }
+    if (manifestData.isEmpty()) // read to its end without a list of contents: another program's archive
+        throw rz::Error(notOurs(archive));
+    Listing listing;
+    listing.manifest = parseManifest(manifestData, archive);
+    // The list of contents and the archive name the same files with the same sizes.
+    QSet<QString> listed;
+    for (const ArchivedFile& f : listing.manifest.files) {
+        const auto it = entries.constFind(f.name);
+        if (f.size < 0 || listed.contains(f.name) || it == entries.constEnd() || (*it >= 0 && *it != f.size))
+            throw rz::Error(damaged(archive), QStringLiteral("%1: the sizes do not agree").arg(f.name));
+        listed.insert(f.name);
+    }
+    if (listed.size() != entries.size())
+        throw rz::Error(damaged(archive), QStringLiteral("files not in its list of contents"));
+    listing.declared = entries;
+    return listing;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+// A file made afresh for one unpacked file: only this user may read it, and nothing planted under its name is
+// followed.
+int createPrivateFile(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw rz::Error(writeProblem(errno, path));
+    ::fchmod(fd, 0600);
+    return fd;
+}
+
+// What an unpacking is for: the check of a new backup takes every file; a restore only the program's two
+// databases, each of which must also be a database of this program.
+enum class Purpose { Check, Restore };
+
+// Unpacks the archive into folder, checks every file against the list of contents and validates every
+// database. Before the first byte is written the list of contents must agree with the archive, and the files
+// must fit into the free space; a file is stopped as soon as it grows past its declared size. Progress runs
+// from `from` to `to`.
+Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& percent, double from, double to,
+                        const QString& what, Purpose purpose)
+{
+    const Listing listing = listArchive(archive);
+    const Manifest& manifest = listing.manifest;
+    QHash<QString, qint64> limit;
+    qint64 total = 0;
+    for (const ArchivedFile& f : manifest.files) {
+        if (purpose == Purpose::Restore && !isRestorableName(f.name))
+            throw rz::Error(QStringLiteral("The backup %1 holds %2, which is not one of Rozizoda's databases; "
+                                           "nothing was restored.")
+                                .arg(QDir::toNativeSeparators(archive), f.name));
+        limit.insert(f.name, f.size);
+        total += f.size;
+    }
+    QStorageInfo storage(folder);
+    storage.refresh();
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && total > storage.bytesAvailable())
+        throw rz::Error(QStringLiteral("The backup needs %1 MB of free space in %2, but only %3 MB are free.")
+                            .arg(megabytes(total), QDir::toNativeSeparators(QFileInfo(folder).absolutePath()),
+                                 megabytes(storage.bytesAvailable())));
+
+    ZipReader zip(archive);
     struct Seen
     {
         qint64 size;
@@ -327,28 +429,27 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
     const double unpackShare = 0.6;
     for (QString name = zip.next(); !name.isEmpty(); name = zip.next()) {
         percent.checkCancel(what);
-        if (name == manifestName()) {
-            while (zip.read(buffer)) {
-                manifestData += buffer;
-                if (manifestData.size() > (1 << 20))
-                    throw rz::Error(notOurs(archive));
-            }
+        if (name == manifestName())
             continue;
-        }
-        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')) ||
-            seen.contains(name))
-            throw rz::Error(notOurs(archive));
-        QFile out(QDir(folder).filePath(name));
-        if (!out.open(QIODevice::WriteOnly))
-            throw rz::Error(writeProblem(EACCES, out.fileName()), out.errorString());
+        // The archive was read once already; one that changed since is not the one checked.
+        if (!limit.contains(name) || seen.contains(name) || !isOwnName(name) || !zip.isPlainFile())
+            throw rz::Error(damaged(archive), name);
+        const qint64 allowed = limit.value(name);
+        const QString target = QDir(folder).filePath(name);
+        QFile out;
+        if (!out.open(createPrivateFile(target), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            throw rz::Error(writeProblem(EACCES, target), out.errorString());
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 size = 0;
         while (zip.read(buffer)) {
             percent.checkCancel(what);
+            size += buffer.size();
+            if (size > allowed)
+                throw rz::Error(damaged(archive),
+                                QStringLiteral("%1 is larger than the %2 bytes declared").arg(name).arg(allowed));
             hash.addData(buffer);
             if (out.write(buffer) != buffer.size())
                 throw rz::Error(writeProblem(ENOSPC, out.fileName()), out.errorString());
-            size += buffer.size();
             percent.at(from + (to - from) * unpackShare * zip.fraction());
         }
         if (!out.flush())
@@ -356,9 +457,6 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
         out.close();
         seen.insert(name, {size, hash.result().toHex()});
     }
-    if (manifestData.isEmpty())
-        throw rz::Error(notOurs(archive));
-    const Manifest manifest = parseManifest(manifestData, archive);
     if (seen.size() != manifest.files.size())
         throw rz::Error(damaged(archive));
     for (const ArchivedFile& f : manifest.files) {
@@ -366,39 +464,47 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
         if (it == seen.constEnd() || it->size != f.size || it->sha256 != f.sha256)
             throw rz::Error(damaged(archive), f.name);
     }
+    // A restore validates every file it writes, whatever the list of contents calls it.
+    const auto isDatabase = [purpose](const ArchivedFile& f) {
+        return purpose == Purpose::Restore || f.database || isDatabaseName(f.name);
+    };
     int databases = 0;
     for (const ArchivedFile& f : manifest.files)
-        databases += f.database ? 1 : 0;
+        databases += isDatabase(f) ? 1 : 0;
     int checked = 0;
     for (const ArchivedFile& f : manifest.files) {
-        if (!f.database)
+        if (!isDatabase(f))
             continue;
         percent.checkCancel(what);
+        const QString file = QDir(folder).filePath(f.name);
         QStringList findings;
         try {
-            findings = db::validateDatabaseFile(QDir(folder).filePath(f.name));
+            findings = db::validateDatabaseFile(file);
         } catch (const rz::Error& e) {
             findings << e.detail();
         }
         if (!findings.isEmpty())
             throw rz::Error(QStringLiteral("The database %1 in the backup did not pass the check.").arg(f.name),
                             findings.join(QLatin1Char('\n')));
+        if (purpose == Purpose::Restore) {
+            QStringList problems;
+            try {
+                Session session(db::Connection::attach({file, {}}));
+                problems = setup::schemaProblems(session);
+            } catch (const rz::Error& e) {
+                problems << e.detail();
+            }
+            if (!problems.isEmpty())
+                throw rz::Error(QStringLiteral("The database %1 in the backup is not a database of Rozizoda; nothing "
+                                               "was restored.")
+                                    .arg(f.name),
+                                problems.join(QLatin1Char('\n')));
+        }
         ++checked;
         percent.at(from + (to - from) * (unpackShare + (1 - unpackShare) * checked / std::max(databases, 1)));
     }
     percent.at(to);
     return manifest;
-}
-
-// A passing folder beside a file or inside a folder, named with a dot so that a backup never takes it.
-std::unique_ptr<QTemporaryDir> passingFolder(const QString& inFolder, const QString& purpose)
-{
-    auto dir =
-        std::make_unique<QTemporaryDir>(QDir(inFolder).filePath(QStringLiteral(".rozizoda-%1-XXXXXX").arg(purpose)));
-    if (!dir->isValid())
-        throw rz::Error(writeProblem(errno ? errno : EACCES, QDir(inFolder).filePath(QStringLiteral("x"))),
-                        dir->errorString());
-    return dir;
 }
 
 } // namespace
@@ -420,15 +526,18 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
     qint64 total = 0;
     for (const QFileInfo& f : files)
         total += f.size();
+    // So that the next start clears what a stop leaves there.
+    rememberBackupFolder(dataFolder, targetFolder);
 
+    // The archive holds the shop's data: only this user may read it, from the first byte (a new passing file
+    // is made 0600) to its rename into place.
     QTemporaryFile partial(
         QDir(targetFolder).filePath(QStringLiteral(".%1-XXXXXX.partial").arg(targetInfo.fileName())));
+    errno = 0;
     if (!partial.open())
         throw rz::Error(writeProblem(errno ? errno : EACCES, target), partial.errorString());
-    // The passing file is private; the archive gets the permissions any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(partial.handle(), 0666 & ~mask);
+    ::fchmod(partial.handle(), 0600);
+    const InUseMark writing(partial.handle());
 
     Manifest manifest;
     manifest.created = QDateTime::currentDateTimeUtc();
@@ -450,14 +559,15 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
         throw rz::Error(writeProblem(errno, target));
 
     {
-        auto unpacked = passingFolder(targetFolder, QStringLiteral("check"));
-        unpackAndCheck(partial.fileName(), unpacked->path(), percent, 0.6, 0.99, QStringLiteral("backup"));
+        PassingFolder unpacked(targetFolder, QStringLiteral("check"));
+        unpackAndCheck(partial.fileName(), unpacked.path(), percent, 0.6, 0.99, QStringLiteral("backup"),
+                       Purpose::Check);
     }
     percent.checkCancel(QStringLiteral("backup"));
-    partial.close();
     if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw rz::Error(writeProblem(errno, target));
     partial.setAutoRemove(false);
+    (void)syncToDisk(targetFolder);
     datafolder::recordBackup(dataFolder, manifest.created); // for the Main tab's "last good backup"
     percent.at(1.0);
     return manifest;
@@ -465,25 +575,12 @@ Manifest writeBackup(const QString& dataFolder, const QString& target, const Con
 
 Manifest readManifest(const QString& archive)
 {
-    ZipReader zip(archive);
-    QByteArray buffer;
-    QByteArray data;
-    int entries = 0;
-    for (QString name = zip.next(); !name.isEmpty(); name = zip.next()) {
-        ++entries;
-        if (name != manifestName())
-            continue; // libarchive skips the entry's data by itself
-        while (zip.read(buffer))
-            data += buffer;
-    }
-    if (data.isEmpty())
-        throw rz::Error(entries ? damaged(archive) : notOurs(archive));
-    return parseManifest(data, archive);
+    return listArchive(archive).manifest;
 }
 
 struct PreparedRestore::Folder
 {
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<PassingFolder> dir;
 };
 
 std::unique_ptr<PreparedRestore> PreparedRestore::prepare(const QString& archive, const QString& dataFolder,
@@ -496,8 +593,9 @@ std::unique_ptr<PreparedRestore> PreparedRestore::prepare(const QString& archive
     std::unique_ptr<PreparedRestore> r(new PreparedRestore);
     r->m_dataFolder = QDir(dataFolder).absolutePath();
     r->m_unpacked = std::make_unique<Folder>();
-    r->m_unpacked->dir = passingFolder(r->m_dataFolder, QStringLiteral("restore"));
-    r->m_manifest = unpackAndCheck(archive, r->m_unpacked->dir->path(), percent, 0.0, 1.0, QStringLiteral("restore"));
+    r->m_unpacked->dir = std::make_unique<PassingFolder>(r->m_dataFolder, QStringLiteral("restore"));
+    r->m_manifest = unpackAndCheck(archive, r->m_unpacked->dir->path(), percent, 0.0, 1.0, QStringLiteral("restore"),
+                                   Purpose::Restore);
     return r;
 }
 
@@ -512,7 +610,7 @@ void PreparedRestore::apply(const std::function<void(const QString& name)>& afte
     // file kept aside.
     for (const ArchivedFile& f : m_manifest.files) {
         const QString path = folder.filePath(f.name);
-        if (!f.database || !QFileInfo::exists(path))
+        if (!QFileInfo::exists(path))
             continue;
         try {
             if (db::otherAttachments(path) > 0)
@@ -524,40 +622,10 @@ void PreparedRestore::apply(const std::function<void(const QString& name)>& afte
             // A damaged or unreadable file is what a restore replaces.
         }
     }
-
-    auto kept = passingFolder(m_dataFolder, QStringLiteral("kept"));
-    const QDir keptDir(kept->path());
-    const QDir unpacked(m_unpacked->dir->path());
-    QStringList keptNames;
-    QStringList placed;
-    const auto move = [](const QString& from, const QString& to) {
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            throw rz::Error(writeProblem(errno, to), from);
-    };
-    try {
-        for (const ArchivedFile& f : m_manifest.files) {
-            const QString current = folder.filePath(f.name);
-            if (QFileInfo::exists(current)) {
-                move(current, keptDir.filePath(f.name));
-                keptNames << f.name;
-            }
-            move(unpacked.filePath(f.name), current);
-            if (keptNames.contains(f.name)) // the same owners and rights as the file it replaces
-                QFile::setPermissions(current, QFile::permissions(keptDir.filePath(f.name)));
-            placed << f.name;
-            if (afterEachFile)
-                afterEachFile(f.name);
-        }
-    } catch (...) {
-        // Back as it was: the restored files out, the kept ones in.
-        for (const QString& name : placed)
-            std::rename(QFile::encodeName(folder.filePath(name)).constData(),
-                        QFile::encodeName(unpacked.filePath(name)).constData());
-        for (const QString& name : keptNames)
-            std::rename(QFile::encodeName(keptDir.filePath(name)).constData(),
-                        QFile::encodeName(folder.filePath(name)).constData());
-        throw;
-    }
+    QStringList files;
+    for (const ArchivedFile& f : m_manifest.files)
+        files << f.name;
+    replaceUnderJournal(m_dataFolder, *m_unpacked->dir, files, m_manifest.created, afterEachFile);
     m_applied = true;
 }
 

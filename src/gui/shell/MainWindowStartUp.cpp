@@ -21,6 +21,7 @@
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/FirstRun.h"
+#include "core/maintenance/FolderCare.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/workorders/WorkOrderList.h"
@@ -233,6 +234,15 @@ void MainWindow::runStartUpSequence()
     const QString problem = db::prepareEmbeddedEngine(db::lockFolderFor(folder));
     if (!problem.isEmpty()) {
         shell().messages->plain(problem);
+        return endApplication();
+    }
+    // A restore stopped half-way is finished or undone before anything looks at the folder's files (a missing
+    // DATA.FDB must not be taken for a lost one), and what interrupted backups left behind is cleared.
+    try {
+        for (const QString& line : backup::recoverDataFolder(folder))
+            shell().messages->inform(line);
+    } catch (const rz::Error& e) {
+        shell().messages->plain(e.userMessage());
         return endApplication();
     }
     shell().dataDatabaseChosen = true;

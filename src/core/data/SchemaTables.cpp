@@ -6,6 +6,7 @@ namespace rz::schema {
 namespace {
 
 using T = ColumnType;
+using M = MovedBy;
 
 constexpr Column kWorker[] = {
     {"WID", T::Integer, 0, true, nullptr},
@@ -49,7 +50,7 @@ constexpr Column kCustomers[] = {
     {"FAXTEL", T::Varchar, 100, false, nullptr},
     {"XACTIVE", T::Integer, 0, false, nullptr},
     {"TAXOPITON", T::Integer, 0, false, nullptr},
-    {"ACCBAL", T::Double, 0, false, nullptr},
+    {"ACCBAL", T::Double, 0, false, nullptr, M::Figure, "account balance of this customer"},
     {"PREPAID", T::Double, 0, false, nullptr},
     {"DOB", T::Date, 0, false, nullptr},
     {"DAT1", T::Varchar, 200, false, nullptr},
@@ -167,8 +168,8 @@ constexpr Column kParts[] = {
     {"VENID", T::Integer, 0, false, nullptr},
     {"ISNEW", T::Integer, 0, true, "1"},
     {"PICTURE", T::Varchar, 200, false, nullptr},
-    {"QTY", T::Integer, 0, false, "0"},
-    {"COST", T::Double, 0, false, nullptr},
+    {"QTY", T::Integer, 0, false, "0", M::Counts, "stock of this part"},
+    {"COST", T::Double, 0, false, nullptr, M::Figure, "cost of this part"},
     {"MANUFACTURER", T::Varchar, 200, false, nullptr},
     {"MANID", T::Integer, 0, false, nullptr},
     {"TAX", T::Double, 0, false, "0"},
@@ -179,7 +180,7 @@ constexpr Column kParts[] = {
     {"DATELAST", T::Date, 0, false, nullptr},
     {"MINIMUM", T::Integer, 0, false, "0"},
     {"MAXIMUM", T::Integer, 0, false, "0"},
-    {"ONORDER", T::Integer, 0, false, "0"},
+    {"ONORDER", T::Integer, 0, false, "0", M::Counts, "quantity on order of this part"},
     {"ONHOLD", T::Integer, 0, false, "0"},
     {"SOLD", T::Integer, 0, false, nullptr},
     {"REORDER", T::Integer, 0, false, "0"},
@@ -291,7 +292,8 @@ constexpr Column kOrderdetails[] = {
     {"COST", T::Double, 0, false, nullptr},         {"RETAIL", T::Double, 0, false, nullptr},
     {"NOTES", T::Memo, 0, false, nullptr},          {"ISORDERED", T::Integer, 0, false, nullptr},
     {"ISRECEIVED", T::Integer, 0, false, nullptr},  {"INVOICENUM", T::Varchar, 50, false, nullptr},
-    {"REPAIRID", T::Integer, 0, false, nullptr},    {"PREVCOST", T::Double, 0, false, nullptr},
+    {"REPAIRID", T::Integer, 0, false, nullptr},    {"PREVCOST", T::Double, 0, false, nullptr, M::Figure,
+                                                     "previous cost of this purchase order item"},
 };
 constexpr Column kReceivedorders[] = {
     {"ROID", T::Integer, 0, true, nullptr},       {"OID", T::Integer, 0, true, nullptr},

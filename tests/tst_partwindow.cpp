@@ -576,14 +576,19 @@ void TestPartWindow::goodsReceivedWhileThePartIsOpen_data()
     QTest::addColumn<int>("stock");
     QTest::addColumn<double>("cost");
     QTest::addColumn<QString>("told");
-    QTest::newRow("name changed: the receipt stands")
-        << "descriptionLineEdit" << "Rotor" << "Rotor" << 10 << 9.25 << "";
+    QTest::newRow("name changed: the receipt stands") << "descriptionLineEdit"
+                                                      << "Rotor"
+                                                      << "Rotor" << 10 << 9.25 << "";
     QTest::newRow("stock counted: the count's difference on top of the receipt")
-        << "inStockLineEdit" << "3" << "Brake pad" << 8 << 9.25
+        << "inStockLineEdit"
+        << "3"
+        << "Brake pad" << 8 << 9.25
         << "The stock of this part changed on another workstation while you edited it: 5 when you opened it, 10 "
            "when you saved. Your change from 5 to 3 was made on the 10, so it is now 8.";
     QTest::newRow("cost typed: refused, the receipt's cost stands")
-        << "costLineEdit" << "45" << "Brake pad" << 10 << 9.25
+        << "costLineEdit"
+        << "45"
+        << "Brake pad" << 10 << 9.25
         << "The cost of this part changed on another workstation while you edited it: 9.25 is stored now (40.00 "
            "when you opened it), and you typed 45.00. Nothing was saved: open it again and type your figure once "
            "more if it still holds.";
@@ -608,11 +613,11 @@ void TestPartWindow::goodsReceivedWhileThePartIsOpen()
             QStringLiteral("update PARTS set QTY = QTY + 5, ONORDER = ONORDER - 5, COST = 9.25 where PID = 2"));
     });
     gui::editPart(shop.state, nullptr);
-    QCOMPARE(shop.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
-    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("DESCRIPTION")).toString(), name);
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("QTY")).toInt(), stock);
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("ONORDER")).toInt(), 0);
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("COST")).toDouble(), cost);
+    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("DESCRIPTION")).toString(), name);
+    QCOMPARE(shop.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
     // The other part was not touched by any of it.
     QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("QTY")).toInt(), 5);
 }

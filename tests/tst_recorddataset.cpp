@@ -88,8 +88,8 @@ void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped_data()
     QTest::newRow("stock counted, nothing else: as typed, nothing told")
         << parts << "QTY" << QVariant(10) << "" << QVariant(8) << QVariant(8) << false << "";
     QTest::newRow("stock never counted, goods arrived")
-        << parts << "QTY" << QVariant() << "update PARTS set QTY = coalesce(QTY, 0) + 4" << QVariant(6)
-        << QVariant(10) << false
+        << parts << "QTY" << QVariant() << "update PARTS set QTY = coalesce(QTY, 0) + 4" << QVariant(6) << QVariant(10)
+        << false
         << "The stock of this part changed on another workstation while you edited it: 0 when you opened it, 4 "
            "when you saved. Your change from 0 to 6 was made on the 4, so it is now 10.";
     QTest::newRow("stock box emptied while goods arrived: taken as none counted")
@@ -97,8 +97,8 @@ void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped_data()
         << "The stock of this part changed on another workstation while you edited it: 10 when you opened it, 15 "
            "when you saved. Your change from 10 to 0 was made on the 15, so it is now 5.";
     QTest::newRow("on order corrected while an order was issued")
-        << parts << "ONORDER" << QVariant(3) << "update PARTS set ONORDER = ONORDER + 6" << QVariant(0)
-        << QVariant(6) << false
+        << parts << "ONORDER" << QVariant(3) << "update PARTS set ONORDER = ONORDER + 6" << QVariant(0) << QVariant(6)
+        << false
         << "The quantity on order of this part changed on another workstation while you edited it: 3 when you "
            "opened it, 9 when you saved. Your change from 3 to 0 was made on the 9, so it is now 6.";
     QTest::newRow("cost typed while a receipt set another: refused")
@@ -109,24 +109,27 @@ void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped_data()
     QTest::newRow("cost typed, nothing else: stored")
         << parts << "COST" << QVariant(8.0) << "" << QVariant(8.5) << QVariant(8.5) << false << "";
     QTest::newRow("cost set elsewhere to the very figure typed: no conflict")
-        << parts << "COST" << QVariant(8.0) << "update PARTS set COST = 8.5" << QVariant(8.5) << QVariant(8.5)
-        << false << "";
+        << parts << "COST" << QVariant(8.0) << "update PARTS set COST = 8.5" << QVariant(8.5) << QVariant(8.5) << false
+        << "";
     QTest::newRow("cost never known, a receipt set one: refused")
         << parts << "COST" << QVariant() << receipt << QVariant(8.5) << QVariant(9.25) << true
         << "The cost of this part changed on another workstation while you edited it: 9.25 is stored now (nothing "
            "when you opened it), and you typed 8.50. Nothing was saved: open it again and type your figure once "
            "more if it still holds.";
     QTest::newRow("balance typed while a completion debited the account: refused")
-        << "CUSTOMERS" << "ACCBAL" << QVariant(0.0) << "update CUSTOMERS set ACCBAL = ACCBAL - 1020.5"
-        << QVariant(10.0) << QVariant(-1020.5) << true
+        << "CUSTOMERS"
+        << "ACCBAL" << QVariant(0.0) << "update CUSTOMERS set ACCBAL = ACCBAL - 1020.5" << QVariant(10.0)
+        << QVariant(-1020.5) << true
         << "The account balance of this customer changed on another workstation while you edited it: -1,020.50 "
            "is stored now (0.00 when you opened it), and you typed 10.00. Nothing was saved: open it again and "
            "type your figure once more if it still holds.";
     QTest::newRow("balance typed, nothing else: stored")
-        << "CUSTOMERS" << "ACCBAL" << QVariant(0.0) << "" << QVariant(10.0) << QVariant(10.0) << false << "";
+        << "CUSTOMERS"
+        << "ACCBAL" << QVariant(0.0) << "" << QVariant(10.0) << QVariant(10.0) << false << "";
     QTest::newRow("previous cost of an order item typed while a receipt set it: refused")
-        << "ORDERDETAILS" << "PREVCOST" << QVariant(8.0) << "update ORDERDETAILS set PREVCOST = 7.75"
-        << QVariant(6.0) << QVariant(7.75) << true
+        << "ORDERDETAILS"
+        << "PREVCOST" << QVariant(8.0) << "update ORDERDETAILS set PREVCOST = 7.75" << QVariant(6.0) << QVariant(7.75)
+        << true
         << "The previous cost of this purchase order item changed on another workstation while you edited it: "
            "7.75 is stored now (8.00 when you opened it), and you typed 6.00. Nothing was saved: open it again and "
            "type your figure once more if it still holds.";
@@ -144,12 +147,14 @@ void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped()
     QFETCH(QString, told);
 
     test::TestDatabase db;
-    const QString name = table == QLatin1String("CUSTOMERS") ? QStringLiteral("FIRSTNAME") : QStringLiteral("DESCRIPTION");
+    const QString name =
+        table == QLatin1String("CUSTOMERS") ? QStringLiteral("FIRSTNAME") : QStringLiteral("DESCRIPTION");
     if (table == QLatin1String("PARTS"))
         db.session().execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, LEADTIME, QTY, ONORDER, COST) "
                                             "values (1, 'P1', 'Before', 0, 10, 5, 8)"));
     else if (table == QLatin1String("CUSTOMERS"))
-        db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, ACCBAL) values (1, 'C1', 'Before', 0)"));
+        db.session().execute(
+            QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, ACCBAL) values (1, 'C1', 'Before', 0)"));
     else
         db.session().execute(QStringLiteral("insert into ORDERDETAILS (ODID, OID, RECEIVED, DESCRIPTION, PREVCOST) "
                                             "values (1, 1, 0, 'Before', 8)"));
@@ -171,12 +176,11 @@ void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped()
         message = e.userMessage();
         QCOMPARE(row.state(), RecordDataset::State::Edit); // nothing lost: the user's typing is still there
     }
-    QCOMPARE(message, told);
-    const db::QueryResult r =
-        db.session().query(QStringLiteral("select %1, %2 from %3").arg(column, name, table));
+    const db::QueryResult r = db.session().query(QStringLiteral("select %1, %2 from %3").arg(column, name, table));
     QCOMPARE(r.rows[0][0].isNull(), stored.isNull());
     QCOMPARE(r.rows[0][0].toDouble(), stored.toDouble());
     QCOMPARE(r.value(0, name).toString(), refused ? QStringLiteral("Before") : QStringLiteral("Changed"));
+    QCOMPARE(message, told);
     if (!refused) // the row shown afterwards is the stored one
         QCOMPARE(row.value(column).toDouble(), stored.toDouble());
 }

@@ -482,7 +482,7 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
                            : Press::Refused;
             if (action == OtherCounter::CompletesWorkOrder)
                 return completeWorkOrder(s, yes, round + 1, 11) == CompleteOutcome::Completed ? Press::Done
-                                                                                               : Press::Refused;
+                                                                                              : Press::Refused;
             Counter counter(s, 11);
             addPartsLines(counter.state, round + 1, [](PartsLineEditor& line) {
                 line.choosePart(1);
@@ -508,7 +508,8 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         };
-        const RecordCommand::Outcome outcome = RecordCommand{.state = counter.state, .dataset = row, .window = window}.edit(1);
+        const RecordCommand::Outcome outcome =
+            RecordCommand{.state = counter.state, .dataset = row, .window = window}.edit(1);
         // Told: what a stock changed meanwhile came to, a balance refused because it moved, or that the other
         // counter held the row at that moment. Nothing else.
         std::lock_guard lock(told);
@@ -536,9 +537,8 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
     const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
     switch (action) {
     case OtherCounter::ReceivesOrder: {
-        const int received = check->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"),
-                                           {int(kReceived)})
-                                 .toInt();
+        const int received =
+            check->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"), {int(kReceived)}).toInt();
         QVERIFY(received > 0);
         QCOMPARE(stock, kStock + 3 * received - saved);
         QCOMPARE(onOrder, 3 * (kEdits - received));
@@ -555,11 +555,11 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
     case OtherCounter::CompletesWorkOrder: {
         const int completed = check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = 6")).toInt();
         QVERIFY(completed > 0);
-        QVERIFY(refusedAtOk > 0); // a balance that moved while the window was open is not overwritten
         const Money booked = Money::fromStored(
             check->scalar(QStringLiteral("select coalesce(sum(ADDBALANCE), 0) from WORKORDERS where STATUS = 6")));
         QCOMPARE(booked.toString(), (-Money::fromCents(kOwed.cents() * completed)).toString());
         QCOMPARE(balance.toString(), (Money::fromCents(kPaidIn.cents() * saved) + booked).toString());
+        QVERIFY(refusedAtOk > 0); // a balance that moved while the window was open is not overwritten
         break;
     }
     }

@@ -462,18 +462,18 @@ QList<RecordDataset::CountChange> RecordDataset::postEdit(const QString& keyCol)
         QStringList columns;
         for (int ix : figures)
             columns << QLatin1String(m_table->columns[static_cast<size_t>(ix)].name);
-        const db::QueryResult stored = m_session.query(
-            QStringLiteral("select %1 from %2%3")
-                .arg(columns.join(QStringLiteral(", ")), table,
-                     keyCol.isEmpty() ? QString() : QStringLiteral(" where %1 = ?").arg(keyCol)),
-            keyValue);
+        const db::QueryResult stored =
+            m_session.query(QStringLiteral("select %1 from %2%3")
+                                .arg(columns.join(QStringLiteral(", ")), table,
+                                     keyCol.isEmpty() ? QString() : QStringLiteral(" where %1 = ?").arg(keyCol)),
+                            keyValue);
         if (!stored.isEmpty())
             for (int k = 0; k < figures.size(); ++k) {
                 const int ix = figures[k];
                 const QVariant& now = stored.rows[0][k];
                 if (!sameValue(now, m_original[ix]) && !sameValue(now, m_row[ix]))
-                    throw rz::Error(figureMovedMessage(m_table->columns[static_cast<size_t>(ix)], m_original[ix],
-                                                       now, m_row[ix]));
+                    throw rz::Error(
+                        figureMovedMessage(m_table->columns[static_cast<size_t>(ix)], m_original[ix], now, m_row[ix]));
             }
     }
     throw rz::Error(QStringLiteral("This record no longer exists: it was deleted on another "
@@ -491,8 +491,8 @@ void RecordDataset::noteMovedCount(const CountChange& change)
     m_notices << QStringLiteral("The %1 changed on another workstation while you edited it: %2 when you opened "
                                 "it, %3 when you saved. Your change from %2 to %4 was made on the %3, so it is "
                                 "now %5.")
-                     .arg(QLatin1String(column.figure), figureText(column, change.opened),
-                          figureText(column, before), figureText(column, change.typed), figureText(column, result));
+                     .arg(QLatin1String(column.figure), figureText(column, change.opened), figureText(column, before),
+                          figureText(column, change.typed), figureText(column, result));
 }
 
 void RecordDataset::cancel()

@@ -4,8 +4,8 @@
 #include "core/db/QueryResult.h"
 
 #include <QHash>
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 

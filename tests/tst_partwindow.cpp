@@ -166,6 +166,8 @@ private slots:
     void oddNumbersAndLongNamesAreKeptWhole();
     void editShowsThePartAndKeepsWhatWasNotTouched();
     void editPartShowsEveryPartAgainAfterAFailure();
+    void goodsReceivedWhileThePartIsOpen_data();
+    void goodsReceivedWhileThePartIsOpen();
     void relatedEntriesAreChosenFromTheirLists();
     void aCategoryAddedFromThePartGoesWithThePart_data();
     void aCategoryAddedFromThePartGoesWithThePart();
@@ -562,6 +564,62 @@ void TestPartWindow::editPartShowsEveryPartAgainAfterAFailure()
     for (bool more = parts.first(); more; more = parts.next())
         shown << parts.value(QStringLiteral("ID")).toString();
     QCOMPARE(shown, (QStringList{"A1", "C3"}));
+}
+
+void TestPartWindow::goodsReceivedWhileThePartIsOpen_data()
+{
+    // The window is open on part B2 (5 in stock, 5 on order at 40.00) when another workstation receives the 5
+    // ordered at 9.25; then the user presses OK after typing into one box.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("name changed: the receipt stands") << "descriptionLineEdit"
+                                                      << "Rotor"
+                                                      << "Rotor" << 10 << 9.25 << "";
+    QTest::newRow("stock counted: the count's difference on top of the receipt")
+        << "inStockLineEdit"
+        << "3"
+        << "Brake pad" << 8 << 9.25
+        << "The stock of this part changed on another workstation while you edited it: 5 when you opened it, 10 "
+           "when you saved. Your change from 5 to 3 was made on the 10, so it is now 8.";
+    QTest::newRow("cost typed: refused, the receipt's cost stands")
+        << "costLineEdit"
+        << "45"
+        << "Brake pad" << 10 << 9.25
+        << "The cost of this part changed on another workstation while you edited it: 9.25 is stored now (40.00 "
+           "when you opened it), and you typed 45.00. Nothing was saved: open it again and type your figure once "
+           "more if it still holds.";
+}
+
+void TestPartWindow::goodsReceivedWhileThePartIsOpen()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(int, stock);
+    QFETCH(double, cost);
+    QFETCH(QString, told);
+    Shop shop;
+    shop.addPart(1, QStringLiteral("A1"));
+    shop.addPart(2, QStringLiteral("B2"));
+    shop.run("update PARTS set ONORDER = 5");
+    pick(QStringLiteral("B2"));
+    onPartWindow([&](QDialog& d) {
+        enter(d, qPrintable(box), typed);
+        shop.db.secondSession()->execute(
+            QStringLiteral("update PARTS set QTY = QTY + 5, ONORDER = ONORDER - 5, COST = 9.25 where PID = 2"));
+    });
+    gui::editPart(shop.state, nullptr);
+    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("QTY")).toInt(), stock);
+    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("ONORDER")).toInt(), 0);
+    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("COST")).toDouble(), cost);
+    QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("DESCRIPTION")).toString(), name);
+    QCOMPARE(shop.messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    // The other part was not touched by any of it.
+    QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("QTY")).toInt(), 5);
 }
 
 void TestPartWindow::relatedEntriesAreChosenFromTheirLists()

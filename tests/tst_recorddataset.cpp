@@ -20,6 +20,8 @@ class TestRecordDataset : public QObject
     Q_OBJECT
 private slots:
     void postWritesOnlyChangedColumns();
+    void columnsTheProgramMovesAreNotWrittenAsTyped_data();
+    void columnsTheProgramMovesAreNotWrittenAsTyped();
     void postOfDeletedRowSaysSo();
     void insertPostsValuesAndReadsBackKeyAndDefaults();
     void cancelRestoresTheRow_data();
@@ -57,6 +59,130 @@ void TestRecordDataset::postWritesOnlyChangedColumns()
     // The row shown afterwards is the stored one.
     QCOMPARE(customers.value(QStringLiteral("ACCBAL")).toDouble(), -15.0);
     QCOMPARE(customers.state(), RecordDataset::State::Browse);
+}
+
+void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped_data()
+{
+    // One row of the table, the column as the record window opened it, what another workstation did while the
+    // window was open, what the user typed, and what must be stored and told afterwards. The user also typed a
+    // new name, which a refused post must not write either.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("opened");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("told");
+
+    const QString parts = QStringLiteral("PARTS");
+    const QString receipt = QStringLiteral("update PARTS set QTY = QTY + 5, ONORDER = ONORDER - 5, COST = 9.25");
+    QTest::newRow("stock counted while goods arrived: the count's difference is added")
+        << parts << "QTY" << QVariant(10) << receipt << QVariant(8) << QVariant(13) << false
+        << "The stock of this part changed on another workstation while you edited it: 10 when you opened it, 15 "
+           "when you saved. Your change from 10 to 8 was made on the 15, so it is now 13.";
+    QTest::newRow("stock counted while a work order took some")
+        << parts << "QTY" << QVariant(10) << "update PARTS set QTY = QTY - 3" << QVariant(12) << QVariant(9) << false
+        << "The stock of this part changed on another workstation while you edited it: 10 when you opened it, 7 "
+           "when you saved. Your change from 10 to 12 was made on the 7, so it is now 9.";
+    QTest::newRow("stock counted, nothing else: as typed, nothing told")
+        << parts << "QTY" << QVariant(10) << "" << QVariant(8) << QVariant(8) << false << "";
+    QTest::newRow("stock never counted, goods arrived")
+        << parts << "QTY" << QVariant() << "update PARTS set QTY = coalesce(QTY, 0) + 4" << QVariant(6) << QVariant(10)
+        << false
+        << "The stock of this part changed on another workstation while you edited it: 0 when you opened it, 4 "
+           "when you saved. Your change from 0 to 6 was made on the 4, so it is now 10.";
+    QTest::newRow("stock box emptied while goods arrived: taken as none counted")
+        << parts << "QTY" << QVariant(10) << receipt << QVariant() << QVariant(5) << false
+        << "The stock of this part changed on another workstation while you edited it: 10 when you opened it, 15 "
+           "when you saved. Your change from 10 to 0 was made on the 15, so it is now 5.";
+    QTest::newRow("on order corrected while an order was issued")
+        << parts << "ONORDER" << QVariant(3) << "update PARTS set ONORDER = ONORDER + 6" << QVariant(0) << QVariant(6)
+        << false
+        << "The quantity on order of this part changed on another workstation while you edited it: 3 when you "
+           "opened it, 9 when you saved. Your change from 3 to 0 was made on the 9, so it is now 6.";
+    QTest::newRow("cost typed while a receipt set another: refused")
+        << parts << "COST" << QVariant(8.0) << receipt << QVariant(8.5) << QVariant(9.25) << true
+        << "The cost of this part changed on another workstation while you edited it: 9.25 is stored now (8.00 "
+           "when you opened it), and you typed 8.50. Nothing was saved: open it again and type your figure once "
+           "more if it still holds.";
+    QTest::newRow("cost typed, nothing else: stored")
+        << parts << "COST" << QVariant(8.0) << "" << QVariant(8.5) << QVariant(8.5) << false << "";
+    QTest::newRow("cost set elsewhere to the very figure typed: no conflict")
+        << parts << "COST" << QVariant(8.0) << "update PARTS set COST = 8.5" << QVariant(8.5) << QVariant(8.5) << false
+        << "";
+    QTest::newRow("cost never known, a receipt set one: refused")
+        << parts << "COST" << QVariant() << receipt << QVariant(8.5) << QVariant(9.25) << true
+        << "The cost of this part changed on another workstation while you edited it: 9.25 is stored now (nothing "
+           "when you opened it), and you typed 8.50. Nothing was saved: open it again and type your figure once "
+           "more if it still holds.";
+    QTest::newRow("balance typed while a completion debited the account: refused")
+        << "CUSTOMERS"
+        << "ACCBAL" << QVariant(0.0) << "update CUSTOMERS set ACCBAL = ACCBAL - 1020.5" << QVariant(10.0)
+        << QVariant(-1020.5) << true
+        << "The account balance of this customer changed on another workstation while you edited it: -1,020.50 "
+           "is stored now (0.00 when you opened it), and you typed 10.00. Nothing was saved: open it again and "
+           "type your figure once more if it still holds.";
+    QTest::newRow("balance typed, nothing else: stored")
+        << "CUSTOMERS"
+        << "ACCBAL" << QVariant(0.0) << "" << QVariant(10.0) << QVariant(10.0) << false << "";
+    QTest::newRow("previous cost of an order item typed while a receipt set it: refused")
+        << "ORDERDETAILS"
+        << "PREVCOST" << QVariant(8.0) << "update ORDERDETAILS set PREVCOST = 7.75" << QVariant(6.0) << QVariant(7.75)
+        << true
+        << "The previous cost of this purchase order item changed on another workstation while you edited it: "
+           "7.75 is stored now (8.00 when you opened it), and you typed 6.00. Nothing was saved: open it again and "
+           "type your figure once more if it still holds.";
+}
+
+void TestRecordDataset::columnsTheProgramMovesAreNotWrittenAsTyped()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QVariant, opened);
+    QFETCH(QString, meanwhile);
+    QFETCH(QVariant, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, refused);
+    QFETCH(QString, told);
+
+    test::TestDatabase db;
+    const QString name =
+        table == QLatin1String("CUSTOMERS") ? QStringLiteral("FIRSTNAME") : QStringLiteral("DESCRIPTION");
+    if (table == QLatin1String("PARTS"))
+        db.session().execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, LEADTIME, QTY, ONORDER, COST) "
+                                            "values (1, 'P1', 'Before', 0, 10, 5, 8)"));
+    else if (table == QLatin1String("CUSTOMERS"))
+        db.session().execute(
+            QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, ACCBAL) values (1, 'C1', 'Before', 0)"));
+    else
+        db.session().execute(QStringLiteral("insert into ORDERDETAILS (ODID, OID, RECEIVED, DESCRIPTION, PREVCOST) "
+                                            "values (1, 1, 0, 'Before', 8)"));
+    db.session().execute(QStringLiteral("update %1 set %2 = ?").arg(table, column), {opened});
+
+    RecordDataset row(db.session(), table);
+    row.open();
+    row.edit();
+    row.setValue(column, typed);
+    row.setValue(name, QStringLiteral("Changed"));
+    if (!meanwhile.isEmpty())
+        db.secondSession()->execute(meanwhile);
+
+    QString message;
+    try {
+        row.post();
+        message = row.notices().join(QLatin1Char('\n'));
+    } catch (const rz::Error& e) {
+        message = e.userMessage();
+        QCOMPARE(row.state(), RecordDataset::State::Edit); // nothing lost: the user's typing is still there
+    }
+    const db::QueryResult r = db.session().query(QStringLiteral("select %1, %2 from %3").arg(column, name, table));
+    QCOMPARE(r.rows[0][0].isNull(), stored.isNull());
+    QCOMPARE(r.rows[0][0].toDouble(), stored.toDouble());
+    QCOMPARE(r.value(0, name).toString(), refused ? QStringLiteral("Before") : QStringLiteral("Changed"));
+    QCOMPARE(message, told);
+    if (!refused) // the row shown afterwards is the stored one
+        QCOMPARE(row.value(column).toDouble(), stored.toDouble());
 }
 
 void TestRecordDataset::postOfDeletedRowSaysSo()

@@ -9,12 +9,18 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
 #include "core/data/DatabaseSetup.h"
+#include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/RunningTotals.h"
 #include "core/data/Session.h"
 #include "core/maintenance/Backup.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/shell/RecordCommand.h"
+#include "core/shell/SharedDatasets.h"
+#include "core/shell/ShellState.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/Estimates.h"
+#include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QDir>
@@ -25,6 +31,7 @@
 #include <QThread>
 #include <atomic>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 using namespace rz;
@@ -156,6 +163,27 @@ QList<int> purchaseOrders(Session& s, bool issued)
     return orders;
 }
 
+// One counter's program around its own connection, as the main window wires it: the shared datasets, the
+// general-purpose query and the message boxes, for commands that run through record windows.
+struct Counter
+{
+    explicit Counter(Session& session, int user) : data(session), helpers(session, messages)
+    {
+        state.session = &session;
+        state.data = &data;
+        state.helpers = &helpers;
+        state.messages = &messages;
+        state.currentUser = user;
+    }
+    ScriptedMessages messages;
+    SharedDatasets data;
+    RecordHelpers helpers;
+    ShellState state;
+};
+
+// What the other counter does while a record window is open on the part or the customer.
+enum class OtherCounter { ReceivesOrder, BooksPartsLine, CompletesWorkOrder };
+
 } // namespace
 
 class TestServerRaces : public QObject
@@ -173,6 +201,8 @@ private slots:
     void sameEstimateFromTwoCounters();
     void theSecondCounterIsToldWhatTheFirstDid_data();
     void theSecondCounterIsToldWhatTheFirstDid();
+    void recordWindowWhileTheOtherCounterWorks_data();
+    void recordWindowWhileTheOtherCounterWorks();
 
 private:
     Server m_server;
@@ -481,6 +511,152 @@ void TestServerRaces::theSecondCounterIsToldWhatTheFirstDid()
                           {int(receive ? kReceived : kOrdered)})
                  .toInt(),
              kRounds);
+}
+
+void TestServerRaces::recordWindowWhileTheOtherCounterWorks_data()
+{
+    QTest::addColumn<int>("other");
+    QTest::newRow("stock counted x purchase order received") << int(OtherCounter::ReceivesOrder);
+    QTest::newRow("stock counted x part booked on a work order") << int(OtherCounter::BooksPartsLine);
+    QTest::newRow("balance typed x work order completed") << int(OtherCounter::CompletesWorkOrder);
+}
+
+void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
+{
+    using namespace rz::purchasing;
+    QFETCH(int, other);
+    const auto action = OtherCounter(other);
+    constexpr int kEdits = 60;
+    constexpr int kStock = 500;
+    const Money kPaidIn = Money::fromCents(500); // what the user adds to the balance in the customer window
+    // Counter 1 opens the part (or the customer) in its record window, finds one fewer on the shelf than the
+    // window shows (or takes 5.00 in cash onto the account), renames it and presses OK; counter 2 meanwhile
+    // receives a purchase order of 3, books 2 of the part on a work order, or completes a work order that
+    // leaves kOwed unpaid. Every other round the OK comes only after counter 2 is done, so the window's figures
+    // are older than the stored ones.
+    ServerShop shop(m_server, QStringLiteral("records"), action == OtherCounter::ReceivesOrder ? 0 : kEdits,
+                    kInProgress);
+    std::unique_ptr<Session> check = shop.connect();
+    check->execute(QStringLiteral("insert into VENDORS (VENID, ID, NAME) values (1, 'V1', 'Belt House')"));
+    check->execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, SELL, LEADTIME, "
+                                  "VENID) values (1, 'P1', 'Fan belt', ?, 0, 8, 12, 0, 1)"),
+                   {kStock});
+    QList<int> orders;
+    if (action == OtherCounter::ReceivesOrder)
+        for (int round = 0; round < kEdits; ++round) {
+            OrderFields header;
+            header.id = QStringLiteral("PO%1").arg(round + 1);
+            header.venid = 1;
+            header.orderDate = kToday;
+            const int oid = createOrder(*check, header, 1);
+            addItem(*check, oid, {1, 3, Money::fromCents(925), Money::fromCents(1500), 1, {}}, 1);
+            QCOMPARE(issueOrder(*check, oid, 1), OrderOutcome::Done);
+            orders << oid;
+        }
+
+    std::atomic<int> otherDone = -1;
+    std::mutex told;
+    QStringList unexpected;
+    int refusedAtOk = 0;
+    const auto outcomes = race(shop, kEdits, [&](Session& s, MessageFunnel& yes, int station, int round) {
+        if (station == 1) {
+            const struct Done
+            {
+                std::atomic<int>& done;
+                int round;
+                ~Done() { done = round; }
+            } done{otherDone, round};
+            if (action == OtherCounter::ReceivesOrder)
+                return receiveOrder(s, orders[round], {QStringLiteral("INV-%1").arg(round), {}, kToday, kToday}, 11) ==
+                               OrderOutcome::Done
+                           ? Press::Done
+                           : Press::Refused;
+            if (action == OtherCounter::CompletesWorkOrder)
+                return completeWorkOrder(s, yes, round + 1, 11) == CompleteOutcome::Completed ? Press::Done
+                                                                                              : Press::Refused;
+            Counter counter(s, 11);
+            addPartsLines(counter.state, round + 1, [](PartsLineEditor& line) {
+                line.choosePart(1);
+                line.line().setValue(QStringLiteral("QTY"), 2);
+                return line.accept(kInvAdded);
+            });
+            return Press::Done; // what was booked is read from the lines afterwards
+        }
+        Counter counter(s, 10);
+        const bool part = action != OtherCounter::CompletesWorkOrder;
+        RecordDataset& row = part ? *counter.data.partsData : *counter.data.customerData;
+        const auto window = [&] {
+            if (part) {
+                row.setValue(QStringLiteral("QTY"), row.value(QStringLiteral("QTY")).toInt() - 1);
+                row.setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("Fan belt %1").arg(round));
+            } else {
+                row.setValue(QStringLiteral("ACCBAL"),
+                             (Money::fromStored(row.value(QStringLiteral("ACCBAL"))) + kPaidIn).toVariant());
+                row.setValue(QStringLiteral("FIRSTNAME"), QStringLiteral("Ann %1").arg(round));
+            }
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (round % 2 == 0 && otherDone < round && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        };
+        const RecordCommand::Outcome outcome =
+            RecordCommand{.state = counter.state, .dataset = row, .window = window}.edit(1);
+        // Told: what a stock changed meanwhile came to, a balance refused because it moved, or that the other
+        // counter held the row at that moment. Nothing else.
+        std::lock_guard lock(told);
+        for (const QString& text : counter.messages.texts()) {
+            if (text.contains(QLatin1String("balance of this customer changed on another workstation")))
+                ++refusedAtOk;
+            else if (!text.contains(QLatin1String("changed on another workstation while you edited it")) &&
+                     !text.contains(QLatin1String("being changed on another workstation")))
+                unexpected << text;
+        }
+        return outcome == RecordCommand::Outcome::Saved ? Press::Done : Press::Refused;
+    });
+
+    int saved = 0, failures = 0;
+    for (const auto& o : outcomes) {
+        saved += o[0] == Press::Done;
+        failures += int(o[0] == Press::Failed) + int(o[1] == Press::Failed);
+    }
+    QCOMPARE(failures, 0);
+    QCOMPARE(unexpected, QStringList());
+    // What both counters' work together gives, from what is stored: every saved window's change and everything
+    // the other counter stored, none of it lost.
+    const int stock = check->scalar(QStringLiteral("select QTY from PARTS where PID = 1")).toInt();
+    const int onOrder = check->scalar(QStringLiteral("select ONORDER from PARTS where PID = 1")).toInt();
+    const Money balance = Money::fromStored(check->scalar(QStringLiteral("select ACCBAL from CUSTOMERS")));
+    switch (action) {
+    case OtherCounter::ReceivesOrder: {
+        const int received =
+            check->scalar(QStringLiteral("select count(*) from ORDERS where COMPLETED = ?"), {int(kReceived)}).toInt();
+        QVERIFY(received > 0);
+        QCOMPARE(stock, kStock + 3 * received - saved);
+        QCOMPARE(onOrder, 3 * (kEdits - received));
+        QCOMPARE(check->scalar(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), received);
+        break;
+    }
+    case OtherCounter::BooksPartsLine: {
+        const int booked = check->scalar(QStringLiteral("select coalesce(sum(QTY), 0) from USEDPARTS")).toInt();
+        QVERIFY(booked > 0);
+        QCOMPARE(stock, kStock - booked - saved);
+        QCOMPARE(onOrder, 0);
+        break;
+    }
+    case OtherCounter::CompletesWorkOrder: {
+        const int completed = check->scalar(QStringLiteral("select count(*) from WORKORDERS where STATUS = 6")).toInt();
+        QVERIFY(completed > 0);
+        const Money booked = Money::fromStored(
+            check->scalar(QStringLiteral("select coalesce(sum(ADDBALANCE), 0) from WORKORDERS where STATUS = 6")));
+        QCOMPARE(booked.toString(), (-Money::fromCents(kOwed.cents() * completed)).toString());
+        QCOMPARE(balance.toString(), (Money::fromCents(kPaidIn.cents() * saved) + booked).toString());
+        QVERIFY(refusedAtOk > 0); // a balance that moved while the window was open is not overwritten
+        break;
+    }
+    }
+    if (action != OtherCounter::CompletesWorkOrder)
+        QVERIFY(saved > 0);
+    qInfo("%d rounds: %d windows saved, %d balances refused at OK", kEdits, saved, refusedAtOk);
 }
 
 QTEST_GUILESS_MAIN(TestServerRaces)

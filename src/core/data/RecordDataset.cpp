@@ -1,9 +1,51 @@
 #include "core/data/RecordDataset.h"
 
 #include "core/base/Error.h"
+#include "core/base/Money.h"
 #include "core/data/Session.h"
 
 namespace rz {
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+// a - b for a column the program counts in; a count never made (empty) counts as none.
+QVariant countDifference(const schema::Column& column, const QVariant& a, const QVariant& b)
+{
+    if (column.type == schema::ColumnType::Integer)
+        return a.toInt() - b.toInt();
+    return a.toDouble() - b.toDouble();
+}
+
+// A figure as the shop reads it: money to the cent with its separators, a count as a whole number.
+QString figureText(const schema::Column& column, const QVariant& value)
+{
+    if (column.type == schema::ColumnType::Integer)
+        return QString::number(value.toInt());
+    if (value.isNull() && column.movedBy == schema::MovedBy::Figure)
+        return QStringLiteral("nothing");
+    try {
+        return Money::fromStored(value).toString();
+    } catch (const rz::Error&) {
+        return value.toString(); // a stored value that is no amount is shown as it is
+    }
+}
+
+QString figureMovedMessage(const schema::Column& column, const QVariant& opened, const QVariant& stored,
+                           const QVariant& typed)
+{
+    return QStringLiteral("The %1 changed on another workstation while you edited it: %2 is stored now (%3 when "
+                          "you opened it), and you typed %4. Nothing was saved: open it again and type your "
+                          "figure once more if it still holds.")
+        .arg(QLatin1String(column.figure), figureText(column, stored), figureText(column, opened),
+             figureText(column, typed));
+}
+
+} // namespace
 
 RecordDataset::RecordDataset(Session& session, const QString& tableName, QObject* parent)
     : QObject(parent), m_session(session), m_table(schema::table(tableName))
@@ -315,6 +357,8 @@ void RecordDataset::post()
     const QString table = QLatin1String(m_table->name);
     const QString keyCol = m_table->keyColumn ? QLatin1String(m_table->keyColumn) : QString();
     QVariant newKey;
+    QList<CountChange> counted;
+    m_notices.clear();
     if (m_state == State::Insert) {
         QStringList cols;
         QVariantList values;
@@ -338,27 +382,7 @@ void RecordDataset::post()
         if (!returned.isEmpty())
             newKey = returned[0];
     } else if (m_state == State::Edit) {
-        QStringList sets;
-        QVariantList values;
-        for (size_t i = 0; i < m_table->columns.size(); ++i) {
-            const int ix = static_cast<int>(i);
-            const QVariant& now = m_row[ix];
-            const QVariant& was = m_original[ix];
-            if (now.isNull() == was.isNull() && (now.isNull() || now == was))
-                continue;
-            sets << QStringLiteral("%1 = ?").arg(QLatin1String(m_table->columns[i].name));
-            values << now;
-        }
-        if (!sets.isEmpty()) {
-            QString sql = QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", ")));
-            if (!keyCol.isEmpty()) {
-                sql += QStringLiteral(" where %1 = ?").arg(keyCol);
-                values << m_original[m_table->columnIndex(keyCol)];
-            }
-            if (m_session.execute(sql, values) == 0 && !keyCol.isEmpty())
-                throw rz::Error(QStringLiteral("This record no longer exists: it was deleted on another "
-                                               "workstation. Your changes were not saved."));
-        }
+        counted = postEdit(keyCol);
         newKey = keyCol.isEmpty() ? QVariant() : m_row[m_table->columnIndex(keyCol)];
     } else {
         throw rz::Error(QStringLiteral("The %1 record is not being edited.").arg(table));
@@ -371,10 +395,104 @@ void RecordDataset::post()
             QStringLiteral("select %1 from %2 where %3 = ?").arg(selectList(), table, keyCol), {newKey});
         if (!r.isEmpty()) {
             setCurrent(r.rows[0], true);
+            for (const CountChange& c : counted)
+                noteMovedCount(c);
             return;
         }
     }
     setCurrent(m_row, true);
+}
+
+QList<RecordDataset::CountChange> RecordDataset::postEdit(const QString& keyCol)
+{
+    QStringList sets, conditions;
+    QVariantList setValues, conditionValues;
+    QList<CountChange> counted;
+    QList<int> figures;
+    for (size_t i = 0; i < m_table->columns.size(); ++i) {
+        const int ix = static_cast<int>(i);
+        const schema::Column& column = m_table->columns[i];
+        const QString name = QLatin1String(column.name);
+        const QVariant& now = m_row[ix];
+        const QVariant& was = m_original[ix];
+        if (sameValue(now, was))
+            continue;
+        switch (column.movedBy) {
+        case schema::MovedBy::User:
+            sets << QStringLiteral("%1 = ?").arg(name);
+            setValues << now;
+            break;
+        case schema::MovedBy::Counts: {
+            // The user counted from what the window showed; receipts and bookings since then stay counted.
+            const QVariant difference = countDifference(column, now, was);
+            sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(name);
+            setValues << difference;
+            counted.push_back({ix, was, now, difference});
+            break;
+        }
+        case schema::MovedBy::Figure:
+            // Claimed by the update itself: the figure the user replaced must still be the one stored. One that
+            // another workstation set to what the user typed is no conflict.
+            sets << QStringLiteral("%1 = ?").arg(name);
+            setValues << now;
+            conditions << QStringLiteral("(%1 is not distinct from ? or %1 is not distinct from ?)").arg(name);
+            conditionValues << was << now;
+            figures << ix;
+            break;
+        }
+    }
+    if (sets.isEmpty())
+        return {};
+
+    const QString table = QLatin1String(m_table->name);
+    QVariantList keyValue;
+    if (!keyCol.isEmpty())
+        keyValue << m_original[m_table->columnIndex(keyCol)];
+    QStringList where;
+    if (!keyCol.isEmpty())
+        where << QStringLiteral("%1 = ?").arg(keyCol);
+    where << conditions;
+    QString sql = QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    if (m_session.execute(sql, setValues + keyValue + conditionValues) > 0 || (keyCol.isEmpty() && figures.isEmpty()))
+        return counted;
+
+    if (!figures.isEmpty()) {
+        QStringList columns;
+        for (int ix : figures)
+            columns << QLatin1String(m_table->columns[static_cast<size_t>(ix)].name);
+        const db::QueryResult stored =
+            m_session.query(QStringLiteral("select %1 from %2%3")
+                                .arg(columns.join(QStringLiteral(", ")), table,
+                                     keyCol.isEmpty() ? QString() : QStringLiteral(" where %1 = ?").arg(keyCol)),
+                            keyValue);
+        if (!stored.isEmpty())
+            for (int k = 0; k < figures.size(); ++k) {
+                const int ix = figures[k];
+                const QVariant& now = stored.rows[0][k];
+                if (!sameValue(now, m_original[ix]) && !sameValue(now, m_row[ix]))
+                    throw rz::Error(
+                        figureMovedMessage(m_table->columns[static_cast<size_t>(ix)], m_original[ix], now, m_row[ix]));
+            }
+    }
+    throw rz::Error(QStringLiteral("This record no longer exists: it was deleted on another "
+                                   "workstation. Your changes were not saved."));
+}
+
+void RecordDataset::noteMovedCount(const CountChange& change)
+{
+    const schema::Column& column = m_table->columns[static_cast<size_t>(change.index)];
+    const QVariant result = m_row[change.index];
+    const QVariant before = countDifference(column, result, change.difference);
+    // Nothing moved meanwhile: what the user typed is what is stored, and there is nothing to tell.
+    if (countDifference(column, before, change.opened).toDouble() == 0)
+        return;
+    m_notices << QStringLiteral("The %1 changed on another workstation while you edited it: %2 when you opened "
+                                "it, %3 when you saved. Your change from %2 to %4 was made on the %3, so it is "
+                                "now %5.")
+                     .arg(QLatin1String(column.figure), figureText(column, change.opened), figureText(column, before),
+                          figureText(column, change.typed), figureText(column, result));
 }
 
 void RecordDataset::cancel()

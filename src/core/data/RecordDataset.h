@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -29,7 +30,11 @@ struct LookupField
 // rows; lookup and calculated fields are worked out for the current row when asked for.
 //
 // Post writes an inserted row with the values it holds, and an edited row with only the columns whose values
-// changed, found by the table's key, so a column changed meanwhile on another workstation keeps its value.
+// changed since edit(), found by the table's key, so a column changed meanwhile on another workstation keeps
+// its value. A changed column that the program moves by itself (schema::MovedBy) is not written as typed: a
+// count (the stock) changes by the difference the user made, on what is stored at the post, and the post
+// says so in notices() when the stored count had moved meanwhile; a figure (a cost, a balance) is written only
+// while the stored value is still the one edit() read, and otherwise the post is refused, nothing written.
 // Statements run in the session's transaction when one is active, otherwise they commit by themselves.
 class RecordDataset : public QObject
 {
@@ -78,9 +83,15 @@ public:
 
     void append();
     void edit();
+    // Throws rz::Error, nothing written and the row still in edit state, when the row is gone or a figure the
+    // program moves was changed by both the user and another workstation.
     void post();
     void cancel();
     void remove();
+
+    // What the last post wants the user told: a count the user changed that had moved on another workstation
+    // meanwhile, with what was stored, what was typed and what the count is now. Empty after any other post.
+    const QStringList& notices() const { return m_notices; }
 
 signals:
     void currentChanged();
@@ -95,6 +106,14 @@ private:
     void setState(State s);
     void requireBrowse(const char* what) const;
     void masterMoved();
+    // A count the user changed: its index, the value edit() read, the value typed, the difference written.
+    struct CountChange
+    {
+        int index;
+        QVariant opened, typed, difference;
+    };
+    QList<CountChange> postEdit(const QString& keyCol);
+    void noteMovedCount(const CountChange& change);
 
     Session& m_session;
     const schema::Table* m_table;
@@ -113,6 +132,7 @@ private:
     db::Row m_row;
     db::Row m_original; // the row as read, to find what an edit changed and to restore on cancel
     bool m_hadRowBeforeInsert = false;
+    QStringList m_notices;
 };
 
 } // namespace rz

@@ -8,6 +8,16 @@ namespace rz::schema {
 
 enum class ColumnType { Integer, Double, Varchar, Memo, Date, Time };
 
+// Whether the program itself moves a column's value, besides a user typing it into a record window. A record
+// window's value of such a column is as old as the window, so it is never written back as it stands.
+enum class MovedBy {
+    User,   // only typing changes it: what the user typed is stored
+    Counts, // receipts, bookings and orders add and take amounts (the stock): what the user typed is a change by
+            // the difference to the value the window opened with, made on the value stored at the save
+    Figure, // the program sets it whole (the cost a receipt brings, the balance a completion leaves): what the
+            // user typed is stored only while the stored value is still the one the window opened with
+};
+
 struct Column
 {
     const char* name;
@@ -15,6 +25,8 @@ struct Column
     int length = 0; // characters, for Varchar
     bool notNull = false;
     const char* defaultSql = nullptr; // default value as SQL, or null
+    MovedBy movedBy = MovedBy::User;
+    const char* figure = nullptr; // what the shop calls a column the program moves ("stock of this part")
 
     QString sqlType() const;
 };

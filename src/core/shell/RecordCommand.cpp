@@ -92,6 +92,10 @@ RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVa
         row.post();
         // 4. Inside another command this only keeps the record for that command's own commit or rollback.
         guard->commit();
+        // A stock the user changed while another workstation moved it was changed by the user's difference;
+        // the user hears what it came to.
+        for (const QString& notice : row.notices())
+            command.state.messages->inform(notice);
         return RecordCommand::Outcome::Saved;
     } catch (const rz::Error& e) {
         // 5. The work is undone before the dataset is read again, so that it shows what is really stored.

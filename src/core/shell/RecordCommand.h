@@ -27,7 +27,11 @@ struct ShellState;
 // decides over everything at the end. Windows never post: OK makes the command post the row and keep the
 // record's work, Cancel cancels the row and undoes whatever the window ran.
 //
-// A failure at any step (the engine refusing the post, a row deleted on another workstation meanwhile)
+// A record saved with a count that moved on another workstation meanwhile (the stock) tells the user what the
+// count came to (RecordDataset::notices()).
+//
+// A failure at any step (the engine refusing the post, a row deleted on another workstation meanwhile, a cost
+// or balance set there while the user typed another)
 // undoes that record's work alone, reads the dataset again from what is stored, back on the row it was on,
 // and is shown: "The data or key already exists in the database!" when a key is taken, the error's own words
 // otherwise. The command then goes on as after OK (an add asks about another record).

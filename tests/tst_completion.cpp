@@ -11,6 +11,8 @@
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
+#include <QThread>
+#include <thread>
 #include <cstdlib>
 #include <limits>
 
@@ -109,6 +111,8 @@ private slots:
     void nothingHeldWhileTheUserDecides();
     void anotherWorkstationActsWhileTheQuestionIsOpen_data();
     void anotherWorkstationActsWhileTheQuestionIsOpen();
+    void aClaimLostWhileWaitingSaysWhatTheOtherDid_data();
+    void aClaimLostWhileWaitingSaysWhatTheOtherDid();
     void aWorkOrderHeldElsewhereIsNamed();
 };
 
@@ -629,13 +633,14 @@ void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("accbalAfter");
     QTest::addColumn<int>("statusAfter");
-    const QString taken = QStringLiteral("completed or voided on another workstation");
+    const QString completed = QStringLiteral("This work order was completed on another workstation a moment ago");
+    const QString voidedThere = QStringLiteral("This work order was voided on another workstation a moment ago");
     // The customer owes 20 on the work order; the other workstation completes it and debits the account.
     QTest::newRow("completed there while asked to debit")
         << false << kDebit
         << QStringList{QStringLiteral("update WORKORDERS set STATUS = 6, ADDBALANCE = -20 where WORKID = 1"),
                        QStringLiteral("update CUSTOMERS set ACCBAL = 80 where CID = 1")}
-        << taken << 80.0 << int(kCompleted);
+        << completed << 80.0 << int(kCompleted);
     QTest::newRow("completed there while asked to confirm")
         << false << catalogue::text(rz::Text::ConfirmComplete)
         << QStringList{QStringLiteral("update WORKORDERS set STATUS = 6, ADDBALANCE = -20 where WORKID = 1"),
@@ -649,7 +654,7 @@ void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen_data()
         << true << catalogue::text(rz::Text::ConfirmVoid)
         << QStringList{QStringLiteral("update WORKORDERS set STATUS = %1 where WORKID = 1").arg(voided),
                        QStringLiteral("update CUSTOMERS set ACCBAL = 100 where CID = 1")}
-        << taken << 100.0 << int(kVoided);
+        << voidedThere << 100.0 << int(kVoided);
 }
 
 void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen()
@@ -676,6 +681,56 @@ void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen()
     QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
     QCOMPARE(shop.stock(), 7);
     QVERIFY(!shop.s.inTransaction());
+}
+
+void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid_data()
+{
+    QTest::addColumn<bool>("isVoid");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("both complete")
+        << false << "This work order was completed on another workstation a moment ago; nothing was changed here.";
+    QTest::newRow("both void")
+        << true << "This work order was voided on another workstation a moment ago; nothing was changed here.";
+}
+
+void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid()
+{
+    // The other workstation presses while mine still holds the work order, and waits for it; mine then commits.
+    // The other is not asked to try again - a retry would only be refused - but told what mine did.
+    QFETCH(bool, isVoid);
+    QFETCH(QString, told);
+    Shop shop(isVoid ? 80 : 100, 103.5, 83.5, 0, 20, 0, isVoid ? kCompleted : kInProgress);
+    if (isVoid)
+        shop.s.execute(QStringLiteral("update WORKORDERS set ADDBALANCE = -20 where WORKID = 1"));
+    const std::unique_ptr<Session> other = shop.db.secondSession();
+    auto press = [&](Session& s) {
+        ScriptedMessages box;
+        box.answer(true);
+        box.answer(true);
+        return isVoid ? voidWorkOrder(s, box, 1) == VoidOutcome::Voided
+                      : completeWorkOrder(s, box, 1, 4) == CompleteOutcome::Completed;
+    };
+    QString error;
+    bool theirs = false;
+    {
+        TransactionGuard mine(shop.s);
+        QVERIFY(press(shop.s));
+        std::thread pressing([&] {
+            try {
+                theirs = press(*other);
+            } catch (const rz::Error& e) {
+                error = e.userMessage();
+            }
+        });
+        QThread::msleep(700); // well inside the other's wait for the row
+        mine.commit();
+        pressing.join();
+    }
+    QVERIFY(!theirs);
+    QCOMPARE(error, told);
+    QCOMPARE(shop.accbal(), isVoid ? 100.0 : 80.0); // booked once
+    QCOMPARE(shop.wo("STATUS").toInt(), int(isVoid ? kVoided : kCompleted));
+    QVERIFY(!other->inTransaction());
 }
 
 void TestCompletion::aWorkOrderHeldElsewhereIsNamed()

@@ -24,6 +24,17 @@ db::QueryResult readWorkOrder(Session& s, int workid)
     return s.query(kWorkOrderColumns, {workid});
 }
 
+// What the user hears when another workstation completed, voided or deleted the work order first (status -1:
+// the row is gone).
+QString takenElsewhereText(int status)
+{
+    const QString what = status == -1          ? QStringLiteral("deleted")
+                         : status == kCompleted ? QStringLiteral("completed")
+                                                : QStringLiteral("voided");
+    return QStringLiteral("This work order was %1 on another workstation a moment ago; nothing was changed here.")
+        .arg(what);
+}
+
 // The work order row as it stands now, held by this transaction until it ends: a second workstation running a
 // command on the same work order waits here until this one is done, and then finds what this one wrote (or is
 // refused with the conflict, never both going ahead).
@@ -34,14 +45,18 @@ db::QueryResult claimWorkOrder(Session& s, int workid)
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::UpdateConflict)
             throw;
+        // The other workstation's command ended while this one waited for the row. If it completed, voided or
+        // deleted the work order, say so: trying again would only meet a work order that has moved on.
+        const db::QueryResult now = readWorkOrder(s, workid);
+        const int status = now.isEmpty() ? -1 : now.value(0, QStringLiteral("STATUS")).toInt();
+        if (status == -1 || status == kCompleted || status == kVoided)
+            throw rz::Error(takenElsewhereText(status), e.engineMessage());
         throw rz::Error(QStringLiteral("This work order is being changed on another workstation; nothing was "
                                        "changed. Try again in a moment."),
                         e.engineMessage());
     }
 }
 
-const QString kTakenElsewhere = QStringLiteral("This work order was completed or voided on another workstation a "
-                                               "moment ago; nothing was changed here.");
 const QString kChangedElsewhere = QStringLiteral("This work order was changed on another workstation while you "
                                                  "were answering; nothing was changed here. Please look at it "
                                                  "again and complete it once more.");
@@ -98,7 +113,9 @@ CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int
         return CompleteOutcome::NotFound;
     if (wo.value(0, QStringLiteral("STATUS")).toInt() != kInProgress) {
         guard.rollback();
-        messages.inform(kTakenElsewhere);
+        const int status = wo.value(0, QStringLiteral("STATUS")).toInt();
+        messages.inform(status == kCompleted || status == kVoided ? takenElsewhereText(status)
+                                                                  : catalogue::text(Text::MustBeInProgress));
         return CompleteOutcome::NotInProgress;
     }
     // The answers were given about the amounts read before; amounts changed since then were never agreed to.
@@ -150,7 +167,7 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
             // Voided before the question was asked: nothing to say. Voided by another workstation while it was
             // on the screen: the user is told that this one did nothing.
             if (seen.value(0, QStringLiteral("STATUS")).toInt() != kVoided)
-                messages.inform(kTakenElsewhere);
+                messages.inform(takenElsewhereText(kVoided));
             return VoidOutcome::AlreadyVoided;
         }
         const QVariant vid = wo.value(0, QStringLiteral("VID"));

@@ -336,6 +336,8 @@ private slots:
 
     void restoreTakesOnlyThisProgramsDatabases_data();
     void restoreTakesOnlyThisProgramsDatabases();
+    void aFileBesideTheDatabasesIsLeftOut_data();
+    void aFileBesideTheDatabasesIsLeftOut();
     void olderDatabaseOfThisProgramIsRestored();
     void stopAtAnyStepLeavesOneWholeState_data();
     void stopAtAnyStepLeavesOneWholeState();
@@ -358,10 +360,8 @@ void TestBackupSafety::restoreTakesOnlyThisProgramsDatabases_data()
                                                          << "DATA.FDB in the backup is not a database of";
     QTest::newRow("this program's tables without their first rows") << "bare"
                                                                     << "is not a database of Rozizoda";
-    QTest::newRow("an extra script beside the databases") << "autorun"
-                                                          << "autorun.sh, which is not one of";
-    QTest::newRow("a database under another name") << "lower case"
-                                                   << "data.fdb, which is not one of";
+    QTest::newRow("a database under another name only") << "lower case"
+                                                        << "holds neither DATA.FDB nor DEMO.FDB";
     QTest::newRow("a name that climbs out of the folder") << "climbs"
                                                           << "is not a backup of Rozizoda";
     QTest::newRow("a name from the root") << "absolute"
@@ -389,10 +389,6 @@ void TestBackupSafety::restoreTakesOnlyThisProgramsDatabases()
         add(zip, listed, kData, foreignDatabase(out.path()), true);
     } else if (how == QLatin1String("bare")) {
         add(zip, listed, kData, databaseWithoutFirstRows(out.path()), true);
-    } else if (how == QLatin1String("autorun")) {
-        add(zip, listed, kData, good, true);
-        add(zip, listed, kDemo, demo, true);
-        add(zip, listed, QStringLiteral("autorun.sh"), "#!/bin/sh\ntouch /tmp/owned\n", false);
     } else if (how == QLatin1String("lower case")) {
         add(zip, listed, QStringLiteral("data.fdb"), good, true);
     } else if (how == QLatin1String("climbs")) {
@@ -422,6 +418,54 @@ void TestBackupSafety::restoreTakesOnlyThisProgramsDatabases()
     QCOMPARE(entries(folder.dataFolder()), (QStringList{kData, kDemo}));
     QVERIFY(!QFileInfo::exists(escaped));
     QVERIFY(!QFileInfo::exists(QDir(folder.dataFolder()).filePath(QStringLiteral("../../../escaped.sh"))));
+}
+
+// A file beside the two databases - a script slipped into an archive, or a copy a person had put into the data
+// folder, which every backup then holds - is never written by a restore; the databases are restored all the same
+// (a backup must not become one that cannot be restored), and the file left out is named.
+void TestBackupSafety::aFileBesideTheDatabasesIsLeftOut_data()
+{
+    QTest::addColumn<bool>("fromOwnBackup");
+    QTest::newRow("a script added to an archive") << false;
+    QTest::newRow("a file the shop had in its data folder") << true;
+}
+
+void TestBackupSafety::aFileBesideTheDatabasesIsLeftOut()
+{
+    QFETCH(bool, fromOwnBackup);
+    test::TestDataFolder folder;
+    QTemporaryDir out;
+    const QString archive = out.filePath(QStringLiteral("shop.blr"));
+    const QString stray = fromOwnBackup ? QStringLiteral("DATA - copy.FDB") : QStringLiteral("autorun.sh");
+    {
+        Session s(db::Connection::attach({folder.dataFile(), {}}));
+        s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, ACCBAL) values (77, 'BACKED-UP', 0)"));
+    }
+    if (fromOwnBackup) {
+        QVERIFY(QFile::copy(folder.dataFile(), QDir(folder.dataFolder()).filePath(stray)));
+        QVERIFY_DB(backup::writeBackup(folder.dataFolder(), archive));
+        QVERIFY(QFile::remove(QDir(folder.dataFolder()).filePath(stray)));
+    } else {
+        QList<ZipEntry> zip;
+        QList<Listed> listed;
+        add(zip, listed, kData, test::fileBytes(folder.dataFile()), true);
+        add(zip, listed, kDemo, test::fileBytes(folder.demoFile()), true);
+        add(zip, listed, stray, "#!/bin/sh\ntouch /tmp/owned\n", false);
+        zip.append(manifestEntry(listed));
+        writeFile(archive, zipOf(zip));
+    }
+    {
+        Session s(db::Connection::attach({folder.dataFile(), {}}));
+        s.execute(QStringLiteral("delete from CUSTOMERS where CID = 77"));
+    }
+    std::unique_ptr<backup::PreparedRestore> restore;
+    QVERIFY_DB(restore = backup::PreparedRestore::prepare(archive, folder.dataFolder()));
+    QCOMPARE(restore->manifest().leftOut, QStringList{stray});
+    QVERIFY_DB(restore->apply());
+    QCOMPARE(entries(folder.dataFolder()), (QStringList{kData, kDemo}));
+    Session s(db::Connection::attach({folder.dataFile(), {}}));
+    QCOMPARE(s.scalar(QStringLiteral("select ID from CUSTOMERS where CID = 77")).toString(),
+             QStringLiteral("BACKED-UP"));
 }
 
 // A database of this program made before its later tables and indexes (which the program adds at its start) is

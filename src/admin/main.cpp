@@ -321,6 +321,8 @@ int restoreCommand(QStringList args)
     auto restore = backup::PreparedRestore::prepare(file, folder, control);
     stopIfTold();
     restore->apply();
+    for (const QString& name : restore->manifest().leftOut)
+        out() << "left out " << name << ": not one of Rozizoda's databases\n";
     out() << "restored " << restore->manifest().files.size() << " file(s) of the backup taken "
           << restore->manifest().created.toLocalTime().toString(Qt::ISODate) << " into " << folder << "\n";
     return kOk;

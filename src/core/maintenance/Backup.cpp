@@ -400,14 +400,32 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
                         const QString& what, Purpose purpose)
 {
     const Listing listing = listArchive(archive);
-    const Manifest& manifest = listing.manifest;
+    // A restore writes the two databases and nothing else. A plain file beside them (one a person had put into
+    // the data folder: a backup holds every file of it) is left out, not unpacked, and named to the user; a
+    // backup must never become one that cannot be restored because of it. A name with a folder in it is no
+    // backup of ours at all.
+    Manifest manifest = listing.manifest;
+    if (purpose == Purpose::Restore) {
+        QList<ArchivedFile> kept;
+        for (const ArchivedFile& f : std::as_const(manifest.files)) {
+            if (isRestorableName(f.name))
+                kept << f;
+            else if (isOwnName(f.name))
+                manifest.leftOut << f.name;
+            else
+                throw rz::Error(QStringLiteral("The backup %1 holds %2, which is not one of Rozizoda's databases; "
+                                               "nothing was restored.")
+                                    .arg(QDir::toNativeSeparators(archive), f.name));
+        }
+        if (kept.isEmpty())
+            throw rz::Error(QStringLiteral("The backup %1 holds neither %2 nor %3; nothing was restored.")
+                                .arg(QDir::toNativeSeparators(archive), catalogue::text(Text::DataFileName),
+                                     catalogue::text(Text::DemoFileName)));
+        manifest.files = kept;
+    }
     QHash<QString, qint64> limit;
     qint64 total = 0;
     for (const ArchivedFile& f : manifest.files) {
-        if (purpose == Purpose::Restore && !isRestorableName(f.name))
-            throw rz::Error(QStringLiteral("The backup %1 holds %2, which is not one of Rozizoda's databases; "
-                                           "nothing was restored.")
-                                .arg(QDir::toNativeSeparators(archive), f.name));
         limit.insert(f.name, f.size);
         total += f.size;
     }
@@ -429,7 +447,7 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
     const double unpackShare = 0.6;
     for (QString name = zip.next(); !name.isEmpty(); name = zip.next()) {
         percent.checkCancel(what);
-        if (name == manifestName())
+        if (name == manifestName() || manifest.leftOut.contains(name))
             continue;
         // The archive was read once already; one that changed since is not the one checked.
         if (!limit.contains(name) || seen.contains(name) || !isOwnName(name) || !zip.isPlainFile())

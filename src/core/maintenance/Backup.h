@@ -37,6 +37,9 @@ struct Manifest
 {
     QDateTime created; // UTC
     QList<ArchivedFile> files;
+    // Files of the archive a restore did not write: anything beside the two databases that a person had put
+    // into the data folder before the backup (a backup holds every file of the folder).
+    QStringList leftOut;
 };
 
 // The name of the list of contents inside the archive.

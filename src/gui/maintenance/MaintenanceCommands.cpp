@@ -197,9 +197,13 @@ void runRestore(MainWindow& window)
                     return;
                 const backup::Manifest& m = (*prepared)->manifest();
                 const QString taken = QLocale().toString(m.created.toLocalTime(), QLocale::LongFormat);
-                if (!messages.ask(QStringLiteral("Restore the backup taken on %1?\n\nThe data stored now is replaced "
-                                                 "by the data of that day.")
-                                      .arg(taken)))
+                QString question = QStringLiteral("Restore the backup taken on %1?\n\nThe data stored now is "
+                                                  "replaced by the data of that day.")
+                                       .arg(taken);
+                if (!m.leftOut.isEmpty())
+                    question += QStringLiteral("\n\nNot restored, as they are not Rozizoda's databases: %1")
+                                    .arg(m.leftOut.join(QStringLiteral(", ")));
+                if (!messages.ask(question))
                     return;
                 try {
                     if (w->reconnectAround([&] { (*prepared)->apply(); }))

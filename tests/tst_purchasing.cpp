@@ -167,6 +167,8 @@ private slots:
 
     void lifecycle_data();
     void lifecycle();
+    void stockOnOrderFollowsTheReceipts_data();
+    void stockOnOrderFollowsTheReceipts();
     void receivedOrderIsBookedItemByItem();
     void voidingPutsTheOrderBackToEntered();
     void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain_data();
@@ -229,6 +231,61 @@ void TestPurchasing::lifecycle()
             QFAIL(qPrintable(QStringLiteral("the books were wrong after step %1").arg(i + 1)));
         QVERIFY(!shop.s.inTransaction());
     }
+}
+
+void TestPurchasing::stockOnOrderFollowsTheReceipts_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("trace"); // ONORDER/QTY of part 1, then of part 2, after each step
+    // Part 1 starts at 0 on order and 5 on hand, part 2 at 1 and 0; the order is for 3 and 4 of them.
+    QTest::newRow("issue, receive, reverse, void")
+        << QStringList{"issue", "receive", "reverse", "void"} << "3/5 5/0, 0/8 1/4, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("4 of 4 corrected to 2, reversed, voided")
+        << QStringList{"issue", "receive", "correct B to 2", "reverse", "void"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/2, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("4 of 4 corrected to 2, reversed, received again")
+        << QStringList{"issue", "receive", "correct B to 2", "reverse", "receive"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/2, 3/5 5/0, 0/8 1/4";
+    QTest::newRow("corrected to 0, reversed, voided")
+        << QStringList{"issue", "receive", "correct B to 0", "reverse", "void"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/0, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("corrected down and up again, reversed")
+        << QStringList{"issue", "receive", "correct B to 1", "correct B to 4", "reverse"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/1, 0/8 1/4, 3/5 5/0";
+}
+
+void TestPurchasing::stockOnOrderFollowsTheReceipts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, trace);
+    Shop shop;
+    const QString correct = QStringLiteral("correct B to ");
+    QStringList seen;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("issue"))
+            shop.run(Step::Issue, shop.s);
+        else if (step == QLatin1String("receive"))
+            shop.run(Step::Receive, shop.s);
+        else if (step == QLatin1String("reverse"))
+            shop.run(Step::Reverse, shop.s);
+        else if (step == QLatin1String("void"))
+            shop.run(Step::Void, shop.s);
+        else if (step.startsWith(correct))
+            receiveItem(shop.s, shop.itemB, step.mid(correct.size()).toInt(), Money::fromCents(400), kToday, kUser);
+        else if (step == QLatin1String("un-receive A"))
+            unreceiveItem(shop.s, shop.itemA, kUser);
+        else if (step == QLatin1String("un-receive B"))
+            unreceiveItem(shop.s, shop.itemB, kUser);
+        else
+            QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
+        QVERIFY(!shop.s.inTransaction());
+        seen << QStringLiteral("%1/%2 %3/%4")
+                    .arg(shop.part(1, "ONORDER").toInt())
+                    .arg(shop.part(1, "QTY").toInt())
+                    .arg(shop.part(2, "ONORDER").toInt())
+                    .arg(shop.part(2, "QTY").toInt());
+    }
+    QCOMPARE(seen.join(QStringLiteral(", ")), trace);
 }
 
 void TestPurchasing::receivedOrderIsBookedItemByItem()

@@ -126,19 +126,18 @@ int createOrder(Session& session, const OrderFields& fields, int user)
     return oid;
 }
 
-int createSuggestedOrder(Session& session, const OrderFields& fields, int user)
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user, const QList<SuggestedSearch>& searches)
 {
     TransactionGuard guard(session);
     const int oid = createOrder(session, fields, user);
-    const db::QueryResult parts =
-        session.query(QStringLiteral("select PID, QTY, REORDER, MAXIMUM, COST, SELL from PARTS "
-                                     "where VENID = ? and QTY <= REORDER and ONORDER = 0 order by PID"),
-                      {fields.venid});
-    for (const db::Row& part : parts.rows) {
-        int ordered = part[3].toInt() - part[1].toInt();
-        if (ordered < 1)
-            ordered = part[2].toInt() + 1;
-        addItem(session, oid, {part[0].toInt(), ordered, Money::fromStored(part[4]), Money::fromStored(part[5]), 1, {}},
+    // The list's own rows, with the quantity it shows for each part.
+    const ListQuery list = suggestedListQuery(searches, fields.venid);
+    const db::QueryResult parts = session.query(list.sql, list.params);
+    for (int r = 0; r < parts.size(); ++r) {
+        const auto column = [&](const char* name) { return parts.value(r, QLatin1String(name)); };
+        addItem(session, oid,
+                {column("PID").toInt(), column("TOORDER").toInt(), Money::fromStored(column("COST")),
+                 Money::fromStored(column("SELL")), 1, {}},
                 user);
     }
     // Not ordered yet: the day only, the time is the issue's.
@@ -352,15 +351,16 @@ OrderOutcome reverseReceipt(Session& session, int oid, int user)
         return refusal(session, oid);
     session.execute(QStringLiteral("update ORDERS set RECMEMO = '' where OID = ?"), {oid});
     const db::QueryResult items =
-        session.query(QStringLiteral("select ODID, PID, QTYREC, PREVCOST from ORDERDETAILS "
+        session.query(QStringLiteral("select ODID, PID, QTYREC, PREVCOST, ORDERED from ORDERDETAILS "
                                      "where OID = ? and coalesce(ISRECEIVED, 0) <> 0 order by DESCRIPTION"),
                       {oid});
     for (const db::Row& item : items.rows) {
-        const int n = item[2].toInt();
+        // The receipt took the ordered quantity off order, whatever was booked into stock after a correction:
+        // that quantity goes back on order, and what is in stock now comes out.
         session.execute(
             QStringLiteral("update PARTS set ONORDER = coalesce(ONORDER, 0) + ?, QTY = coalesce(QTY, 0) - ?, "
                            "COST = ? where PID = ?"),
-            {n, n, item[3], item[1]});
+            {item[4].toInt(), item[2].toInt(), item[3], item[1]});
         session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {item[0]});
     }
     session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0, INVOICENUM = '', DATEREC = "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Money.h"
+#include "core/purchasing/PurchaseLists.h"
 
 #include <QDate>
 #include <QString>
@@ -81,10 +82,12 @@ struct OrderTotals
 int createOrder(Session& session, const OrderFields& fields, int user);
 
 // "Create Purchase Order..." of the suggested order list: a new Entered order to fields.venid (as createOrder)
-// holding one item per part of that vendor that has fallen to its reorder point with nothing on order. Each
-// item orders up to the part's maximum, or one more than the reorder point when the maximum is already
-// reached; its cost and retail are the part's. The order and each item are logged as created. Returns the OID.
-int createSuggestedOrder(Session& session, const OrderFields& fields, int user);
+// holding one item per part of that vendor that the list shows under its searches (fallen to its reorder point
+// with nothing on order, and matching every search in use). Each item orders the list's TOORDER quantity (up to
+// the part's maximum, or one more than the reorder point when the maximum is already reached); its cost and
+// retail are the part's. The order and each item are logged as created. Returns the OID.
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user,
+                         const QList<SuggestedSearch>& searches = {});
 
 enum class OrderOutcome {
     Done,
@@ -129,8 +132,9 @@ OrderOutcome voidOrder(Session& session, int oid, int user);
 // row is written per item. Throws rz::Error for a blank invoice number. No log row.
 OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int user);
 
-// Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and goes
-// back on order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
+// Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and what
+// the receipt took off order (its ORDERED, also after a correction of the received quantity) goes back on
+// order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
 // invoice; the items lose their invoice number. Logs "receipt reversed".
 OrderOutcome reverseReceipt(Session& session, int oid, int user);
 

@@ -860,8 +860,8 @@ void TestPurchasingWindows::emptySuggestedList()
     int rows = -1;
     if (opens)
         script("suggestedListDialog", [&](QDialog& d) {
-            QTest::qWaitFor([&shop] { return !shop.messages.texts().isEmpty(); }, 2000);
-            saidOverTheWindow = shop.messages.texts();
+            if (QTest::qWaitFor([&shop] { return !shop.messages.texts().isEmpty(); }, 2000))
+                saidOverTheWindow = shop.messages.texts();
             rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
             return click(d, "cancelPushButton");
         });

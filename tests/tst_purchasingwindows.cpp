@@ -165,6 +165,7 @@ private slots:
     void figuresRefused();
     void moreReceivedThanOrderedIsCut();
     void invoiceNumberWithQuotes();
+    void unReceivingShowsWhatTheStockSays();
     void wholeWayThroughTheWindows();
     void orderOnAnOrderNotEnteredSaysWhy_data();
     void orderOnAnOrderNotEnteredSaysWhy();
@@ -410,6 +411,37 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
     // Six were booked already: the stock stays, the cost is the vendor's price.
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.10"));
     QCOMPARE(column(w.items(), "QTYREC"), QStringList{"6"});
+}
+
+void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
+{
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    issueOrder(shop.s, oid, kUser);
+    receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
+    PurchaseWorkspace w(shop.state);
+    QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
+
+    // The timing belt goes back: the order waits for it again, the item shows nothing received.
+    w.itemGrid()->selectRow(1);
+    press(w, "unreceiveItemPushButton");
+    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
+    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Received", "Ordered"}));
+    QCOMPARE(column(w.items(), "QTYREC"), (QStringList{"3", "0"}));
+    QCOMPARE(column(w.items(), "AORDERED"), (QStringList{"9.25", "0"}));
+    QCOMPARE(shop.part(2), QStringLiteral("2/4/3.50"));
+
+    // The fan belt, still received, can go back as well; then the order can be voided.
+    w.itemGrid()->selectRow(0);
+    press(w, "unreceiveItemPushButton");
+    QCOMPARE(shop.messages.texts(), QStringList());
+    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
+    QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
+    shop.messages.answer(true);
+    press(w, "deleteOrderPushButton");
+    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(256)});
+    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
+    QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
 }
 
 void TestPurchasingWindows::invoiceNumberWithQuotes()

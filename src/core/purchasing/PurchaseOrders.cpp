@@ -288,6 +288,12 @@ OrderOutcome voidOrder(Session& session, int oid, int user)
     TransactionGuard guard(session);
     if (!claim(session, oid, QStringLiteral("COMPLETED = 1"), kEntered))
         return refusal(session, oid);
+    // An order whose items were un-received in part still has goods in stock: those are un-received first.
+    if (!session
+             .scalar(QStringLiteral("select first 1 ODID from ORDERDETAILS where OID = ? and coalesce(ISRECEIVED, 0) <> 0"),
+                     {oid})
+             .isNull())
+        return OrderOutcome::Refused;
     const QDateTime now = clock::current();
     session.execute(QStringLiteral("update ORDERS set ORDERDATE = ? where OID = ?"), {now.date(), oid});
     // Only what went on order comes off it again.
@@ -317,14 +323,15 @@ OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int
     session.execute(QStringLiteral("update ORDERS set INVOICE = ?, RECMEMO = ?, INVOICEDATE = ?, DATECOMPLETED = ? "
                                    "where OID = ?"),
                     {number, invoice.memo, invoice.invoiceDate, invoice.deliveredOn, oid});
-    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 1, DATEREC = ?, INVOICENUM = ? "
-                                   "where ISORDERED = 1 and OID = ?"),
-                    {invoice.deliveredOn, itemNumber, oid});
+    // Items still received after others were un-received keep their receipt: only the rest is booked.
     const db::QueryResult items =
         session.query(QStringLiteral("select d.ODID, d.PID, d.ORDERED, d.COST, d.ISNEW, p.COST from ORDERDETAILS d "
-                                     "left join PARTS p on p.PID = d.PID "
-                                     "where d.OID = ? and d.ISORDERED = 1 order by d.DESCRIPTION"),
+                                     "left join PARTS p on p.PID = d.PID where d.OID = ? and d.ISORDERED = 1 "
+                                     "and coalesce(d.ISRECEIVED, 0) = 0 order by d.DESCRIPTION"),
                       {oid});
+    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 1, DATEREC = ?, INVOICENUM = ? "
+                                   "where ISORDERED = 1 and coalesce(ISRECEIVED, 0) = 0 and OID = ?"),
+                    {invoice.deliveredOn, itemNumber, oid});
     for (const db::Row& item : items.rows) {
         const QVariant odid = item[0], pid = item[1];
         const int q = item[2].toInt();
@@ -363,8 +370,10 @@ OrderOutcome reverseReceipt(Session& session, int oid, int user)
             {item[4].toInt(), item[2].toInt(), item[3], item[1]});
         session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {item[0]});
     }
-    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0, INVOICENUM = '', DATEREC = "
-                                   "(select DATECOMPLETED from ORDERS where OID = ?) where ISORDERED = 1 and OID = ?"),
+    // Nothing of them is received any more, at no price.
+    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0, INVOICENUM = '', QTYREC = 0, AORDERED = 0, "
+                                   "DATEREC = (select DATECOMPLETED from ORDERS where OID = ?) "
+                                   "where ISORDERED = 1 and OID = ?"),
                     {oid, oid});
     log(session, oid, kLogReceiptReversed, user);
     guard.commit();
@@ -442,7 +451,9 @@ ItemOutcome unreceiveItem(Session& session, int odid, int user)
     const std::optional<Item> before = readItem(session, odid);
     if (!before)
         return ItemOutcome::NotFound;
-    if (!claimReceivedOrder(session, before->oid))
+    // Received as a whole, or Ordered again with this item still received after another was un-received.
+    if (session.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED in (1, 2)"),
+                        {before->oid}) != 1)
         return ItemOutcome::NotIssued;
     if (session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0 where ODID = ? and ISRECEIVED = 1"),
                         {odid}) != 1)
@@ -452,6 +463,11 @@ ItemOutcome unreceiveItem(Session& session, int odid, int user)
                                    "COST = coalesce(?, COST) where PID = ?"),
                     {item.ordered, item.qtyrec, item.prevcost, item.pid});
     session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {odid});
+    // The item and its order say what the stock says: nothing of the item is received, and the order waits for
+    // goods again; receiving it against the vendor's invoice books what is missing.
+    session.execute(QStringLiteral("update ORDERDETAILS set QTYREC = 0, AORDERED = 0, INVOICENUM = '' where ODID = ?"),
+                    {odid});
+    session.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ?"), {kOrdered, item.oid});
     log(session, item.oid, kLogItemReceiptReversed, user, odid);
     guard.commit();
     return ItemOutcome::Done;

@@ -93,7 +93,7 @@ enum class OrderOutcome {
     Done,
     NotFound,
     WrongStatus, // the order is not in the status the command needs: nothing changed
-    Refused,     // deleting an order with goods received against it
+    Refused,     // deleting or voiding an order with goods received against it
 };
 
 // Changes the header of an Entered order, logs "order edited" and recomputes the totals. An order that has
@@ -124,18 +124,20 @@ OrderOutcome deleteItem(Session& session, int odid, int user);
 OrderOutcome issueOrder(Session& session, int oid, int user);
 
 // Void of an Ordered order: back to Entered with today's order date; the items' quantities leave ONORDER and
-// the items are no longer ordered. Logs "voided".
+// the items are no longer ordered. Logs "voided". Refused while any item of it is still received (an order
+// Ordered again after one of its items was un-received).
 OrderOutcome voidOrder(Session& session, int oid, int user);
 
-// Receives an Ordered order against the vendor's invoice: each ordered item's quantity moves from ONORDER into
-// QTY, the part's cost becomes the item's cost (the cost before kept in the item's PREVCOST), and a receipt
-// row is written per item. Throws rz::Error for a blank invoice number. No log row.
+// Receives an Ordered order against the vendor's invoice: each ordered item not received yet has its quantity
+// moved from ONORDER into QTY, the part's cost becomes the item's cost (the cost before kept in the item's
+// PREVCOST), and a receipt row is written per item. Items still received (the order went back to Ordered when
+// another item was un-received) keep their receipt. Throws rz::Error for a blank invoice number. No log row.
 OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int user);
 
 // Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and what
 // the receipt took off order (its ORDERED, also after a correction of the received quantity) goes back on
 // order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
-// invoice; the items lose their invoice number. Logs "receipt reversed".
+// invoice; the items lose their invoice number, received quantity and vendor's price. Logs "receipt reversed".
 OrderOutcome reverseReceipt(Session& session, int oid, int user);
 
 enum class ItemOutcome {
@@ -155,8 +157,10 @@ enum class ItemOutcome {
 // item receipt logged. Throws rz::Error for a negative quantity.
 ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user);
 
-// Reverses one received item of a Received order: its received quantity leaves QTY, the ordered one goes back
-// on order, the part's cost returns to PREVCOST and the item's receipts are marked voided. Logged.
+// Reverses one received item of a Received order (or of one Ordered again after another item was
+// un-received): its received quantity leaves QTY, the ordered one goes back on order, the part's cost returns
+// to PREVCOST and the item's receipts are marked voided; the item shows nothing received at no price and no
+// invoice, and the order is Ordered again, waiting for that item. Logged.
 ItemOutcome unreceiveItem(Session& session, int odid, int user);
 
 // Issues one item of an Ordered order that is not yet ordered: its quantity goes on order. Logged.

@@ -596,7 +596,7 @@ void TestPurchasing::singleItemsOfAReceivedOrder_data()
         << ItemSteps{{-1, 0}} << int(ItemOutcome::Done) << 0 << 5 << QStringLiteral("3.50") << 0
         << QStringLiteral("4/1") << QStringLiteral("6,9") << int(kOrdered);
     QTest::newRow("un-receive, then receive 3: the order is received first")
-        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::NotIssued) << 0 << 5 << QStringLiteral("3.50") << 0
+        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::NotInvoiced) << 0 << 5 << QStringLiteral("3.50") << 0
         << QStringLiteral("4/1") << QStringLiteral("6,9") << int(kOrdered);
     QTest::newRow("un-receive twice") << ItemSteps{{-1, 0}, {-1, 0}} << int(ItemOutcome::NotReceived) << 0 << 5
                                       << QStringLiteral("3.50") << 0 << QStringLiteral("4/1") << QStringLiteral("6,9")
@@ -648,8 +648,12 @@ void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
 {
     Shop shop;
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued); // Entered
-    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotIssued);
     QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    // Issued, but not received against the vendor's invoice yet.
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotInvoiced);
+    QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotInvoiced);
     QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::NotReceived);
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
     shop.verify(kIssuedBooks);
@@ -694,6 +698,12 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(item(shop.itemA), QStringLiteral("1/3/9.25/INV-1"));
     QCOMPARE(status(), int(kOrdered));
     QCOMPARE(shop.part(2, "QTY").toInt(), 0);
+    // The item still received can be corrected; the other waits for the order's receipt.
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotInvoiced);
+    QCOMPARE(receivable(shop.s, shop.itemA), ItemOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemA, 2, Money::fromCents(925), kToday, kUser), ItemOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemA, 3, Money::fromCents(925), kToday, kUser), ItemOutcome::Done);
+    QCOMPARE(shop.part(1, "QTY").toInt(), 8);
 
     // Received again against the vendor's next invoice: only the missing item is booked.
     QCOMPARE(receiveOrder(shop.s, shop.oid, {QStringLiteral("INV-2"), {}, kInvoiceDate, kDelivered}, kUser),
@@ -704,7 +714,7 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(shop.part(1, "QTY").toInt(), 8);
     QCOMPARE(shop.part(2, "QTY").toInt(), 4);
     QCOMPARE(shop.count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
-             2);
+             4); // the fan belt's three, the timing belt's new one
 
     // Un-received item by item down to nothing: still Ordered, and then it can be voided.
     QCOMPARE(unreceiveItem(shop.s, shop.itemA, kUser), ItemOutcome::Done);
@@ -714,8 +724,8 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(shop.run(Step::Void, shop.s), OrderOutcome::Done);
     State voided = kEnteredBooks;
     voided.prevcost1 = QStringLiteral("8.00");
-    voided.voidedReceipts = 4;
-    voided.log = QStringLiteral("5,5,5,6,7,9,9,9,2");
+    voided.voidedReceipts = 6;
+    voided.log = QStringLiteral("5,5,5,6,7,9,7,7,9,9,2");
     shop.verify(voided);
 
     // A whole reversal leaves nothing received either.

@@ -164,6 +164,8 @@ private slots:
     void figuresRefused_data();
     void figuresRefused();
     void moreReceivedThanOrderedIsCut();
+    void receivingOneItemSaysWhatIsMissing_data();
+    void receivingOneItemSaysWhatIsMissing();
     void invoiceNumberWithQuotes();
     void unReceivingShowsWhatTheStockSays();
     void wholeWayThroughTheWindows();
@@ -442,6 +444,33 @@ void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
     QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(256)});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
+}
+
+void TestPurchasingWindows::receivingOneItemSaysWhatIsMissing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("entered") << int(kEntered) << "The purchase order has not been issued!";
+    QTest::newRow("issued, not received against the invoice")
+        << int(kOrdered)
+        << "The purchase order has been issued but not yet received against the vendor's invoice. Receive the order "
+           "with its invoice first; then its items can be received or corrected one by one.";
+}
+
+void TestPurchasingWindows::receivingOneItemSaysWhatIsMissing()
+{
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    if (status == kOrdered)
+        issueOrder(shop.s, oid, kUser);
+    const QString before = shop.part(1) + shop.part(2);
+    PurchaseWorkspace w(shop.state);
+    press(w, "receiveItemPushButton"); // no item window opens
+    QCOMPARE(shop.messages.texts(), QStringList{said});
+    QCOMPARE(shop.part(1) + shop.part(2), before);
+    QCOMPARE(shop.value(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), 0);
 }
 
 void TestPurchasingWindows::invoiceNumberWithQuotes()

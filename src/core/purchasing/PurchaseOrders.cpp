@@ -401,14 +401,60 @@ std::optional<Item> readItem(Session& s, int odid)
                 row[5].toInt() != 0, row[6],         row[7],         row[8]};
 }
 
-// Claims the item's order while it is Received: a reversal of the whole receipt elsewhere waits.
-bool claimReceivedOrder(Session& s, int oid)
+// Claims the item's order while its single items can be booked: a reversal of the whole receipt elsewhere
+// waits. That is once the order is received against the vendor's invoice, and for an item still received also
+// after the order went back to Ordered because another item was un-received.
+bool claimReceivedOrder(Session& s, int oid, int odid)
 {
-    return s.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 2"),
-                     {oid}) == 1;
+    return s.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and (COMPLETED = 2 or "
+                                    "(COMPLETED = 1 and exists (select 1 from ORDERDETAILS d where d.ODID = ? "
+                                    "and d.OID = ORDERS.OID and d.ISRECEIVED = 1)))"),
+                     {oid, odid}) == 1;
+}
+
+// Why an item's order does not let the item be booked.
+ItemOutcome notReceivable(Session& s, int oid)
+{
+    return orderStatus(s, oid) == std::optional<int>(kOrdered) ? ItemOutcome::NotInvoiced : ItemOutcome::NotIssued;
 }
 
 } // namespace
+
+ItemOutcome receivable(Session& session, int odid)
+{
+    const std::optional<Item> item = readItem(session, odid);
+    if (!item)
+        return ItemOutcome::NotFound;
+    const std::optional<int> status = orderStatus(session, item->oid);
+    if (status != kReceived && !(status == kOrdered && item->isReceived))
+        return notReceivable(session, item->oid);
+    return item->isOrdered ? ItemOutcome::Done : ItemOutcome::NotOrdered;
+}
+
+QString itemOutcomeText(ItemOutcome outcome)
+{
+    switch (outcome) {
+    case ItemOutcome::CutToOrdered:
+        return catalogue::text(398);
+    case ItemOutcome::NotIssued:
+        return catalogue::text(265);
+    case ItemOutcome::NotInvoiced:
+        return QStringLiteral("The purchase order has been issued but not yet received against the vendor's invoice. "
+                              "Receive the order with its invoice first; then its items can be received or "
+                              "corrected one by one.");
+    case ItemOutcome::NotOrdered:
+        return catalogue::text(267);
+    case ItemOutcome::NotReceived:
+        return catalogue::text(268);
+    case ItemOutcome::Received:
+        return catalogue::text(264);
+    case ItemOutcome::Done:
+    case ItemOutcome::NotFound:
+    case ItemOutcome::AlreadyOrdered:
+        break;
+    }
+    return {};
+}
 
 ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user)
 {
@@ -418,8 +464,8 @@ ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, c
     std::optional<Item> item = readItem(session, odid);
     if (!item)
         return ItemOutcome::NotFound;
-    if (!claimReceivedOrder(session, item->oid))
-        return ItemOutcome::NotIssued;
+    if (!claimReceivedOrder(session, item->oid, odid))
+        return notReceivable(session, item->oid);
     // Claims the item itself, so that a correction on another workstation waits and then reads this one's result.
     if (session.execute(
             QStringLiteral("update ORDERDETAILS set ISRECEIVED = ISRECEIVED where ODID = ? and ISORDERED = 1"),

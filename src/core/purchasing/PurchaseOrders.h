@@ -144,14 +144,23 @@ enum class ItemOutcome {
     Done,
     CutToOrdered, // more received than ordered: the ordered quantity was booked
     NotFound,
-    NotIssued,   // the order has not been received as a whole: single items are booked only after that
+    NotIssued,   // the order is not issued (Entered or voided)
+    NotInvoiced, // issued, but not received against the vendor's invoice yet: single items are booked only after
     NotOrdered,  // the item was never issued to the vendor
     NotReceived, // un-receiving an item that is not received
     Received,    // issuing an item that has been received
     AlreadyOrdered,
 };
 
-// Books or corrects one item of a Received order: its received quantity (at most the ordered one), the
+// Whether one item can be received or corrected now: Done, or the refusal receiveItem would give (the order
+// not issued, issued but not received against the vendor's invoice yet, the item never issued). Reads only.
+ItemOutcome receivable(Session& session, int odid);
+
+// What the counter is told after a single-item command; empty when there is nothing to say.
+QString itemOutcomeText(ItemOutcome outcome);
+
+// Books or corrects one item of a Received order (or a still received item of one Ordered again after another
+// item was un-received): its received quantity (at most the ordered one), the
 // vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves
 // only the difference into QTY. The part's cost becomes the vendor's price; a receipt row is written and the
 // item receipt logged. Throws rz::Error for a negative quantity.

@@ -549,33 +549,16 @@ void PurchaseWorkspace::receiveItem()
     if (odid == 0)
         return;
     attempt([&] {
-        if (statusOf(oid) != kReceived) {
-            m_state.messages->inform(catalogue::text(265));
-            return;
-        }
-        const QVariant ordered =
-            m_state.session->scalar(QStringLiteral("select ISORDERED from ORDERDETAILS where ODID = ?"), {odid});
-        if (ordered.toInt() != 1) {
-            m_state.messages->inform(catalogue::text(267));
+        const ItemOutcome refusal = receivable(*m_state.session, odid);
+        if (refusal != ItemOutcome::Done) {
+            say(refusal);
             return;
         }
         PurchaseItemWindow window(m_state, oid, odid, PurchaseItemWindow::Mode::Receiving, this);
         if (execDialog(window) != QDialog::Accepted)
             return;
-        switch (purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
-                                        window.invoiceDate(), m_state.currentUser)) {
-        case ItemOutcome::CutToOrdered:
-            m_state.messages->inform(catalogue::text(398));
-            break;
-        case ItemOutcome::NotIssued:
-            m_state.messages->inform(catalogue::text(265));
-            break;
-        case ItemOutcome::NotOrdered:
-            m_state.messages->inform(catalogue::text(267));
-            break;
-        default:
-            break;
-        }
+        say(purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
+                                    window.invoiceDate(), m_state.currentUser));
     });
     reread(oid, odid);
 }

@@ -164,6 +164,7 @@ private slots:
     void figuresRefused_data();
     void figuresRefused();
     void moreReceivedThanOrderedIsCut();
+    void receivingOneItemKeepsItsMemo();
     void receivingOneItemSaysWhatIsMissing_data();
     void receivingOneItemSaysWhatIsMissing();
     void invoiceNumberWithQuotes();
@@ -413,6 +414,33 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
     // Six were booked already: the stock stays, the cost is the vendor's price.
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.10"));
     QCOMPARE(column(w.items(), "QTYREC"), QStringList{"6"});
+}
+
+void TestPurchasingWindows::receivingOneItemKeepsItsMemo()
+{
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"), 6, 0);
+    issueOrder(shop.s, oid, kUser);
+    receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
+    shop.run("update ORDERDETAILS set NOTES = 'ordered by phone' where OID = ?", {oid});
+    QString memoShown;
+    script("purchaseItemDialog", [&memoShown](QDialog& d) {
+        auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
+        memoShown = memo->toPlainText();
+        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
+        child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
+        return click(d, "receivePushButton");
+    });
+    PurchaseWorkspace w(shop.state);
+    press(w, "receiveItemPushButton");
+    QCOMPARE(memoShown, QStringLiteral("ordered by phone"));
+    QCOMPARE(shop.messages.texts(), QStringList());
+    QCOMPARE(shop.value(QStringLiteral("select NOTES from ORDERDETAILS where OID = ?"), {oid}).toString(),
+             QStringLiteral("ordered by phone; one belt cracked, sent back"));
+    QCOMPARE(shop.value(QStringLiteral("select QTYREC from ORDERDETAILS where OID = ?"), {oid}).toInt(), 5);
+    QCOMPARE(shop.part(1), QStringLiteral("10/0/9.25"));
 }
 
 void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()

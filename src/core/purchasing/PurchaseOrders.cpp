@@ -456,7 +456,8 @@ QString itemOutcomeText(ItemOutcome outcome)
     return {};
 }
 
-ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user)
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user,
+                        const std::optional<QString>& notes)
 {
     if (quantity < 0)
         throw Error(QStringLiteral("The quantity received cannot be below 0."));
@@ -486,6 +487,8 @@ ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, c
                        "DATERECEIVED, INVOICEDATE, VENINVOICENUM, ISNEW) "
                        "select ?, ?, ?, ?, ?, ?, ?, INVOICEDATE, ?, ? from ORDERS where OID = ?"),
         {odid, item->oid, n, price.toVariant(), user, item->pid, received, item->invoicenum, item->isNew, item->oid});
+    if (notes)
+        session.execute(QStringLiteral("update ORDERDETAILS set NOTES = ? where ODID = ?"), {*notes, odid});
     log(session, item->oid, kLogItemReceived, user, odid);
     guard.commit();
     return n < quantity ? ItemOutcome::CutToOrdered : ItemOutcome::Done;

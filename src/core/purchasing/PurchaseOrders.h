@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace rz {
 
@@ -163,8 +164,9 @@ QString itemOutcomeText(ItemOutcome outcome);
 // item was un-received): its received quantity (at most the ordered one), the
 // vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves
 // only the difference into QTY. The part's cost becomes the vendor's price; a receipt row is written and the
-// item receipt logged. Throws rz::Error for a negative quantity.
-ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user);
+// item receipt logged. notes, when given, become the item's memo. Throws rz::Error for a negative quantity.
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user,
+                        const std::optional<QString>& notes = std::nullopt);
 
 // Reverses one received item of a Received order (or of one Ordered again after another item was
 // un-received): its received quantity leaves QTY, the ordered one goes back on order, the part's cost returns

@@ -558,7 +558,7 @@ void PurchaseWorkspace::receiveItem()
         if (execDialog(window) != QDialog::Accepted)
             return;
         say(purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
-                                    window.invoiceDate(), m_state.currentUser));
+                                    window.invoiceDate(), m_state.currentUser, window.fields().notes));
     });
     reread(oid, odid);
 }

@@ -713,8 +713,9 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(status(), int(kReceived));
     QCOMPARE(shop.part(1, "QTY").toInt(), 8);
     QCOMPARE(shop.part(2, "QTY").toInt(), 4);
-    QCOMPARE(shop.count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
-             4); // the fan belt's three, the timing belt's new one
+    QCOMPARE(
+        shop.count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
+        4); // the fan belt's three, the timing belt's new one
 
     // Un-received item by item down to nothing: still Ordered, and then it can be voided.
     QCOMPARE(unreceiveItem(shop.s, shop.itemA, kUser), ItemOutcome::Done);

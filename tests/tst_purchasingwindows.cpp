@@ -873,10 +873,8 @@ void TestPurchasingWindows::suggestedListShowsWhatItOrders()
         script("purchaseOrderDialog", [](QDialog& d) { return click(d, "okPushButton"); });
         const int oid = w.createOrder();
         QVERIFY(oid > 0);
-        for (const db::Row& r : shop.s
-                                    .query(QStringLiteral("select PARTNUMBER, ORDERED from ORDERDETAILS where OID = ?"),
-                                           {oid})
-                                    .rows)
+        for (const db::Row& r :
+             shop.s.query(QStringLiteral("select PARTNUMBER, ORDERED from ORDERDETAILS where OID = ?"), {oid}).rows)
             ordered.insert(r[0].toString(), r[1].toString());
     }
     QStringList orderedInListOrder;
@@ -891,11 +889,13 @@ void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows_data()
     QTest::addColumn<QString>("vendor"); // picked in the order window; empty: the selected row's
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("ordered");
-    QTest::newRow("no search: the vendor's listed parts") << "" << "" << QStringList{"P1", "P2", "P3"}
-                                                          << QStringList{"P1", "P2"};
-    QTest::newRow("narrowed to one belt") << "timing" << "" << QStringList{"P2"} << QStringList{"P2"};
-    QTest::newRow("another vendor, none of its parts listed")
-        << "belt" << "V2" << QStringList{"P1", "P2"} << QStringList{};
+    QTest::newRow("no search: the vendor's listed parts")
+        << ""
+        << "" << QStringList{"P1", "P2", "P3"} << QStringList{"P1", "P2"};
+    QTest::newRow("narrowed to one belt") << "timing"
+                                          << "" << QStringList{"P2"} << QStringList{"P2"};
+    QTest::newRow("another vendor, none of its parts listed") << "belt"
+                                                              << "V2" << QStringList{"P1", "P2"} << QStringList{};
 }
 
 void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows()

@@ -28,16 +28,16 @@ const QString kItemSelect =
 // The quantity a suggested part is ordered in: up to its maximum, or one above its reorder point when stock
 // already stands at the maximum or above it (or there is none). Shown in the list and taken by the order made
 // from it, so that what the list says is what the order holds.
-const QString kSuggestedSelect = QStringLiteral(
-    "select p.ID, p.DESCRIPTION, v.NAME as VENDORNAME, m.NAME as MANUFACTURER, l.NAME as LOCATION, "
-    "pc.NAME as CATEGORY, ps.STATUSNAME, p.QTY, "
-    "case when coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) < 1 then coalesce(p.REORDER, 0) + 1 "
-    "else coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) end as TOORDER, "
-    "p.COST, p.MARKUP, p.VENID, p.PID, p.MAXIMUM, p.REORDER, p.SELL "
-    "from PARTS p left join VENDORS v on p.VENID = v.VENID left join MANUFACTURERS m on m.MID = p.MANID "
-    "left join LOCATIONS l on l.LOCID = p.LOCID left join PARTSCATS pc on pc.PCID = p.CATID "
-    "left join PARTSSTATUS ps on p.ISNEW = ps.PSID "
-    "where p.QTY <= p.REORDER and p.ONORDER = 0");
+const QString kSuggestedSelect =
+    QStringLiteral("select p.ID, p.DESCRIPTION, v.NAME as VENDORNAME, m.NAME as MANUFACTURER, l.NAME as LOCATION, "
+                   "pc.NAME as CATEGORY, ps.STATUSNAME, p.QTY, "
+                   "case when coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) < 1 then coalesce(p.REORDER, 0) + 1 "
+                   "else coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) end as TOORDER, "
+                   "p.COST, p.MARKUP, p.VENID, p.PID, p.MAXIMUM, p.REORDER, p.SELL "
+                   "from PARTS p left join VENDORS v on p.VENID = v.VENID left join MANUFACTURERS m on m.MID = p.MANID "
+                   "left join LOCATIONS l on l.LOCID = p.LOCID left join PARTSCATS pc on pc.PCID = p.CATID "
+                   "left join PARTSSTATUS ps on p.ISNEW = ps.PSID "
+                   "where p.QTY <= p.REORDER and p.ONORDER = 0");
 
 // The searchable columns of the suggested list, in the grid's order, and whether each holds a number.
 struct SearchColumn

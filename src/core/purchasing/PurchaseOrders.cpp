@@ -135,10 +135,12 @@ int createSuggestedOrder(Session& session, const OrderFields& fields, int user, 
     const db::QueryResult parts = session.query(list.sql, list.params);
     for (int r = 0; r < parts.size(); ++r) {
         const auto column = [&](const char* name) { return parts.value(r, QLatin1String(name)); };
-        addItem(session, oid,
-                {column("PID").toInt(), column("TOORDER").toInt(), Money::fromStored(column("COST")),
-                 Money::fromStored(column("SELL")), 1, {}},
-                user);
+        ItemFields item;
+        item.pid = column("PID").toInt();
+        item.ordered = column("TOORDER").toInt();
+        item.cost = Money::fromStored(column("COST"));
+        item.retail = Money::fromStored(column("SELL"));
+        addItem(session, oid, item, user);
     }
     // Not ordered yet: the day only, the time is the issue's.
     session.execute(QStringLiteral("update ORDERDETAILS set ORDERTIME = ? where OID = ?"), {QTime(0, 0), oid});
@@ -290,8 +292,9 @@ OrderOutcome voidOrder(Session& session, int oid, int user)
         return refusal(session, oid);
     // An order whose items were un-received in part still has goods in stock: those are un-received first.
     if (!session
-             .scalar(QStringLiteral("select first 1 ODID from ORDERDETAILS where OID = ? and coalesce(ISRECEIVED, 0) <> 0"),
-                     {oid})
+             .scalar(
+                 QStringLiteral("select first 1 ODID from ORDERDETAILS where OID = ? and coalesce(ISRECEIVED, 0) <> 0"),
+                 {oid})
              .isNull())
         return OrderOutcome::Refused;
     const QDateTime now = clock::current();

@@ -170,6 +170,8 @@ private slots:
 
     void lifecycle_data();
     void lifecycle();
+    void stockOnOrderFollowsTheReceipts_data();
+    void stockOnOrderFollowsTheReceipts();
     void receivedOrderIsBookedItemByItem();
     void voidingPutsTheOrderBackToEntered();
     void aSecondWorkstationCannotIssueOrReceiveTheSameOrderAgain_data();
@@ -188,6 +190,7 @@ private slots:
     void singleItemsOfAReceivedOrder_data();
     void singleItemsOfAReceivedOrder();
     void singleItemsBeforeTheOrderIsReceived();
+    void unreceivedItemShowsWhatTheStockSays();
     void suggestedOrder_data();
     void suggestedOrder();
     void quantitiesBelowZeroAreRefused_data();
@@ -238,6 +241,69 @@ void TestPurchasing::lifecycle()
             QFAIL(qPrintable(QStringLiteral("the books were wrong after step %1").arg(i + 1)));
         QVERIFY(!shop.s.inTransaction());
     }
+}
+
+void TestPurchasing::stockOnOrderFollowsTheReceipts_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("trace"); // ONORDER/QTY of part 1, then of part 2, after each step
+    // Part 1 starts at 0 on order and 5 on hand, part 2 at 1 and 0; the order is for 3 and 4 of them.
+    QTest::newRow("issue, receive, reverse, void")
+        << QStringList{"issue", "receive", "reverse", "void"} << "3/5 5/0, 0/8 1/4, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("4 of 4 corrected to 2, reversed, voided")
+        << QStringList{"issue", "receive", "correct B to 2", "reverse", "void"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/2, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("4 of 4 corrected to 2, reversed, received again")
+        << QStringList{"issue", "receive", "correct B to 2", "reverse", "receive"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/2, 3/5 5/0, 0/8 1/4";
+    QTest::newRow("corrected to 0, reversed, voided")
+        << QStringList{"issue", "receive", "correct B to 0", "reverse", "void"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/0, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("one item un-received, the order received again")
+        << QStringList{"issue", "receive", "un-receive B", "receive"} << "3/5 5/0, 0/8 1/4, 0/8 5/0, 0/8 1/4";
+    QTest::newRow("not voided while an item is received; voided once none is")
+        << QStringList{"issue", "receive", "un-receive B", "void", "un-receive A", "void"}
+        << "3/5 5/0, 0/8 1/4, 0/8 5/0, 0/8 5/0, 3/5 5/0, 0/5 1/0";
+    QTest::newRow("corrected, un-received, received again")
+        << QStringList{"issue", "receive", "correct B to 2", "un-receive B", "receive"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/2, 0/8 5/0, 0/8 1/4";
+    QTest::newRow("corrected down and up again, reversed")
+        << QStringList{"issue", "receive", "correct B to 1", "correct B to 4", "reverse"}
+        << "3/5 5/0, 0/8 1/4, 0/8 1/1, 0/8 1/4, 3/5 5/0";
+}
+
+void TestPurchasing::stockOnOrderFollowsTheReceipts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, trace);
+    Shop shop;
+    const QString correct = QStringLiteral("correct B to ");
+    QStringList seen;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("issue"))
+            shop.run(Step::Issue, shop.s);
+        else if (step == QLatin1String("receive"))
+            shop.run(Step::Receive, shop.s);
+        else if (step == QLatin1String("reverse"))
+            shop.run(Step::Reverse, shop.s);
+        else if (step == QLatin1String("void"))
+            shop.run(Step::Void, shop.s);
+        else if (step.startsWith(correct))
+            receiveItem(shop.s, shop.itemB, step.mid(correct.size()).toInt(), Money::fromCents(400), kToday, kUser);
+        else if (step == QLatin1String("un-receive A"))
+            unreceiveItem(shop.s, shop.itemA, kUser);
+        else if (step == QLatin1String("un-receive B"))
+            unreceiveItem(shop.s, shop.itemB, kUser);
+        else
+            QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
+        QVERIFY(!shop.s.inTransaction());
+        seen << QStringLiteral("%1/%2 %3/%4")
+                    .arg(shop.part(1, "ONORDER").toInt())
+                    .arg(shop.part(1, "QTY").toInt())
+                    .arg(shop.part(2, "ONORDER").toInt())
+                    .arg(shop.part(2, "QTY").toInt());
+    }
+    QCOMPARE(seen.join(QStringLiteral(", ")), trace);
 }
 
 void TestPurchasing::receivedOrderIsBookedItemByItem()
@@ -591,18 +657,21 @@ void TestPurchasing::singleItemsOfAReceivedOrder_data()
     QTest::addColumn<int>("qtyrec");
     QTest::addColumn<QString>("receipts"); // the item's receipt rows, oldest first: quantity/voided
     QTest::addColumn<QString>("logTail");
+    QTest::addColumn<int>("status"); // the order's, afterwards
     QTest::newRow("correct 4 to 2") << ItemSteps{{2, 400}} << int(ItemOutcome::Done) << 2 << 1 << QStringLiteral("4.00")
-                                    << 2 << QStringLiteral("4/0,2/0") << QStringLiteral("6,7");
+                                    << 2 << QStringLiteral("4/0,2/0") << QStringLiteral("6,7") << int(kReceived);
     QTest::newRow("10 received for 4 ordered books 4")
         << ItemSteps{{10, 450}} << int(ItemOutcome::CutToOrdered) << 4 << 1 << QStringLiteral("4.50") << 4
-        << QStringLiteral("4/0,4/0") << QStringLiteral("6,7");
-    QTest::newRow("un-receive") << ItemSteps{{-1, 0}} << int(ItemOutcome::Done) << 0 << 5 << QStringLiteral("3.50") << 4
-                                << QStringLiteral("4/1") << QStringLiteral("6,9");
-    QTest::newRow("un-receive, then receive 3")
-        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::Done) << 3 << 1 << QStringLiteral("4.20") << 3
-        << QStringLiteral("4/1,3/0") << QStringLiteral("6,9,7");
+        << QStringLiteral("4/0,4/0") << QStringLiteral("6,7") << int(kReceived);
+    QTest::newRow("un-receive: the order waits for the item again")
+        << ItemSteps{{-1, 0}} << int(ItemOutcome::Done) << 0 << 5 << QStringLiteral("3.50") << 0
+        << QStringLiteral("4/1") << QStringLiteral("6,9") << int(kOrdered);
+    QTest::newRow("un-receive, then receive 3: the order is received first")
+        << ItemSteps{{-1, 0}, {3, 420}} << int(ItemOutcome::NotInvoiced) << 0 << 5 << QStringLiteral("3.50") << 0
+        << QStringLiteral("4/1") << QStringLiteral("6,9") << int(kOrdered);
     QTest::newRow("un-receive twice") << ItemSteps{{-1, 0}, {-1, 0}} << int(ItemOutcome::NotReceived) << 0 << 5
-                                      << QStringLiteral("3.50") << 4 << QStringLiteral("4/1") << QStringLiteral("6,9");
+                                      << QStringLiteral("3.50") << 0 << QStringLiteral("4/1") << QStringLiteral("6,9")
+                                      << int(kOrdered);
 }
 
 void TestPurchasing::singleItemsOfAReceivedOrder()
@@ -615,6 +684,7 @@ void TestPurchasing::singleItemsOfAReceivedOrder()
     QFETCH(int, qtyrec);
     QFETCH(QString, receipts);
     QFETCH(QString, logTail);
+    QFETCH(int, status);
     Shop shop;
     QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
     QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
@@ -640,18 +710,22 @@ void TestPurchasing::singleItemsOfAReceivedOrder()
     }
     QCOMPARE(rows.join(QLatin1Char(',')), receipts);
     QCOMPARE(shop.log(), QStringLiteral("5,5,5,") + logTail);
-    // The other item and the order's status are left alone.
+    // The other item is left alone.
     QCOMPARE(shop.part(1, "QTY").toInt(), 8);
-    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {shop.oid}).toInt(), 2);
+    QCOMPARE(shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {shop.oid}).toInt(), status);
 }
 
 void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
 {
     Shop shop;
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued); // Entered
-    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotIssued);
     QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotIssued);
-    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::NotIssued);
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    // Issued, but not received against the vendor's invoice yet.
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotInvoiced);
+    QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(400), kToday, kUser), ItemOutcome::NotInvoiced);
+    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::NotReceived);
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
     shop.verify(kIssuedBooks);
 
@@ -669,6 +743,69 @@ void TestPurchasing::singleItemsBeforeTheOrderIsReceived()
     issuedAgain.log = QStringLiteral("5,5,5,6,6");
     shop.verify(issuedAgain);
     QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome::AlreadyOrdered);
+}
+
+void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
+{
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemB, 3, Money::fromCents(420), kToday, kUser), ItemOutcome::Done);
+    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::Done);
+    const auto item = [&shop](int odid) {
+        const db::QueryResult r = shop.s.query(
+            QStringLiteral("select ISRECEIVED, QTYREC, AORDERED, INVOICENUM from ORDERDETAILS where ODID = ?"), {odid});
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(r.rows[0][0].toInt())
+            .arg(r.rows[0][1].toInt())
+            .arg(money(r.rows[0][2]))
+            .arg(r.rows[0][3].toString());
+    };
+    const auto status = [&shop] {
+        return shop.s.scalar(QStringLiteral("select COMPLETED from ORDERS where OID = ?"), {shop.oid}).toInt();
+    };
+    // Nothing of the item is received, at no price; the order waits for it, the other item keeps its receipt.
+    QCOMPARE(item(shop.itemB), QStringLiteral("0/0/0.00/"));
+    QCOMPARE(item(shop.itemA), QStringLiteral("1/3/9.25/INV-1"));
+    QCOMPARE(status(), int(kOrdered));
+    QCOMPARE(shop.part(2, "QTY").toInt(), 0);
+    // The item still received can be corrected; the other waits for the order's receipt.
+    QCOMPARE(receivable(shop.s, shop.itemB), ItemOutcome::NotInvoiced);
+    QCOMPARE(receivable(shop.s, shop.itemA), ItemOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemA, 2, Money::fromCents(925), kToday, kUser), ItemOutcome::Done);
+    QCOMPARE(receiveItem(shop.s, shop.itemA, 3, Money::fromCents(925), kToday, kUser), ItemOutcome::Done);
+    QCOMPARE(shop.part(1, "QTY").toInt(), 8);
+
+    // Received again against the vendor's next invoice: only the missing item is booked.
+    QCOMPARE(receiveOrder(shop.s, shop.oid, {QStringLiteral("INV-2"), {}, kInvoiceDate, kDelivered}, kUser),
+             OrderOutcome::Done);
+    QCOMPARE(item(shop.itemB), QStringLiteral("1/4/4.00/INV-2"));
+    QCOMPARE(item(shop.itemA), QStringLiteral("1/3/9.25/INV-1"));
+    QCOMPARE(status(), int(kReceived));
+    QCOMPARE(shop.part(1, "QTY").toInt(), 8);
+    QCOMPARE(shop.part(2, "QTY").toInt(), 4);
+    QCOMPARE(
+        shop.count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
+        4); // the fan belt's three, the timing belt's new one
+
+    // Un-received item by item down to nothing: still Ordered, and then it can be voided.
+    QCOMPARE(unreceiveItem(shop.s, shop.itemA, kUser), ItemOutcome::Done);
+    QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::Done);
+    QCOMPARE(status(), int(kOrdered));
+    QCOMPARE(item(shop.itemA), QStringLiteral("0/0/0.00/"));
+    QCOMPARE(shop.run(Step::Void, shop.s), OrderOutcome::Done);
+    State voided = kEnteredBooks;
+    voided.prevcost1 = QStringLiteral("8.00");
+    voided.voidedReceipts = 6;
+    voided.log = QStringLiteral("5,5,5,6,7,9,7,7,9,9,2");
+    shop.verify(voided);
+
+    // A whole reversal leaves nothing received either.
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+    QCOMPARE(shop.run(Step::Reverse, shop.s), OrderOutcome::Done);
+    QCOMPARE(item(shop.itemA), QStringLiteral("0/0/0.00/"));
+    QCOMPARE(item(shop.itemB), QStringLiteral("0/0/0.00/"));
 }
 
 void TestPurchasing::suggestedOrder_data()

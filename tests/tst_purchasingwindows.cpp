@@ -43,6 +43,8 @@ const QString kDenied = QStringLiteral("You have been denied access to this area
 const QString kCutToOrdered =
     QStringLiteral("Quantity received ordered is more than quantity ordered. Quantity ordered would be applied!");
 const QString kNotIssued = QStringLiteral("The purchase order has been entered but not issued!");
+const QString kEmptySuggestedList = QStringLiteral("The suggested order list is empty: no part has fallen to its "
+                                                   "reorder point with nothing on order.");
 
 // Two vendors; parts: 1 fan belt (vendor 1, 5 on hand at 8.00, reorder 3, maximum 10), 2 timing BELT
 // (vendor 1, 2 on hand at 3.50, reorder 3, maximum 10), 3 wiper (vendor 2, 3 on hand, reorder 3, maximum 0),
@@ -162,7 +164,11 @@ private slots:
     void figuresRefused_data();
     void figuresRefused();
     void moreReceivedThanOrderedIsCut();
+    void receivingOneItemKeepsItsMemo();
+    void receivingOneItemSaysWhatIsMissing_data();
+    void receivingOneItemSaysWhatIsMissing();
     void invoiceNumberWithQuotes();
+    void unReceivingShowsWhatTheStockSays();
     void wholeWayThroughTheWindows();
     void orderOnAnOrderNotEnteredSaysWhy_data();
     void orderOnAnOrderNotEnteredSaysWhy();
@@ -174,6 +180,11 @@ private slots:
     void suggestedSearches_data();
     void suggestedSearches();
     void suggestedListMakesTheVendorsOrder();
+    void suggestedListShowsWhatItOrders();
+    void suggestedOrderTakesWhatTheListShows_data();
+    void suggestedOrderTakesWhatTheListShows();
+    void emptySuggestedList_data();
+    void emptySuggestedList();
     void suggestedListOpensAfterTheLastItemIsTaken();
 };
 
@@ -403,6 +414,91 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
     // Six were booked already: the stock stays, the cost is the vendor's price.
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.10"));
     QCOMPARE(column(w.items(), "QTYREC"), QStringList{"6"});
+}
+
+void TestPurchasingWindows::receivingOneItemKeepsItsMemo()
+{
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"), 6, 0);
+    issueOrder(shop.s, oid, kUser);
+    receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
+    shop.run("update ORDERDETAILS set NOTES = 'ordered by phone' where OID = ?", {oid});
+    QString memoShown;
+    script("purchaseItemDialog", [&memoShown](QDialog& d) {
+        auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
+        memoShown = memo->toPlainText();
+        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
+        child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
+        return click(d, "receivePushButton");
+    });
+    PurchaseWorkspace w(shop.state);
+    press(w, "receiveItemPushButton");
+    QCOMPARE(memoShown, QStringLiteral("ordered by phone"));
+    QCOMPARE(shop.messages.texts(), QStringList());
+    QCOMPARE(shop.value(QStringLiteral("select NOTES from ORDERDETAILS where OID = ?"), {oid}).toString(),
+             QStringLiteral("ordered by phone; one belt cracked, sent back"));
+    QCOMPARE(shop.value(QStringLiteral("select QTYREC from ORDERDETAILS where OID = ?"), {oid}).toInt(), 5);
+    QCOMPARE(shop.part(1), QStringLiteral("10/0/9.25"));
+}
+
+void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
+{
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    issueOrder(shop.s, oid, kUser);
+    receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
+    PurchaseWorkspace w(shop.state);
+    QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
+
+    // The timing belt goes back: the order waits for it again, the item shows nothing received.
+    w.itemGrid()->selectRow(1);
+    press(w, "unreceiveItemPushButton");
+    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
+    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Received", "Ordered"}));
+    QCOMPARE(column(w.items(), "QTYREC"), (QStringList{"3", "0"}));
+    QCOMPARE(column(w.items(), "AORDERED"), (QStringList{"9.25", "0"}));
+    QCOMPARE(shop.part(2), QStringLiteral("2/4/3.50"));
+
+    // The fan belt, still received, can go back as well; then the order can be voided.
+    w.itemGrid()->selectRow(0);
+    press(w, "unreceiveItemPushButton");
+    QCOMPARE(shop.messages.texts(), QStringList());
+    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
+    QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
+    shop.messages.answer(true);
+    press(w, "deleteOrderPushButton");
+    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(256)});
+    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
+    QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
+}
+
+void TestPurchasingWindows::receivingOneItemSaysWhatIsMissing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("entered") << int(kEntered) << "The purchase order has not been issued!";
+    QTest::newRow("issued, not received against the invoice")
+        << int(kOrdered)
+        << "The purchase order has been issued but not yet received against the vendor's invoice. Receive the order "
+           "with its invoice first; then its items can be received or corrected one by one.";
+}
+
+void TestPurchasingWindows::receivingOneItemSaysWhatIsMissing()
+{
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    if (status == kOrdered)
+        issueOrder(shop.s, oid, kUser);
+    const QString before = shop.part(1) + shop.part(2);
+    PurchaseWorkspace w(shop.state);
+    press(w, "receiveItemPushButton"); // no item window opens
+    QCOMPARE(shop.messages.texts(), QStringList{said});
+    QCOMPARE(shop.part(1) + shop.part(2), before);
+    QCOMPARE(shop.value(QStringLiteral("select count(*) from RECEIVEDORDERS")).toInt(), 0);
 }
 
 void TestPurchasingWindows::invoiceNumberWithQuotes()
@@ -747,6 +843,131 @@ void TestPurchasingWindows::suggestedListMakesTheVendorsOrder()
     shop.state.rights.granted[size_t(Right::CreatePOrder)] = false;
     QCOMPARE(w.createOrder(), 0);
     QCOMPARE(shop.messages.texts(), QStringList{kDenied});
+}
+
+void TestPurchasingWindows::suggestedListShowsWhatItOrders()
+{
+    Shop shop;
+    shop.run("update PARTS set QTY = 1 where PID = 1");
+    // Stock above the maximum, still at the reorder point: one above the reorder point.
+    shop.run("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, SELL, REORDER, MAXIMUM, VENID, LEADTIME) "
+             "values (5, 'P5', 'Wiper arm', 12, 0, 6.0, 9.0, 15, 10, 2, 0)");
+    gui::SuggestedListWindow w(shop.state);
+    const QStringList numbers = column(w.list(), "ID");
+    const QStringList shown = column(w.list(), "TOORDER");
+    QCOMPARE(numbers, (QStringList{"P1", "P2", "P3", "P5"}));
+    QCOMPARE(shown, (QStringList{"9", "8", "4", "16"}));
+    // The column is on screen, titled, right after the quantity on hand.
+    QStringList titles;
+    for (int c = 0; c < w.list()->columnCount(); ++c)
+        if (!w.grid()->isColumnHidden(c))
+            titles << w.list()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles.indexOf(QStringLiteral("TO ORDER")), titles.indexOf(QStringLiteral("QUANTITY")) + 1);
+    QVERIFY(titles.contains(QStringLiteral("TO ORDER")));
+
+    // Each vendor's order holds what the list showed for its parts.
+    QMap<QString, QString> ordered;
+    for (const int row : {0, 2}) {
+        w.grid()->selectRow(row);
+        shop.messages.answer(true);
+        script("purchaseOrderDialog", [](QDialog& d) { return click(d, "okPushButton"); });
+        const int oid = w.createOrder();
+        QVERIFY(oid > 0);
+        for (const db::Row& r :
+             shop.s.query(QStringLiteral("select PARTNUMBER, ORDERED from ORDERDETAILS where OID = ?"), {oid}).rows)
+            ordered.insert(r[0].toString(), r[1].toString());
+    }
+    QStringList orderedInListOrder;
+    for (const QString& number : numbers)
+        orderedInListOrder << ordered.value(number);
+    QCOMPARE(orderedInListOrder, shown);
+}
+
+void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows_data()
+{
+    QTest::addColumn<QString>("search"); // under "PART  NAME"
+    QTest::addColumn<QString>("vendor"); // picked in the order window; empty: the selected row's
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("ordered");
+    QTest::newRow("no search: the vendor's listed parts")
+        << ""
+        << "" << QStringList{"P1", "P2", "P3"} << QStringList{"P1", "P2"};
+    QTest::newRow("narrowed to one belt") << "timing"
+                                          << "" << QStringList{"P2"} << QStringList{"P2"};
+    QTest::newRow("another vendor, none of its parts listed") << "belt"
+                                                              << "V2" << QStringList{"P1", "P2"} << QStringList{};
+}
+
+void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, vendor);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, ordered);
+    Shop shop;
+    shop.run("update PARTS set QTY = 1 where PID = 1");
+    gui::SuggestedListWindow w(shop.state);
+    QTest::keyClicks(child<QLineEdit>(w, "search2LineEdit"), search);
+    QCOMPARE(column(w.list(), "ID"), listed);
+    w.grid()->selectRow(0);
+    shop.messages.answer(true);
+    script("purchaseOrderDialog", [vendor](QDialog& d) {
+        if (!vendor.isEmpty()) {
+            pick(vendor);
+            click(d, "vendorPushButton");
+        }
+        return click(d, "okPushButton");
+    });
+    const int oid = w.createOrder();
+    QVERIFY(oid > 0);
+    QStringList numbers;
+    for (const db::Row& r :
+         shop.s.query(QStringLiteral("select PARTNUMBER from ORDERDETAILS where OID = ? order by PARTNUMBER"), {oid})
+             .rows)
+        numbers << r[0].toString();
+    QCOMPARE(numbers, ordered);
+    // The list is as it was: nothing is on order before the order is issued.
+    QCOMPARE(column(w.list(), "ID"), listed);
+}
+
+void TestPurchasingWindows::emptySuggestedList_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("opens"); // and says that it is empty
+    QTest::newRow("the menu") << "menu" << true;
+    QTest::newRow("the workspace's button") << "workspace" << true;
+    QTest::newRow("a part run short, already on order") << "part" << false;
+}
+
+void TestPurchasingWindows::emptySuggestedList()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, opens);
+    Shop shop;
+    shop.run("update PARTS set QTY = 20 where PID < 4"); // and the lamp is on order
+    QStringList saidOverTheWindow;
+    int rows = -1;
+    if (opens)
+        script("suggestedListDialog", [&](QDialog& d) {
+            if (QTest::qWaitFor([&shop] { return !shop.messages.texts().isEmpty(); }, 2000))
+                saidOverTheWindow = shop.messages.texts();
+            rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
+            return click(d, "cancelPushButton");
+        });
+    if (from == QLatin1String("workspace")) {
+        PurchaseWorkspace w(shop.state);
+        press(w, "suggestedListPushButton");
+    } else {
+        gui::openSuggestedList(shop.state, nullptr,
+                               from == QLatin1String("menu") ? gui::SuggestedOpening::Asked
+                                                             : gui::SuggestedOpening::PartRunShort);
+    }
+    QCoreApplication::processEvents();
+    if (opens) {
+        QCOMPARE(rows, 0);
+        QCOMPARE(saidOverTheWindow, QStringList{kEmptySuggestedList});
+    }
+    QCOMPARE(shop.messages.texts(), opens ? QStringList{kEmptySuggestedList} : QStringList{});
 }
 
 void TestPurchasingWindows::suggestedListOpensAfterTheLastItemIsTaken()

@@ -26,13 +26,19 @@ const QString kItemSelect =
                    "coalesce(d.ISORDERED, 0) as ISORDERED, coalesce(d.ISRECEIVED, 0) as ISRECEIVED "
                    "from ORDERDETAILS d left join PARTSSTATUS ps on ps.PSID = d.ISNEW where d.OID = ?");
 
-const QString kSuggestedSelect = QStringLiteral(
-    "select p.ID, p.DESCRIPTION, v.NAME as VENDORNAME, m.NAME as MANUFACTURER, l.NAME as LOCATION, "
-    "pc.NAME as CATEGORY, ps.STATUSNAME, p.QTY, p.COST, p.MARKUP, p.VENID, p.PID, p.MAXIMUM, p.REORDER, p.SELL "
-    "from PARTS p left join VENDORS v on p.VENID = v.VENID left join MANUFACTURERS m on m.MID = p.MANID "
-    "left join LOCATIONS l on l.LOCID = p.LOCID left join PARTSCATS pc on pc.PCID = p.CATID "
-    "left join PARTSSTATUS ps on p.ISNEW = ps.PSID "
-    "where p.QTY <= p.REORDER and p.ONORDER = 0");
+// The quantity a suggested part is ordered in: up to its maximum, or one above its reorder point when stock
+// already stands at the maximum or above it (or there is none). Shown in the list and taken by the order made
+// from it, so that what the list says is what the order holds.
+const QString kSuggestedSelect =
+    QStringLiteral("select p.ID, p.DESCRIPTION, v.NAME as VENDORNAME, m.NAME as MANUFACTURER, l.NAME as LOCATION, "
+                   "pc.NAME as CATEGORY, ps.STATUSNAME, p.QTY, "
+                   "case when coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) < 1 then coalesce(p.REORDER, 0) + 1 "
+                   "else coalesce(p.MAXIMUM, 0) - coalesce(p.QTY, 0) end as TOORDER, "
+                   "p.COST, p.MARKUP, p.VENID, p.PID, p.MAXIMUM, p.REORDER, p.SELL "
+                   "from PARTS p left join VENDORS v on p.VENID = v.VENID left join MANUFACTURERS m on m.MID = p.MANID "
+                   "left join LOCATIONS l on l.LOCID = p.LOCID left join PARTSCATS pc on pc.PCID = p.CATID "
+                   "left join PARTSSTATUS ps on p.ISNEW = ps.PSID "
+                   "where p.QTY <= p.REORDER and p.ONORDER = 0");
 
 // The searchable columns of the suggested list, in the grid's order, and whether each holds a number.
 struct SearchColumn
@@ -196,6 +202,7 @@ QList<GridColumn> suggestedListColumns()
         {QStringLiteral("CATEGORY"), QStringLiteral("CATEGORY"), 0},
         {QStringLiteral("STATUSNAME"), QStringLiteral("STATUS"), 0},
         {QStringLiteral("QTY"), QStringLiteral("QUANTITY"), 0, ColumnFormat::Number},
+        {QStringLiteral("TOORDER"), QStringLiteral("TO ORDER"), 0, ColumnFormat::Number},
         {QStringLiteral("COST"), QStringLiteral("COST PRICE"), 0, ColumnFormat::Money},
         {QStringLiteral("MARKUP"), QStringLiteral(" MARKUP (%)"), 0, ColumnFormat::Number},
         GridColumn::hiddenKey(QStringLiteral("VENID")),
@@ -211,9 +218,13 @@ QStringList suggestedSearchTitles()
     return titles;
 }
 
-ListQuery suggestedListQuery(const QList<SuggestedSearch>& searches)
+ListQuery suggestedListQuery(const QList<SuggestedSearch>& searches, int venid)
 {
     ListQuery q{kSuggestedSelect, {}};
+    if (venid > 0) {
+        q.sql += QStringLiteral(" and p.VENID = ?");
+        q.params << venid;
+    }
     constexpr int kCount = int(std::size(kSuggestedColumns));
     for (const SuggestedSearch& s : searches) {
         const QString t = s.text.trimmed();

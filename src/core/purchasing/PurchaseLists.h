@@ -40,7 +40,7 @@ QStringList itemFilterFields();
 ListQuery itemListQuery(int oid, ItemFilter field = ItemFilter::Description, const QString& text = {});
 
 // The suggested order list: parts that have fallen to their reorder point with nothing on order, by vendor
-// name (parts without a vendor first).
+// name (parts without a vendor first), each with the quantity an order made from the list takes (TOORDER).
 QList<GridColumn> suggestedListColumns();
 // The titles a search can look under, in the grid's order.
 QStringList suggestedSearchTitles();
@@ -49,8 +49,9 @@ struct SuggestedSearch
     int field = 0; // index into suggestedSearchTitles()
     QString text;  // trimmed; empty: this search is not used
 };
-// Every search in use must match (the column's text containing the search text in any case).
-ListQuery suggestedListQuery(const QList<SuggestedSearch>& searches = {});
+// Every search in use must match (the column's text containing the search text in any case). venid above 0:
+// only that vendor's parts.
+ListQuery suggestedListQuery(const QList<SuggestedSearch>& searches = {}, int venid = 0);
 
 // The status names of ORDERS.COMPLETED.
 QString orderStatusName(int status);

@@ -150,20 +150,21 @@ int createOrder(Session& session, const OrderFields& fields, int user)
     return oid;
 }
 
-int createSuggestedOrder(Session& session, const OrderFields& fields, int user)
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user, const QList<SuggestedSearch>& searches)
 {
     TransactionGuard guard(session);
     const int oid = createOrder(session, fields, user);
-    const db::QueryResult parts =
-        session.query(QStringLiteral("select PID, QTY, REORDER, MAXIMUM, COST, SELL from PARTS "
-                                     "where VENID = ? and QTY <= REORDER and ONORDER = 0 order by PID"),
-                      {fields.venid});
-    for (const db::Row& part : parts.rows) {
-        int ordered = part[3].toInt() - part[1].toInt();
-        if (ordered < 1)
-            ordered = part[2].toInt() + 1;
-        addItem(session, oid, {part[0].toInt(), ordered, Money::fromStored(part[4]), Money::fromStored(part[5]), 1, {}},
-                user);
+    // The list's own rows, with the quantity it shows for each part.
+    const ListQuery list = suggestedListQuery(searches, fields.venid);
+    const db::QueryResult parts = session.query(list.sql, list.params);
+    for (int r = 0; r < parts.size(); ++r) {
+        const auto column = [&](const char* name) { return parts.value(r, QLatin1String(name)); };
+        ItemFields item;
+        item.pid = column("PID").toInt();
+        item.ordered = column("TOORDER").toInt();
+        item.cost = Money::fromStored(column("COST"));
+        item.retail = Money::fromStored(column("SELL"));
+        addItem(session, oid, item, user);
     }
     // Not ordered yet: the day only, the time is the issue's.
     session.execute(QStringLiteral("update ORDERDETAILS set ORDERTIME = ? where OID = ?"), {QTime(0, 0), oid});
@@ -313,6 +314,13 @@ OrderOutcome voidOrder(Session& session, int oid, int user)
     TransactionGuard guard(session);
     if (!claim(session, oid, QStringLiteral("COMPLETED = 1"), kEntered))
         return refusal(session, oid);
+    // An order whose items were un-received in part still has goods in stock: those are un-received first.
+    if (!session
+             .scalar(
+                 QStringLiteral("select first 1 ODID from ORDERDETAILS where OID = ? and coalesce(ISRECEIVED, 0) <> 0"),
+                 {oid})
+             .isNull())
+        return OrderOutcome::Refused;
     const QDateTime now = clock::current();
     session.execute(QStringLiteral("update ORDERS set ORDERDATE = ? where OID = ?"), {now.date(), oid});
     // Only what went on order comes off it again.
@@ -342,14 +350,15 @@ OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int
     session.execute(QStringLiteral("update ORDERS set INVOICE = ?, RECMEMO = ?, INVOICEDATE = ?, DATECOMPLETED = ? "
                                    "where OID = ?"),
                     {number, invoice.memo, invoice.invoiceDate, invoice.deliveredOn, oid});
-    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 1, DATEREC = ?, INVOICENUM = ? "
-                                   "where ISORDERED = 1 and OID = ?"),
-                    {invoice.deliveredOn, itemNumber, oid});
+    // Items still received after others were un-received keep their receipt: only the rest is booked.
     const db::QueryResult items =
         session.query(QStringLiteral("select d.ODID, d.PID, d.ORDERED, d.COST, d.ISNEW, p.COST from ORDERDETAILS d "
-                                     "left join PARTS p on p.PID = d.PID "
-                                     "where d.OID = ? and d.ISORDERED = 1 order by d.DESCRIPTION"),
+                                     "left join PARTS p on p.PID = d.PID where d.OID = ? and d.ISORDERED = 1 "
+                                     "and coalesce(d.ISRECEIVED, 0) = 0 order by d.DESCRIPTION"),
                       {oid});
+    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 1, DATEREC = ?, INVOICENUM = ? "
+                                   "where ISORDERED = 1 and coalesce(ISRECEIVED, 0) = 0 and OID = ?"),
+                    {invoice.deliveredOn, itemNumber, oid});
     for (const db::Row& item : items.rows) {
         const QVariant odid = item[0], pid = item[1];
         const int q = item[2].toInt();
@@ -376,19 +385,22 @@ OrderOutcome reverseReceipt(Session& session, int oid, int user)
         return refusal(session, oid);
     session.execute(QStringLiteral("update ORDERS set RECMEMO = '' where OID = ?"), {oid});
     const db::QueryResult items =
-        session.query(QStringLiteral("select ODID, PID, QTYREC, PREVCOST from ORDERDETAILS "
+        session.query(QStringLiteral("select ODID, PID, QTYREC, PREVCOST, ORDERED from ORDERDETAILS "
                                      "where OID = ? and coalesce(ISRECEIVED, 0) <> 0 order by DESCRIPTION"),
                       {oid});
     for (const db::Row& item : items.rows) {
-        const int n = item[2].toInt();
+        // The receipt took the ordered quantity off order, whatever was booked into stock after a correction:
+        // that quantity goes back on order, and what is in stock now comes out.
         session.execute(
             QStringLiteral("update PARTS set ONORDER = coalesce(ONORDER, 0) + ?, QTY = coalesce(QTY, 0) - ?, "
                            "COST = ? where PID = ?"),
-            {n, n, item[3], item[1]});
+            {item[4].toInt(), item[2].toInt(), item[3], item[1]});
         session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {item[0]});
     }
-    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0, INVOICENUM = '', DATEREC = "
-                                   "(select DATECOMPLETED from ORDERS where OID = ?) where ISORDERED = 1 and OID = ?"),
+    // Nothing of them is received any more, at no price.
+    session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0, INVOICENUM = '', QTYREC = 0, AORDERED = 0, "
+                                   "DATEREC = (select DATECOMPLETED from ORDERS where OID = ?) "
+                                   "where ISORDERED = 1 and OID = ?"),
                     {oid, oid});
     log(session, oid, kLogReceiptReversed, user);
     guard.commit();
@@ -416,16 +428,63 @@ std::optional<Item> readItem(Session& s, int odid)
                 row[5].toInt() != 0, row[6],         row[7],         row[8]};
 }
 
-// Claims the item's order while it is Received: a reversal of the whole receipt elsewhere waits.
-bool claimReceivedOrder(Session& s, int oid)
+// Claims the item's order while its single items can be booked: a reversal of the whole receipt elsewhere
+// waits. That is once the order is received against the vendor's invoice, and for an item still received also
+// after the order went back to Ordered because another item was un-received.
+bool claimReceivedOrder(Session& s, int oid, int odid)
 {
-    return s.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 2"),
-                     {oid}) == 1;
+    return s.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and (COMPLETED = 2 or "
+                                    "(COMPLETED = 1 and exists (select 1 from ORDERDETAILS d where d.ODID = ? "
+                                    "and d.OID = ORDERS.OID and d.ISRECEIVED = 1)))"),
+                     {oid, odid}) == 1;
+}
+
+// Why an item's order does not let the item be booked.
+ItemOutcome notReceivable(Session& s, int oid)
+{
+    return orderStatus(s, oid) == std::optional<int>(kOrdered) ? ItemOutcome::NotInvoiced : ItemOutcome::NotIssued;
 }
 
 } // namespace
 
-ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user)
+ItemOutcome receivable(Session& session, int odid)
+{
+    const std::optional<Item> item = readItem(session, odid);
+    if (!item)
+        return ItemOutcome::NotFound;
+    const std::optional<int> status = orderStatus(session, item->oid);
+    if (status != kReceived && !(status == kOrdered && item->isReceived))
+        return notReceivable(session, item->oid);
+    return item->isOrdered ? ItemOutcome::Done : ItemOutcome::NotOrdered;
+}
+
+QString itemOutcomeText(ItemOutcome outcome)
+{
+    switch (outcome) {
+    case ItemOutcome::CutToOrdered:
+        return catalogue::text(398);
+    case ItemOutcome::NotIssued:
+        return catalogue::text(265);
+    case ItemOutcome::NotInvoiced:
+        return QStringLiteral("The purchase order has been issued but not yet received against the vendor's invoice. "
+                              "Receive the order with its invoice first; then its items can be received or "
+                              "corrected one by one.");
+    case ItemOutcome::NotOrdered:
+        return catalogue::text(267);
+    case ItemOutcome::NotReceived:
+        return catalogue::text(268);
+    case ItemOutcome::Received:
+        return catalogue::text(264);
+    case ItemOutcome::Done:
+    case ItemOutcome::NotFound:
+    case ItemOutcome::AlreadyOrdered:
+        break;
+    }
+    return {};
+}
+
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user,
+                        const std::optional<QString>& notes)
 {
     if (quantity < 0)
         throw Error(QStringLiteral("The quantity received cannot be below 0."));
@@ -433,8 +492,8 @@ ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, c
     std::optional<Item> item = readItem(session, odid);
     if (!item)
         return ItemOutcome::NotFound;
-    if (!claimReceivedOrder(session, item->oid))
-        return ItemOutcome::NotIssued;
+    if (!claimReceivedOrder(session, item->oid, odid))
+        return notReceivable(session, item->oid);
     // Claims the item itself, so that a correction on another workstation waits and then reads this one's result.
     if (session.execute(
             QStringLiteral("update ORDERDETAILS set ISRECEIVED = ISRECEIVED where ODID = ? and ISORDERED = 1"),
@@ -455,6 +514,8 @@ ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, c
                        "DATERECEIVED, INVOICEDATE, VENINVOICENUM, ISNEW) "
                        "select ?, ?, ?, ?, ?, ?, ?, INVOICEDATE, ?, ? from ORDERS where OID = ?"),
         {odid, item->oid, n, price.toVariant(), user, item->pid, received, item->invoicenum, item->isNew, item->oid});
+    if (notes)
+        session.execute(QStringLiteral("update ORDERDETAILS set NOTES = ? where ODID = ?"), {*notes, odid});
     log(session, item->oid, kLogItemReceived, user, odid);
     guard.commit();
     return n < quantity ? ItemOutcome::CutToOrdered : ItemOutcome::Done;
@@ -466,7 +527,9 @@ ItemOutcome unreceiveItem(Session& session, int odid, int user)
     const std::optional<Item> before = readItem(session, odid);
     if (!before)
         return ItemOutcome::NotFound;
-    if (!claimReceivedOrder(session, before->oid))
+    // Received as a whole, or Ordered again with this item still received after another was un-received.
+    if (session.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED in (1, 2)"),
+                        {before->oid}) != 1)
         return ItemOutcome::NotIssued;
     if (session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = 0 where ODID = ? and ISRECEIVED = 1"),
                         {odid}) != 1)
@@ -476,6 +539,11 @@ ItemOutcome unreceiveItem(Session& session, int odid, int user)
                                    "COST = coalesce(?, COST) where PID = ?"),
                     {item.ordered, item.qtyrec, item.prevcost, item.pid});
     session.execute(QStringLiteral("update RECEIVEDORDERS set VOIDED = 1 where ODID = ?"), {odid});
+    // The item and its order say what the stock says: nothing of the item is received, and the order waits for
+    // goods again; receiving it against the vendor's invoice books what is missing.
+    session.execute(QStringLiteral("update ORDERDETAILS set QTYREC = 0, AORDERED = 0, INVOICENUM = '' where ODID = ?"),
+                    {odid});
+    session.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ?"), {kOrdered, item.oid});
     log(session, item.oid, kLogItemReceiptReversed, user, odid);
     guard.commit();
     return ItemOutcome::Done;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/base/Money.h"
+#include "core/purchasing/PurchaseLists.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace rz {
 
@@ -83,16 +85,18 @@ struct OrderTotals
 int createOrder(Session& session, const OrderFields& fields, int user);
 
 // "Create Purchase Order..." of the suggested order list: a new Entered order to fields.venid (as createOrder)
-// holding one item per part of that vendor that has fallen to its reorder point with nothing on order. Each
-// item orders up to the part's maximum, or one more than the reorder point when the maximum is already
-// reached; its cost and retail are the part's. The order and each item are logged as created. Returns the OID.
-int createSuggestedOrder(Session& session, const OrderFields& fields, int user);
+// holding one item per part of that vendor that the list shows under its searches (fallen to its reorder point
+// with nothing on order, and matching every search in use). Each item orders the list's TOORDER quantity (up to
+// the part's maximum, or one more than the reorder point when the maximum is already reached); its cost and
+// retail are the part's. The order and each item are logged as created. Returns the OID.
+int createSuggestedOrder(Session& session, const OrderFields& fields, int user,
+                         const QList<SuggestedSearch>& searches = {});
 
 enum class OrderOutcome {
     Done,
     NotFound,
     WrongStatus, // the order is not in the status the command needs: nothing changed
-    Refused,     // deleting an order with goods received against it
+    Refused,     // deleting or voiding an order with goods received against it
 };
 
 // Changes the header of an Entered order, logs "order edited" and recomputes the totals. An order that has
@@ -124,38 +128,53 @@ OrderOutcome deleteItem(Session& session, int odid, int user);
 OrderOutcome issueOrder(Session& session, int oid, int user);
 
 // Void of an Ordered order: back to Entered with today's order date; the items' quantities leave ONORDER and
-// the items are no longer ordered. Logs "voided".
+// the items are no longer ordered. Logs "voided". Refused while any item of it is still received (an order
+// Ordered again after one of its items was un-received).
 OrderOutcome voidOrder(Session& session, int oid, int user);
 
-// Receives an Ordered order against the vendor's invoice: each ordered item's quantity moves from ONORDER into
-// QTY, the part's cost becomes the item's cost (the cost before kept in the item's PREVCOST), and a receipt
-// row is written per item. Throws rz::Error for a blank invoice number. No log row.
+// Receives an Ordered order against the vendor's invoice: each ordered item not received yet has its quantity
+// moved from ONORDER into QTY, the part's cost becomes the item's cost (the cost before kept in the item's
+// PREVCOST), and a receipt row is written per item. Items still received (the order went back to Ordered when
+// another item was un-received) keep their receipt. Throws rz::Error for a blank invoice number. No log row.
 OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int user);
 
-// Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and goes
-// back on order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
-// invoice; the items lose their invoice number. Logs "receipt reversed".
+// Reverses the receipt of a Received order: back to Ordered, each received item's QTYREC leaves QTY and what
+// the receipt took off order (its ORDERED, also after a correction of the received quantity) goes back on
+// order, the part's cost returns to PREVCOST, the item's receipts are marked voided. The order keeps its
+// invoice; the items lose their invoice number, received quantity and vendor's price. Logs "receipt reversed".
 OrderOutcome reverseReceipt(Session& session, int oid, int user);
 
 enum class ItemOutcome {
     Done,
     CutToOrdered, // more received than ordered: the ordered quantity was booked
     NotFound,
-    NotIssued,   // the order has not been received as a whole: single items are booked only after that
+    NotIssued,   // the order is not issued (Entered or voided)
+    NotInvoiced, // issued, but not received against the vendor's invoice yet: single items are booked only after
     NotOrdered,  // the item was never issued to the vendor
     NotReceived, // un-receiving an item that is not received
     Received,    // issuing an item that has been received
     AlreadyOrdered,
 };
 
-// Books or corrects one item of a Received order: its received quantity (at most the ordered one), the
+// Whether one item can be received or corrected now: Done, or the refusal receiveItem would give (the order
+// not issued, issued but not received against the vendor's invoice yet, the item never issued). Reads only.
+ItemOutcome receivable(Session& session, int odid);
+
+// What the counter is told after a single-item command; empty when there is nothing to say.
+QString itemOutcomeText(ItemOutcome outcome);
+
+// Books or corrects one item of a Received order (or a still received item of one Ordered again after another
+// item was un-received): its received quantity (at most the ordered one), the
 // vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves
 // only the difference into QTY. The part's cost becomes the vendor's price; a receipt row is written and the
-// item receipt logged. Throws rz::Error for a negative quantity.
-ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user);
+// item receipt logged. notes, when given, become the item's memo. Throws rz::Error for a negative quantity.
+ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user,
+                        const std::optional<QString>& notes = std::nullopt);
 
-// Reverses one received item of a Received order: its received quantity leaves QTY, the ordered one goes back
-// on order, the part's cost returns to PREVCOST and the item's receipts are marked voided. Logged.
+// Reverses one received item of a Received order (or of one Ordered again after another item was
+// un-received): its received quantity leaves QTY, the ordered one goes back on order, the part's cost returns
+// to PREVCOST and the item's receipts are marked voided; the item shows nothing received at no price and no
+// invoice, and the order is Ordered again, waiting for that item. Logged.
 ItemOutcome unreceiveItem(Session& session, int odid, int user);
 
 // Issues one item of an Ordered order that is not yet ordered: its quantity goes on order. Logged.

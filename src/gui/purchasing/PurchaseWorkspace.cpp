@@ -56,6 +56,8 @@ QString notEnteredReason(int status)
 
 const QString kReceivedNotDeleted =
     QStringLiteral("Goods have been received against this purchase order: it cannot be deleted.");
+const QString kReceivedNotVoided = QStringLiteral("Items of this purchase order are still received: un-receive them "
+                                                  "before voiding the order.");
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent, const std::function<void()>& run)
 {
@@ -367,8 +369,9 @@ void PurchaseWorkspace::deleteOrder()
         case kOrdered:
             if (!m_state.messages->ask(catalogue::text(256)))
                 return;
-            outcome = voidOrder(s, oid, user);
-            break;
+            if (voidOrder(s, oid, user) == OrderOutcome::Refused)
+                m_state.messages->inform(kReceivedNotVoided);
+            return;
         default:
             if (!m_state.messages->ask(catalogue::text(211)))
                 return;
@@ -549,33 +552,16 @@ void PurchaseWorkspace::receiveItem()
     if (odid == 0)
         return;
     attempt([&] {
-        if (statusOf(oid) != kReceived) {
-            m_state.messages->inform(catalogue::text(265));
-            return;
-        }
-        const QVariant ordered =
-            m_state.session->scalar(QStringLiteral("select ISORDERED from ORDERDETAILS where ODID = ?"), {odid});
-        if (ordered.toInt() != 1) {
-            m_state.messages->inform(catalogue::text(267));
+        const ItemOutcome refusal = receivable(*m_state.session, odid);
+        if (refusal != ItemOutcome::Done) {
+            say(refusal);
             return;
         }
         PurchaseItemWindow window(m_state, oid, odid, PurchaseItemWindow::Mode::Receiving, this);
         if (execDialog(window) != QDialog::Accepted)
             return;
-        switch (purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
-                                        window.invoiceDate(), m_state.currentUser)) {
-        case ItemOutcome::CutToOrdered:
-            m_state.messages->inform(catalogue::text(398));
-            break;
-        case ItemOutcome::NotIssued:
-            m_state.messages->inform(catalogue::text(265));
-            break;
-        case ItemOutcome::NotOrdered:
-            m_state.messages->inform(catalogue::text(267));
-            break;
-        default:
-            break;
-        }
+        say(purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
+                                    window.invoiceDate(), m_state.currentUser, window.fields().notes));
     });
     reread(oid, odid);
 }
@@ -588,23 +574,15 @@ void PurchaseWorkspace::unreceiveItem()
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    attempt([&] {
-        if (statusOf(oid) != kReceived) {
-            m_state.messages->inform(catalogue::text(265));
-            return;
-        }
-        switch (purchasing::unreceiveItem(*m_state.session, odid, m_state.currentUser)) {
-        case ItemOutcome::NotReceived:
-            m_state.messages->inform(catalogue::text(268));
-            break;
-        case ItemOutcome::NotIssued:
-            m_state.messages->inform(catalogue::text(265));
-            break;
-        default:
-            break;
-        }
-    });
+    attempt([&] { say(purchasing::unreceiveItem(*m_state.session, odid, m_state.currentUser)); });
     reread(oid, odid);
+}
+
+void PurchaseWorkspace::say(ItemOutcome outcome)
+{
+    const QString text = itemOutcomeText(outcome);
+    if (!text.isEmpty())
+        m_state.messages->inform(text);
 }
 
 void PurchaseWorkspace::printOrder()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/purchasing/PurchaseOrders.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -62,6 +64,8 @@ private:
     void print(int oid);
     // Runs a step; a failure (already rolled back by the core) is shown.
     bool attempt(const std::function<void()>& step);
+    // Tells what a single-item command's outcome asks to be told, if anything.
+    void say(purchasing::ItemOutcome outcome);
 
     ShellState& m_state;
     QueryModel* m_orders = nullptr;

@@ -12,7 +12,7 @@ void installPurchasingCommands(MainWindow& window)
     window.setCommand(QStringLiteral("purchaseOrderAction"), [w] { openPurchaseWorkspace(w->shell(), w); });
     window.setCommand(QStringLiteral("suggestedListAction"), [w] { openSuggestedList(w->shell(), w); });
     // Offered by the work order side once the command that took the last of a part has ended.
-    w->shell().suggestedOrderList = [w] { openSuggestedList(w->shell(), w); };
+    w->shell().suggestedOrderList = [w] { openSuggestedList(w->shell(), w, SuggestedOpening::PartRunShort); };
 }
 
 } // namespace rz::gui

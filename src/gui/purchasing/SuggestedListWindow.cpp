@@ -20,9 +20,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rz::gui {
+
+namespace {
+const QString kEmptyList = QStringLiteral("The suggested order list is empty: no part has fallen to its reorder "
+                                          "point with nothing on order.");
+}
 
 SuggestedListWindow::SuggestedListWindow(ShellState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
@@ -86,12 +92,17 @@ SuggestedListWindow::SuggestedListWindow(ShellState& state, QWidget* parent) : Q
 
 SuggestedListWindow::~SuggestedListWindow() = default;
 
-void SuggestedListWindow::search()
+QList<purchasing::SuggestedSearch> SuggestedListWindow::searches() const
 {
     QList<purchasing::SuggestedSearch> searches;
     for (int i = 0; i < 3; ++i)
         searches.append({m_fields[i]->currentIndex(), m_texts[i]->text().trimmed()});
-    const purchasing::ListQuery q = purchasing::suggestedListQuery(searches);
+    return searches;
+}
+
+void SuggestedListWindow::search()
+{
+    const purchasing::ListQuery q = purchasing::suggestedListQuery(searches());
     try {
         m_model->setQueryResponsive(q.sql, q.params);
     } catch (const rz::Error& e) {
@@ -132,7 +143,7 @@ int SuggestedListWindow::createOrder()
         window.setPresetVendor(venid);
         if (execDialog(window) != QDialog::Accepted)
             return 0;
-        return purchasing::createSuggestedOrder(*m_state.session, window.fields(), m_state.currentUser);
+        return purchasing::createSuggestedOrder(*m_state.session, window.fields(), m_state.currentUser, searches());
     } catch (const rz::Error& e) {
         // Nothing of the order was kept.
         m_state.messages->warn(e.userMessage());
@@ -140,11 +151,24 @@ int SuggestedListWindow::createOrder()
     }
 }
 
-void openSuggestedList(ShellState& state, QWidget* parent)
+void SuggestedListWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_sayWhenEmpty || m_model->rowCount() > 0)
+        return;
+    m_sayWhenEmpty = false;
+    // Over the window, once it is on screen.
+    QTimer::singleShot(0, this, [this] { m_state.messages->inform(kEmptyList); });
+}
+
+void openSuggestedList(ShellState& state, QWidget* parent, SuggestedOpening opening)
 {
     SuggestedListWindow window(state, parent);
-    if (window.list()->rowCount() == 0)
-        return;
+    if (window.list()->rowCount() == 0) {
+        if (opening == SuggestedOpening::PartRunShort)
+            return;
+        window.sayWhenEmpty();
+    }
     execDialog(window);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/purchasing/PurchaseLists.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -25,15 +27,23 @@ public:
 
     QueryModel* list() const { return m_model; }
     QTableView* grid() const { return m_grid; }
+    // Says, once the window is on screen, that nothing is to be ordered.
+    void sayWhenEmpty() { m_sayWhenEmpty = true; }
+
     // The part chosen with "&OK".
     QString chosenNumber() const { return m_chosenNumber; }
     int chosenPid() const { return m_chosenPid; }
 
     // "Create Purchase Order...": asks, then opens the purchase order window for the selected row's vendor;
-    // its OK makes the order with all that vendor's listed parts. The key of the order made, or 0.
+    // its OK makes the order with the parts the list shows (under the searches in force) for the vendor chosen
+    // there. The key of the order made, or 0.
     int createOrder();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QList<purchasing::SuggestedSearch> searches() const;
     void search();
     void onOk();
     int selectedRow() const;
@@ -45,9 +55,15 @@ private:
     QLineEdit* m_texts[3] = {};
     QString m_chosenNumber;
     int m_chosenPid = 0;
+    bool m_sayWhenEmpty = false;
 };
 
-// Opens the list modally; a list with nothing in it closes at once and shows nothing.
-void openSuggestedList(ShellState& state, QWidget* parent);
+// Who opens the list: someone who asked for it (the menu, the workspace's button), or the work order side once
+// a part has run short.
+enum class SuggestedOpening { Asked, PartRunShort };
+
+// Opens the list modally. Asked for, an empty list opens too and says that it is empty; offered because a part
+// ran short, an empty list (the part is on order already) is not shown at all.
+void openSuggestedList(ShellState& state, QWidget* parent, SuggestedOpening opening = SuggestedOpening::Asked);
 
 } // namespace rz::gui

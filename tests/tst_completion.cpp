@@ -392,6 +392,8 @@ void TestCompletion::voidAfterCompletion()
 
     box.clear();
     box.answer(true); // "Are you sure you want to void the selected workorder?"
+    const QDate voidedOn = kToday.addDays(2);
+    clock::setFixed(QDateTime(voidedOn, QTime(16, 0)));
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
     QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
@@ -399,7 +401,9 @@ void TestCompletion::voidAfterCompletion()
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
     QCOMPARE(shop.lastService(), kEarlierService);
     QCOMPARE(shop.stock(), 10);
-    QVERIFY(shop.wo("DATEVOIDED").isNull());
+    // The day of the void is kept beside the day of the completion, which stays.
+    QCOMPARE(shop.wo("DATEVOIDED").toDate(), voidedOn);
+    QCOMPARE(shop.wo("DATECOMP").toDate(), kToday);
 }
 
 void TestCompletion::voidNeverCompleted_data()
@@ -423,6 +427,7 @@ void TestCompletion::voidNeverCompleted()
     QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
     QCOMPARE(shop.stock(), 10);
     QCOMPARE(shop.lastService(), kEarlierService);
+    QCOMPARE(shop.wo("DATEVOIDED").toDate(), kToday);
 }
 
 void TestCompletion::voidKeepsTheServiceDateOfACompletionThatStands_data()
@@ -498,6 +503,7 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
     QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)}); // the question only
+    QVERIFY(shop.wo("DATEVOIDED").isNull()); // not voided again today
     QCOMPARE(shop.accbal(), 50.0);
     QCOMPARE(shop.stock(), 7);
 }

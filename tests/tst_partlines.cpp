@@ -141,8 +141,12 @@ void TestPartsLines::stock_data()
         << 4 << QVariantList{1, 1} << "-" << 0 << 0 << 4 << expectedLine(1, kInvAdded, 12.5) << 0 << 0 << -1;
     QTest::newRow("- on quantity 3 gives one back")
         << 0 << QVariantList{3, 1} << "-" << 0 << 0 << 1 << expectedLine(2, kInvAdded, 25.0) << 0 << 0 << -1;
-    QTest::newRow("- while the stock stays short: the line waits, the list is asked for")
-        << -2 << QVariantList{3, 1} << "-" << 0 << 0 << -1 << expectedLine(2, kInvWaiting, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- while the stock stays short: the line keeps its status, the list is asked for")
+        << -2 << QVariantList{3, 1} << "-" << 0 << 0 << -1 << expectedLine(2, kInvAdded, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- bringing the stock to exactly 0: the line keeps its status")
+        << -1 << QVariantList{3, 1} << "-" << 0 << 0 << 0 << expectedLine(2, kInvAdded, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- on a waiting line: it still waits")
+        << 0 << QVariantList{3, 2} << "-" << 0 << 0 << 1 << expectedLine(2, kInvWaiting, 25.0) << 0 << 0 << -1;
     QTest::newRow("delete of quantity 3 gives 3 back")
         << 2 << QVariantList{3, 1} << "delete" << 0 << 0 << 5 << none << 0 << 0 << -1;
     QTest::newRow("delete while the stock stays short asks for the list")

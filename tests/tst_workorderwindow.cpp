@@ -203,6 +203,8 @@ private slots:
     void newWorkOrderIsSavedWithItsDefaults();
     void editShowsEveryPageAndTheCustomer();
     void choosingAnotherCustomerClearsTheVehicle();
+    void everyNumberOfTheCustomerIsShown_data();
+    void everyNumberOfTheCustomerIsShown();
     void theVehicleShowsItsHistory();
     void aVehicleWithTwoThousandVisits();
     void okIsRefused_data();
@@ -213,6 +215,8 @@ private slots:
     void discountStillBeingTypedIsTakenOnOk_data();
     void discountStillBeingTypedIsTakenOnOk();
     void aPercentageThatIsNoNumberChangesNothing();
+    void theTypedPercentageStaysAsTyped_data();
+    void theTypedPercentageStaysAsTyped();
     void paidBoxFormatsAndRefusals();
     void deductionFromTheAccount_data();
     void deductionFromTheAccount();
@@ -444,6 +448,44 @@ void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()
     QCOMPARE(shop.wo(5, "VID").toInt(), 13);
 }
 
+void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown_data()
+{
+    // The customer's work, home and mobile numbers as stored (empty: none), then what the boxes show.
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("mobile");
+    QTest::newRow("only a home number") << "" << "0113 2" << "";
+    QTest::newRow("only a mobile number") << "" << "" << "07700 9";
+    QTest::newRow("only a work number") << "0113 1" << "" << "";
+    QTest::newRow("all three") << "0113 1" << "0113 2" << "07700 9";
+}
+
+void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown()
+{
+    QFETCH(QString, work);
+    QFETCH(QString, home);
+    QFETCH(QString, mobile);
+    const auto stored = [](const QString& number) { return number.isEmpty() ? QVariant() : QVariant(number); };
+    Shop shop;
+    shop.run("update CUSTOMERS set WORKTEL = ?, HOMETEL = ?, CELLTEL = ? where CID = 1",
+             {stored(work), stored(home), stored(mobile)});
+    shop.run("update CUSTOMERS set WORKTEL = '0190 2', HOMETEL = '0190 3', CELLTEL = '07800 4' where CID = 2");
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    edit(shop, 5, [&](Window& w) {
+        // "Tel" keeps the work number; the others stand beside it.
+        QCOMPARE(shown(w, "telLineEdit"), work);
+        QCOMPARE(shown(w, "homeTelLineEdit"), home);
+        QCOMPARE(shown(w, "mobileTelLineEdit"), mobile);
+        // Another customer chosen: his numbers, none of the first one's left over.
+        pickCustomer(QStringLiteral("C-002"));
+        click(w, "customerPushButton");
+        QCOMPARE(shown(w, "telLineEdit"), QStringLiteral("0190 2"));
+        QCOMPARE(shown(w, "homeTelLineEdit"), QStringLiteral("0190 3"));
+        QCOMPARE(shown(w, "mobileTelLineEdit"), QStringLiteral("07800 4"));
+        click(w, "cancelPushButton");
+    });
+}
+
 void TestWorkOrderWindow::okIsRefused_data()
 {
     QTest::addColumn<QString>("number"); // typed into "Work Order#"; empty: left as it is
@@ -522,13 +564,13 @@ void TestWorkOrderWindow::discountAmountShowsItsPercentage_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<double>("discount");
     QTest::newRow("a quarter of 100") << true << "25"
-                                      << "25" << 25.0;
+                                      << "25.00" << 25.0;
     QTest::newRow("a fraction") << true << "12.4"
-                                << "12.4" << 12.4;
+                                << "12.40" << 12.4;
     QTest::newRow("nothing typed: no discount") << true << ""
-                                                << "0" << 0.0;
+                                                << "0.00" << 0.0;
     QTest::newRow("no subtotal: 0 per cent, no discount") << false << "15"
-                                                          << "0" << 0.0;
+                                                          << "0.00" << 0.0;
 }
 
 void TestWorkOrderWindow::discountAmountShowsItsPercentage()
@@ -589,7 +631,7 @@ void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
     shop.addLines(5);
     shop.run("update WORKORDERS set SUBTOTAL = 100 where WORKID = 5");
     edit(shop, 5, [&](Window& w) {
-        QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20"));
+        QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20.00"));
         typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("x"), false);
         QCOMPARE(shown(w, "discountLineEdit"), format::money(20));
         click(w, "okPushButton");
@@ -597,6 +639,54 @@ void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
     QCOMPARE(shop.messages.texts(), QStringList{kTypeANumber});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Plain));
     QCOMPARE(shop.wo(5, "DISCOUNT").toDouble(), 20.0);
+}
+
+void TestWorkOrderWindow::theTypedPercentageStaysAsTyped_data()
+{
+    // The subtotal, the percentage typed; then what the box shows once the user has tabbed through the
+    // discount amount and out again (and when the work order is opened again), and the discount stored.
+    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("reopened"); // the shortest percentage that gives the stored discount back
+    // 7.5 % of 197.99 is 14.85 to the cent, which is 7.50037880701046 % of it.
+    QTest::newRow("7.5 of 197.99") << 197.99 << "7.5"
+                                   << "7.50" << 14.85 << "7.50";
+    QTest::newRow("three decimals stay") << 197.99 << "12.125"
+                                         << "12.125" << 24.01 << "12.127";
+    QTest::newRow("a whole number") << 100.0 << "10"
+                                    << "10.00" << 10.0 << "10.00";
+}
+
+void TestWorkOrderWindow::theTypedPercentageStaysAsTyped()
+{
+    QFETCH(double, subtotal);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfter);
+    QFETCH(double, discount);
+    QFETCH(QString, reopened);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress);
+    shop.run("insert into USEDPARTS (UPID, WORKID, PID, QTY, COST, TOTALCOST, DESCRIPTION, STATUS) "
+             "values (50, 5, 1, 1, ?, ?, 'Parts', 1)",
+             {subtotal, subtotal});
+    edit(shop, 5, [&](Window& w) {
+        QLineEdit* percent = box(w, "discountPercentLineEdit");
+        QLineEdit* amount = box(w, "discountLineEdit");
+        typeInto(percent, typed);
+        // Tabbed on through the discount amount without typing in it.
+        focus(amount, QEvent::FocusIn);
+        focus(amount, QEvent::FocusOut);
+        QCOMPARE(percent->text(), shownAfter);
+        QCOMPARE(amount->text(), format::money(discount));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(bits(shop.wo(5, "DISCOUNT")), bits(discount));
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(shown(w, "discountPercentLineEdit"), reopened);
+        click(w, "cancelPushButton");
+    });
 }
 
 void TestWorkOrderWindow::paidBoxFormatsAndRefusals()

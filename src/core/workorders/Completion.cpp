@@ -185,7 +185,9 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
         if (!giveBack.isZero())
             updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
 
-        session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
+        // The day it was voided stays with it: the revenue of that day was taken back then.
+        session.execute(QStringLiteral("update WORKORDERS set STATUS = ?, DATEVOIDED = ? where WORKID = ?"),
+                        {int(kVoided), clock::today(), workid});
         const db::QueryResult lines = session.query(
             QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by WORKID, UPID"), {workid});
         for (const db::Row& line : lines.rows)

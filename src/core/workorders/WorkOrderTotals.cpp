@@ -68,6 +68,30 @@ QString percentText(Money discount, Money subtotal)
     return format::general(discount.percentOf(subtotal));
 }
 
+QString percentShown(Money discount, Money subtotal, std::optional<double> typed)
+{
+    if (subtotal.isZero())
+        return QStringLiteral("0.00");
+    // A percentage written with at least two decimals and no more than it needs.
+    const auto written = [](double p) {
+        for (int decimals = 2; decimals < 15; ++decimals) {
+            const QString s = QString::number(p, 'f', decimals);
+            if (s.toDouble() == p)
+                return s;
+        }
+        return format::general(p);
+    };
+    if (typed && discountForPercent(subtotal, *typed) == discount)
+        return written(*typed);
+    const double exact = discount.percentOf(subtotal);
+    for (int decimals = 2; decimals < 15; ++decimals) {
+        const double p = QString::number(exact, 'f', decimals).toDouble();
+        if (discountForPercent(subtotal, p) == discount)
+            return QString::number(p, 'f', decimals);
+    }
+    return percentText(discount, subtotal);
+}
+
 Deduction deductionFor(Money accountBalance, Money grandTotal, Money currentDeduction)
 {
     if (accountBalance.isPositive())

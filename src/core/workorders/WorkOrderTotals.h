@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace rz::workorders {
 
@@ -65,6 +66,11 @@ Money discountForPercent(Money subtotal, double percent);
 // significant digits, no trailing zeros); "0" when the subtotal is 0. Read back by discountForPercent it
 // gives the same amount: 10 of 30 is "33.3333333333333", which is 10.00 of 30 again.
 QString percentText(Money discount, Money subtotal);
+// What "Discount(%)" shows for a discount: the percentage the user typed while it still gives this discount
+// (7.5 typed shows "7.50", not the 7.50037880701046 that the discount rounded to the cent is of the subtotal);
+// otherwise the shortest percentage with at least two decimals that gives the discount back ("33.33" for 10 of
+// 30, "12.3456" for 1,234.56 of 10,000). "0.00" when the subtotal is 0.
+QString percentShown(Money discount, Money subtotal, std::optional<double> typed = std::nullopt);
 
 // "Deduct From Customer's Account": the amount taken from an account balance for a grand total. A positive
 // balance gives up to the grand total and the deduction becomes pending (made on acceptance); a zero balance

@@ -88,6 +88,7 @@ private:
     QComboBox* m_status = nullptr;
     QTabWidget* m_pages = nullptr;
     QHash<QString, QLineEdit*> m_customerBoxes; // by column of the customer statement
+    QHash<QString, QLineEdit*> m_otherPhones;   // home and mobile, beside the work number
     QHash<QString, QLineEdit*> m_vehicleBoxes;  // by lookup field of the work order row
     ChoiceGroup* m_sex = nullptr;
     QPushButton* m_customerButton = nullptr;

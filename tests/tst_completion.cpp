@@ -8,6 +8,7 @@
 #include "core/base/Money.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
@@ -110,6 +111,8 @@ private slots:
     void anotherWorkstationActsWhileTheQuestionIsOpen_data();
     void anotherWorkstationActsWhileTheQuestionIsOpen();
     void aWorkOrderHeldElsewhereIsNamed();
+    void convertingAnEstimateGivesWhatItsLinesSay_data();
+    void convertingAnEstimateGivesWhatItsLinesSay();
 };
 
 namespace {
@@ -704,6 +707,54 @@ void TestCompletion::aWorkOrderHeldElsewhereIsNamed()
     QVERIFY(!shop.s.inTransaction());
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.wo("STATUS").toInt(), int(kInProgress));
+}
+
+void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay_data()
+{
+    // The status before, the parts line's status, a labor line (0: none, else its status); then whether it was
+    // converted, the status after, and whether the converted work order can be completed at once.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("partsLine");
+    QTest::addColumn<int>("laborLine");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<int>("statusAfter");
+    QTest::addColumn<bool>("completes");
+    // clang-format off
+    QTest::newRow("every line done: in progress")
+        << int(kEstimate) << 1 << 1 << true << int(kInProgress) << true;
+    QTest::newRow("a labor line waits: waiting for labor")
+        << int(kEstimate) << 1 << 2 << true << int(kWaitingForLabor) << false;
+    QTest::newRow("a parts line waits: waiting for parts")
+        << int(kEstimate) << 2 << 0 << true << int(kWaitingForParts) << false;
+    QTest::newRow("both wait: the labor decides last")
+        << int(kEstimate) << 2 << 2 << true << int(kWaitingForLabor) << false;
+    QTest::newRow("no estimate: nothing changes")
+        << int(kWaitingForParts) << 2 << 0 << false << int(kWaitingForParts) << false;
+    // clang-format on
+}
+
+void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay()
+{
+    QFETCH(int, status);
+    QFETCH(int, partsLine);
+    QFETCH(int, laborLine);
+    QFETCH(bool, converted);
+    QFETCH(int, statusAfter);
+    QFETCH(bool, completes);
+    Shop shop(100, 50, 50, 0, 0, 0, status);
+    shop.s.execute(QStringLiteral("update USEDPARTS set STATUS = ? where WORKID = 1"), {partsLine});
+    if (laborLine != 0)
+        shop.s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, RATE, HOURS, TOTALCOST, STATUS) "
+                                      "values (1, 1, 20, 1, 20, ?)"),
+                       {laborLine});
+    QCOMPARE(convertEstimate(shop.s, 1),
+             converted ? ConvertOutcome::Converted : ConvertOutcome::NotAnEstimate);
+    QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
+    QCOMPARE(shop.stock(), 7); // the lines and the stock they took stay as they are
+    QVERIFY(!shop.s.inTransaction());
+    ScriptedMessages box;
+    box.answer(true);
+    QCOMPARE(completeWorkOrder(shop.s, box, 1, 4) == CompleteOutcome::Completed, completes);
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)

@@ -168,8 +168,9 @@ void TestWorkOrderTotals::taxesStayFrozenOnceCompleted_data()
                                              << "113.50";
     QTest::newRow("voided: as completed") << int(kVoided) << "9.00"
                                           << "113.50";
-    QTest::newRow("estimate: as stored") << int(kEstimate) << "9.00"
-                                         << "113.50";
+    // An estimate is being priced: at the rates of the day, until it is converted and completed.
+    QTest::newRow("estimate: the new rates") << int(kEstimate) << "20.00"
+                                             << "140.00";
 }
 
 void TestWorkOrderTotals::taxesStayFrozenOnceCompleted()

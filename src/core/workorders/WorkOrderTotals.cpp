@@ -23,6 +23,16 @@ QString statusText(int code)
     return code == kEstimate ? QStringLiteral("Estimate") : statusList().at(code - 1);
 }
 
+bool taxesFrozen(int status)
+{
+    return status >= kCompleted && status != kEstimate;
+}
+
+bool opensViewOnly(int status)
+{
+    return status > kWaitingForLabor && status != kEstimate;
+}
+
 QStringList paymentList()
 {
     return {QStringLiteral("Cash"), QStringLiteral("Credit/Debit Card"), QStringLiteral("Check/E-Check"),
@@ -41,7 +51,7 @@ void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int
     t.laborTotal = laborSum;
     t.special = miscSum;
     t.subtotal = partsSum + laborSum + miscSum;
-    if (status < kCompleted) {
+    if (!taxesFrozen(status)) {
         const Money taxed = t.subtotal - t.discount;
         t.tax1 = taxed.percent(tax1Rate);
         t.tax2 = taxed.percent(tax2Rate);

@@ -20,6 +20,12 @@ enum Status {
     kEstimate = 8,
 };
 
+// Completed and voided work orders keep the taxes they were completed with; every other one, an estimate
+// among them, is priced at the rates of the day.
+bool taxesFrozen(int status);
+// Completed and voided work orders open view only; an estimate opens to be worked on like any other.
+bool opensViewOnly(int status);
+
 // "Open" ... "Estimate"; empty for any other code.
 QString statusText(int code);
 // The eight texts of the window's status list, in code order ("Estimate " with its trailing blank).
@@ -50,8 +56,8 @@ struct Totals
 // The totals from the three line sums, reading discount, paid and accDeduction from t (and, for a completed,
 // voided or estimate work order, its frozen taxes) and writing every other member:
 //   subtotal   = parts + labor + misc
-//   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - only while status is below
-//                Completed; from Completed on the taxes in t stay as they were completed
+//   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - unless the taxes are frozen
+//                (completed or voided): then the taxes in t stay as they were completed
 //   grandTotal = subtotal - discount + tax1 + tax2
 // then the balance rule. Example: 10.01 of parts, tax1 8.25 %, tax2 0 % give tax1 0.83 and grand total 10.84.
 void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int status, double tax1Rate,

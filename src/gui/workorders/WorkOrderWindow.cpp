@@ -87,7 +87,7 @@ QString fieldText(const QVariant& v)
 
 } // namespace
 
-WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
+WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent, Document document)
     : QDialog(parent), m_shell(shell), m_row(*shell.data->workOData),
       m_new(m_row.value(QStringLiteral("ID")).toString().isEmpty())
 {
@@ -132,8 +132,9 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
             m_pages->setTabVisible(p, false);
         m_printButton->setEnabled(false);
         m_vehicleButton->setEnabled(false);
-        workorders::startNewWorkOrder(*shell.session, m_row, shell.currentUser, highest);
-        showStatus(workorders::kOpen);
+        workorders::startNewWorkOrder(*shell.session, m_row, shell.currentUser, highest,
+                                      document == Document::Estimate);
+        showStatus(m_row.value(QStringLiteral("STATUS")).toInt());
         m_ok->setText(QStringLiteral("Next"));
     }
     m_id->setText(m_row.value(QStringLiteral("ID")).toString());
@@ -415,10 +416,15 @@ void WorkOrderWindow::showStatus(int code)
     m_status->setCurrentIndex(code - 1);
 }
 
+bool WorkOrderWindow::linesDecideStatus() const
+{
+    return !m_viewOnly && workorders::linesDecideStatus(m_row.value(QStringLiteral("STATUS")).toInt());
+}
+
 void WorkOrderWindow::partsRule()
 {
     m_parts = workorders::partsLines(*m_shell.session, workid());
-    if (!m_viewOnly)
+    if (linesDecideStatus())
         showStatus(workorders::statusAfterParts(m_parts));
     computeTotals();
 }
@@ -426,7 +432,7 @@ void WorkOrderWindow::partsRule()
 void WorkOrderWindow::laborRule()
 {
     m_labor = workorders::laborLines(*m_shell.session, workid());
-    if (!m_viewOnly)
+    if (linesDecideStatus())
         showStatus(workorders::statusAfterLabor(m_labor, statusShown(), m_row.state() == RecordDataset::State::Insert));
     computeTotals();
 }

@@ -21,6 +21,8 @@ using namespace rz::workorders;
 namespace {
 
 const QDate kToday(2026, 3, 10);
+// The work order of the tests by its number; its customer has neither name nor company.
+const QString kVoidWO1 = QStringLiteral("Void work order WO1?");
 
 // A stored double to its last bit: QCOMPARE on doubles lets a fraction of a cent's noise through.
 QString bits(double value)
@@ -398,7 +400,7 @@ void TestCompletion::voidAfterCompletion()
     const QDate voidedOn = kToday.addDays(2);
     clock::setFixed(QDateTime(voidedOn, QTime(16, 0)));
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(box.texts(), QStringList{kVoidWO1});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
     QCOMPARE(bits(shop.accbal()), bits(accbalVoided));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
@@ -505,7 +507,7 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)}); // the question only
+    QCOMPARE(box.texts(), QStringList{kVoidWO1}); // the question only
     QVERIFY(shop.wo("DATEVOIDED").isNull()); // not voided again today
     QCOMPARE(shop.accbal(), 50.0);
     QCOMPARE(shop.stock(), 7);
@@ -655,7 +657,7 @@ void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen_data()
         << QStringLiteral("changed on another workstation") << 100.0 << int(kInProgress);
     // Completed with the 20 debited; the other workstation voids it and gives the 20 back.
     QTest::newRow("voided there while asked to void")
-        << true << catalogue::text(rz::Text::ConfirmVoid)
+        << true << kVoidWO1
         << QStringList{QStringLiteral("update WORKORDERS set STATUS = %1 where WORKID = 1").arg(voided),
                        QStringLiteral("update CUSTOMERS set ACCBAL = 100 where CID = 1")}
         << taken << 100.0 << int(kVoided);

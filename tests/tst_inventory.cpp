@@ -502,10 +502,12 @@ void TestInventory::deletePartAsksAndLeavesTheLinesThatNameIt_data()
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("partsLeft");
-    QTest::newRow("Yes") << "B2" << 2 << true << QStringList{test::kConfirmDelete, kDeleted} << 1;
-    QTest::newRow("No") << "B2" << 2 << false << QStringList{test::kConfirmDelete} << 2;
+    // The question names the part by its number and description.
+    const QString b2 = QStringLiteral("Delete part B2 Brake pad?");
+    QTest::newRow("Yes") << "B2" << 2 << true << QStringList{b2, kDeleted} << 1;
+    QTest::newRow("No") << "B2" << 2 << false << QStringList{b2} << 2;
     QTest::newRow("by number alone, with quotes")
-        << kOddNumber << 0 << true << QStringList{test::kConfirmDelete, kDeleted} << 1;
+        << kOddNumber << 0 << true << QStringList{"Delete part " + kOddNumber + " Brake pad?", kDeleted} << 1;
     QTest::newRow("a blank number asks nothing") << "  " << 0 << true << QStringList{} << 2;
 }
 

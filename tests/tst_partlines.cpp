@@ -19,6 +19,7 @@ using namespace rz::workorders;
 namespace {
 
 const QString kPartGone = QStringLiteral("The part of this line no longer exists in the inventory.");
+const QString kDeleteLine = QStringLiteral("Delete parts line Part?");
 
 // A shop with one work order in progress (WORKID 5). The suggested order list only counts how often it is
 // asked for.
@@ -188,7 +189,7 @@ void TestPartsLines::stock()
     } else if (action == QLatin1String("delete")) {
         shop.messages.answer(true);
         QVERIFY(deletePartsLine(shop.state, upid));
-        QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+        QCOMPARE(shop.messages.texts(), QStringList{kDeleteLine});
     } else {
         const bool changed = stepPartsLine(shop.state, upid, action == QLatin1String("+") ? 1 : -1);
         QCOMPARE(changed, lineAfter[0] != lineBefore[0]);
@@ -318,7 +319,7 @@ void TestPartsLines::aPartThatIsGone()
     QVERIFY(stepPartsLine(shop.state, 40, -1));
     shop.messages.answer(true);
     QVERIFY(deletePartsLine(shop.state, 41));
-    QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+    QCOMPARE(shop.messages.texts(), QStringList{kDeleteLine});
     QCOMPARE(shop.line(40), expectedLine(2, kInvAdded, 25.0));
     QCOMPARE(shop.line(41), QVariantList());
 
@@ -360,7 +361,7 @@ void TestPartsLines::voidGivesEveryLineBack()
     shop.messages.answer(true);
     QCOMPARE(voidWorkOrder(shop.session(), shop.messages, 5, [&] { requestSuggestedList(shop.state); }),
              VoidOutcome::Voided);
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO-5?")});
     QCOMPARE(shop.session().scalar(QStringLiteral("select STATUS from WORKORDERS where WORKID = 5")).toInt(),
              int(kVoided));
     QCOMPARE(shop.stock(1).toInt(), 2);

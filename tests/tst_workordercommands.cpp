@@ -376,7 +376,7 @@ void TestWorkOrderCommands::completeThenVoidMoveTheAccount()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO1 for John Smith?")});
     QCOMPARE(shop.wo(1, "STATUS").toInt(), int(workorders::kVoided));
     QCOMPARE(shop.accbal(), completed - addBalance);
     QCOMPARE(shop.stock(), 13);
@@ -440,7 +440,7 @@ void TestWorkOrderCommands::findViewAndVoidByNumber()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO3 for John Smith?")});
     QCOMPARE(shop.stock(), 13);
     QVERIFY(shop.usable());
 }
@@ -467,7 +467,7 @@ void TestWorkOrderCommands::voidingAPartStillShortOrGoneShowsNothingMore()
                 return int(QDialog::Rejected);
             });
         shop.press("voidWorkOrderPushButton");
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO%1 for John Smith?").arg(workid)});
         QCOMPARE(shop.wo(workid, "STATUS").toInt(), int(workorders::kVoided));
         QVERIFY(shop.usable());
     }

@@ -225,6 +225,7 @@ private slots:
     void linesDecideTheStatus();
     void viewOnlyShowsTheStoredTaxes_data();
     void viewOnlyShowsTheStoredTaxes();
+    void anEstimateIsWorkedOnAndStaysAnEstimate();
     void miscChargesAddEditDelete_data();
     void miscChargesAddEditDelete();
     void miscChargeIsRefused_data();
@@ -828,7 +829,6 @@ void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes_data()
     QTest::addColumn<int>("status");
     QTest::newRow("completed") << int(workorders::kCompleted);
     QTest::newRow("voided") << int(workorders::kVoided);
-    QTest::newRow("estimate") << int(workorders::kEstimate);
 }
 
 void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
@@ -866,6 +866,29 @@ void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
     });
     QCOMPARE(shop.wo(5, "STATUS").toInt(), status);
     QCOMPARE(shop.wo(5, "TAX1").toDouble(), 9.0);
+}
+
+void TestWorkOrderWindow::anEstimateIsWorkedOnAndStaysAnEstimate()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kEstimate, 10);
+    shop.addLines(5, true, false); // a part to be ordered
+    // The rates changed since the estimate was last opened: it is priced at today's.
+    shop.state.options.tax1Rate = 20;
+    shop.state.options.tax2Rate = 5;
+    edit(shop, 5, [&](Window& w) {
+        QVERIFY(!w.isViewOnly());
+        QVERIFY(shop.messages.shown().isEmpty());
+        QVERIFY(child<QPushButton>(w, "okPushButton")->isVisible());
+        // A waiting line would make a work order wait for parts; the estimate stays an estimate.
+        QCOMPARE(child<QComboBox>(w, "statusComboBox")->currentText(), QStringLiteral("Estimate "));
+        QCOMPARE(shown(w, "tax1LineEdit"), format::money(18));
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(112.5));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "STATUS").toInt(), int(workorders::kEstimate));
+    QCOMPARE(shop.wo(5, "TAX1").toDouble(), 18.0);
+    QCOMPARE(shop.wo(5, "GRANDTOTAL").toDouble(), 112.5);
 }
 
 void TestWorkOrderWindow::miscChargesAddEditDelete_data()
@@ -921,7 +944,7 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
         shop.messages.clear();
         list->selectRow(1);
         click(w, "miscDeletePushButton"); // answered No
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmDeleteSelected)});
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Delete charge Disposal?")});
         QCOMPARE(list->model()->rowCount(), 2);
         shop.messages.answer(true);
         click(w, "miscDeletePushButton");

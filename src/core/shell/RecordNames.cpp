@@ -82,7 +82,8 @@ QString deleteQuestion(const QString& title, Text question)
     if (title.isEmpty())
         return catalogue::text(question);
     const QString named = QStringLiteral("Delete %1?").arg(title);
-    if (question == Text::ConfirmDeleteSelected || question == Text::ConfirmDeleteRecord)
+    if (question == Text::ConfirmDeleteSelected || question == Text::ConfirmDeleteRecord ||
+        question == Text::AskDeleteThis)
         return named;
     return named + QLatin1Char(' ') + catalogue::text(question);
 }

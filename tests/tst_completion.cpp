@@ -508,7 +508,7 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
     QCOMPARE(box.texts(), QStringList{kVoidWO1}); // the question only
-    QVERIFY(shop.wo("DATEVOIDED").isNull()); // not voided again today
+    QVERIFY(shop.wo("DATEVOIDED").isNull());      // not voided again today
     QCOMPARE(shop.accbal(), 50.0);
     QCOMPARE(shop.stock(), 7);
 }
@@ -749,8 +749,7 @@ void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay()
         shop.s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, RATE, HOURS, TOTALCOST, STATUS) "
                                       "values (1, 1, 20, 1, 20, ?)"),
                        {laborLine});
-    QCOMPARE(convertEstimate(shop.s, 1),
-             converted ? ConvertOutcome::Converted : ConvertOutcome::NotAnEstimate);
+    QCOMPARE(convertEstimate(shop.s, 1), converted ? ConvertOutcome::Converted : ConvertOutcome::NotAnEstimate);
     QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
     QCOMPARE(shop.stock(), 7); // the lines and the stock they took stay as they are
     QVERIFY(!shop.s.inTransaction());

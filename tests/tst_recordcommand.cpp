@@ -307,20 +307,18 @@ void TestRecordCommand::remove_data()
     QTest::newRow("No deletes nothing") << false << ""
                                         << "" << false << before << QStringList{} << QStringList{kAskExisting}
                                         << Styles{ask};
-    QTest::newRow("Yes deletes, what belongs to it first") << true << ""
-                                                           << "" << true << QStringList{"Other"} << QStringList{"Side"}
-                                                           << QStringList{kAskExisting} << Styles{ask};
+    QTest::newRow("Yes deletes, what belongs to it first")
+        << true << ""
+        << "" << true << QStringList{"Other"} << QStringList{"Side"} << QStringList{kAskExisting} << Styles{ask};
     QTest::newRow("refused after the question")
         << true << "Not this one."
-        << "" << false << before << QStringList{} << QStringList{kAskExisting, "Not this one."}
-        << Styles{ask, info};
+        << "" << false << before << QStringList{} << QStringList{kAskExisting, "Not this one."} << Styles{ask, info};
     QTest::newRow("row deleted meanwhile") << true << ""
                                            << "gone" << false << QStringList{"Other"} << QStringList{}
                                            << QStringList{kAskExisting, kGone} << Styles{ask, warn};
     QTest::newRow("database refuses: the step before is undone too")
         << true << ""
-        << "locked" << false << before << QStringList{} << QStringList{kAskExisting, kBroken}
-        << Styles{ask, warn};
+        << "locked" << false << before << QStringList{} << QStringList{kAskExisting, kBroken} << Styles{ask, warn};
 }
 
 void TestRecordCommand::remove()

@@ -449,11 +449,12 @@ void TestReports::workOrderTaxesAndTotalsColumn_data()
     QTest::addColumn<double>("rate1");
     QTest::addColumn<QString>("tax1");
     QTest::addColumn<QString>("tax2");
-    QTest::newRow("in progress: the names and rates of the options")
-        << 2 << 8.25 << "Sales Tax (8.25%)" << "City Tax (1.5%)";
-    QTest::newRow("completed before the first rate changed: its name alone")
-        << 6 << 10.0 << "Sales Tax" << "City Tax (1.5%)";
-    QTest::newRow("an estimate") << 8 << 8.25 << "Sales Tax (8.25%)" << "City Tax (1.5%)";
+    QTest::newRow("in progress: the names and rates of the options") << 2 << 8.25 << "Sales Tax (8.25%)"
+                                                                     << "City Tax (1.5%)";
+    QTest::newRow("completed before the first rate changed: its name alone") << 6 << 10.0 << "Sales Tax"
+                                                                             << "City Tax (1.5%)";
+    QTest::newRow("an estimate") << 8 << 8.25 << "Sales Tax (8.25%)"
+                                 << "City Tax (1.5%)";
 }
 
 void TestReports::workOrderTaxesAndTotalsColumn()
@@ -496,8 +497,9 @@ void TestReports::workOrderTaxesAndTotalsColumn()
     QVERIFY2(pages.first().contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(tax1) +
                                                        QStringLiteral("\\s+9\\.90"))),
              qPrintable(pages.first()));
-    QVERIFY2(pages.first().contains(QRegularExpression(QRegularExpression::escape(tax2) + QStringLiteral("\\s+1\\.80"))),
-             qPrintable(pages.first()));
+    QVERIFY2(
+        pages.first().contains(QRegularExpression(QRegularExpression::escape(tax2) + QStringLiteral("\\s+1\\.80"))),
+        qPrintable(pages.first()));
     // The totals stand in the column of the line totals.
     const int lineTotal = amountEnd(QStringLiteral("Brake disc"));
     QVERIFY(lineTotal > 0);

@@ -645,8 +645,8 @@ void TestTechniciansVendors::deleteByNumber_data()
     const std::pair<const char*, const char*> named[] = {{"technician", "Sam Stored"}, {"vendor", "Stored"}};
     for (const auto& [which, name] : named) {
         const auto ask = [which, name](const char* number) {
-            return QStringLiteral("Delete %1 %2 %3?").arg(QLatin1String(which), QString::fromUtf8(number),
-                                                           QLatin1String(name));
+            return QStringLiteral("Delete %1 %2 %3?")
+                .arg(QLatin1String(which), QString::fromUtf8(number), QLatin1String(name));
         };
         QTest::addRow("%s, select dialog cancelled", which)
             << which << false << false << "X-1" << QStringList{} << false;

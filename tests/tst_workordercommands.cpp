@@ -467,7 +467,8 @@ void TestWorkOrderCommands::voidingAPartStillShortOrGoneShowsNothingMore()
                 return int(QDialog::Rejected);
             });
         shop.press("voidWorkOrderPushButton");
-        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO%1 for John Smith?").arg(workid)});
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{QStringLiteral("Void work order WO%1 for John Smith?").arg(workid)});
         QCOMPARE(shop.wo(workid, "STATUS").toInt(), int(workorders::kVoided));
         QVERIFY(shop.usable());
     }

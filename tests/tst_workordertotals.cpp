@@ -232,13 +232,34 @@ void TestWorkOrderTotals::percentageShown_data()
     QTest::addColumn<QString>("subtotal");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("7.5 typed: as typed, two decimals") << "14.85" << "197.99" << "7.5" << "7.50";
-    QTest::newRow("7.5 not typed: the two decimals that give it") << "14.85" << "197.99" << "" << "7.50";
-    QTest::newRow("a typed percentage the discount no longer is") << "20" << "197.99" << "7.5" << "10.10";
-    QTest::newRow("10 of 30") << "10" << "30" << "" << "33.33";
-    QTest::newRow("more decimals where two do not give it back") << "1234.56" << "10000" << "" << "12.3456";
-    QTest::newRow("no subtotal") << "0" << "0" << "" << "0.00";
-    QTest::newRow("no discount") << "0" << "80" << "" << "0.00";
+    QTest::newRow("7.5 typed: as typed, two decimals") << "14.85"
+                                                       << "197.99"
+                                                       << "7.5"
+                                                       << "7.50";
+    QTest::newRow("7.5 not typed: the two decimals that give it") << "14.85"
+                                                                  << "197.99"
+                                                                  << ""
+                                                                  << "7.50";
+    QTest::newRow("a typed percentage the discount no longer is") << "20"
+                                                                  << "197.99"
+                                                                  << "7.5"
+                                                                  << "10.10";
+    QTest::newRow("10 of 30") << "10"
+                              << "30"
+                              << ""
+                              << "33.33";
+    QTest::newRow("more decimals where two do not give it back") << "1234.56"
+                                                                 << "10000"
+                                                                 << ""
+                                                                 << "12.3456";
+    QTest::newRow("no subtotal") << "0"
+                                 << "0"
+                                 << ""
+                                 << "0.00";
+    QTest::newRow("no discount") << "0"
+                                 << "80"
+                                 << ""
+                                 << "0.00";
 }
 
 void TestWorkOrderTotals::percentageShown()

@@ -455,10 +455,18 @@ void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown_data()
     QTest::addColumn<QString>("work");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("mobile");
-    QTest::newRow("only a home number") << "" << "0113 2" << "";
-    QTest::newRow("only a mobile number") << "" << "" << "07700 9";
-    QTest::newRow("only a work number") << "0113 1" << "" << "";
-    QTest::newRow("all three") << "0113 1" << "0113 2" << "07700 9";
+    QTest::newRow("only a home number") << ""
+                                        << "0113 2"
+                                        << "";
+    QTest::newRow("only a mobile number") << ""
+                                          << ""
+                                          << "07700 9";
+    QTest::newRow("only a work number") << "0113 1"
+                                        << ""
+                                        << "";
+    QTest::newRow("all three") << "0113 1"
+                               << "0113 2"
+                               << "07700 9";
 }
 
 void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown()

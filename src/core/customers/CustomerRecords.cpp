@@ -88,10 +88,11 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
         // The vehicles go only after a question of their own; answered No, they stay without an owner.
         const auto vehiclesFirst = [&state](RecordDataset& customer) {
             const QString title = recordTitle(customer);
-            state.helpers->deleteWhere(
-                QStringLiteral("cID"), QStringLiteral("vehicles"), customer.value(kCid).toString(),
-                title.isEmpty() ? QString() : deleteQuestion(QStringLiteral("the vehicles of ") + title,
-                                                              Text::ConfirmDeleteRecord));
+            state.helpers->deleteWhere(QStringLiteral("cID"), QStringLiteral("vehicles"),
+                                       customer.value(kCid).toString(),
+                                       title.isEmpty() ? QString()
+                                                       : deleteQuestion(QStringLiteral("the vehicles of ") + title,
+                                                                        Text::ConfirmDeleteRecord));
         };
         deleted = RecordCommand{.state = state, .dataset = customers}.remove(
             customerKey(state, id, key), Text::ConfirmDeleteRecord, {}, vehiclesFirst);

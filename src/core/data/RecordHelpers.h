@@ -50,8 +50,7 @@ public:
     int lookUpInteger(const QString& column, const QString& table, const QString& value, const QString& resultColumn);
     // Asks, then deletes the rows with column = value and says so. A blank value does nothing. The question is
     // the catalogue's unless the caller gives one that names what goes ("Delete technician T-1 Ann Lee?").
-    void deleteWhere(const QString& column, const QString& table, const QString& value,
-                     const QString& question = {});
+    void deleteWhere(const QString& column, const QString& table, const QString& value, const QString& question = {});
 
     const db::QueryResult& rows() const { return m_rows; }
 

@@ -16,9 +16,9 @@ enum class ConvertOutcome {
 };
 
 // "Convert Estimate to Work Order": an estimate becomes an ordinary work order, with its lines, its totals and
-// its dates as they are, and the status its lines give (In Progress, Waiting For Parts or Waiting For Labor). The status changes only where it is still "Estimate" (one row changed), so
-// two workstations converting it at once convert it once; the second is told NotAnEstimate. In one transaction
-// of its own or inside the caller's.
+// its dates as they are, and the status its lines give (In Progress, Waiting For Parts or Waiting For Labor).
+// The status changes only where it is still "Estimate" (one row changed), so two workstations converting it at
+// once convert it once; the second is told NotAnEstimate. In one transaction of its own or inside the caller's.
 ConvertOutcome convertEstimate(Session& session, int workid);
 
 } // namespace workorders

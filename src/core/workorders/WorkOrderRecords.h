@@ -62,9 +62,9 @@ std::optional<double> amountFromText(const QString& text);
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
 
 // "&Edit Workorder" for the work order with that key: view only (after saying so) when it is completed or
-// voided; an estimate is worked on like an open work order and stays an estimate. OK posts and commits; Cancel rolls back everything done from the window, lines,
-// stock and account alike. A failure is rolled back and shown as every record command shows it. False when
-// there is no such work order.
+// voided; an estimate is worked on like an open work order and stays an estimate. OK posts and commits; Cancel
+// rolls back everything done from the window, lines, stock and account alike. A failure is rolled back and shown
+// as every record command shows it. False when there is no such work order.
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
 
 // Closes and reopens the shared work order dataset and positions it on the work order with that key (the

@@ -313,9 +313,10 @@ void TestRecordCommand::remove_data()
     QTest::newRow("refused after the question")
         << true << "Not this one."
         << "" << false << before << QStringList{} << QStringList{kAskExisting, "Not this one."} << Styles{ask, info};
+    // Gone before the question: nothing to name it by, the catalogue's question, then what was found.
     QTest::newRow("row deleted meanwhile") << true << ""
                                            << "gone" << false << QStringList{"Other"} << QStringList{}
-                                           << QStringList{kAskExisting, kGone} << Styles{ask, warn};
+                                           << QStringList{test::kConfirmDelete, kGone} << Styles{ask, warn};
     QTest::newRow("database refuses: the step before is undone too")
         << true << ""
         << "locked" << false << before << QStringList{} << QStringList{kAskExisting, kBroken} << Styles{ask, warn};
@@ -469,7 +470,8 @@ void TestRecordCommand::theQuestionNamesTheRecord()
     QVERIFY(records);
     records->open();
     shop.messages.answer(false);
-    QVERIFY(!RecordCommand{.state = shop.state, .dataset = *records}.remove(7, rz::Text(catalogueQuestion)));
+    const RecordCommand command{.state = shop.state, .dataset = *records};
+    QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));
     QVERIFY(!shop.session().inTransaction());

@@ -30,7 +30,6 @@ namespace {
 
 const QString kConfirmGroup =
     QStringLiteral("Deleting this Group would delete all the sub data. Are you sure you want to continue?");
-const QString kConfirmThis = QStringLiteral("Are you sure you want to delete this record?");
 const QString kFieldsNotFilled = QStringLiteral("One or more fields not filled!");
 
 struct Shop : test::TestShop
@@ -463,12 +462,13 @@ void TestCatalogueLists::eachMemberAsksItsDeleteQuestion_data()
 {
     QTest::addColumn<Catalogue>("which");
     QTest::addColumn<QString>("question");
-    QTest::newRow("Departments") << Catalogue::Departments << test::kConfirmDelete;
-    QTest::newRow("Locations") << Catalogue::Locations << test::kConfirmDelete;
-    QTest::newRow("Manufacturers") << Catalogue::Manufacturers << test::kConfirmDelete;
-    QTest::newRow("Parts categories") << Catalogue::PartsCategories << test::kConfirmDelete;
-    QTest::newRow("Labor groups") << Catalogue::LaborGroups << kConfirmGroup;
-    QTest::newRow("Work types") << Catalogue::WorkTypes << kConfirmThis;
+    // Each names the entry; the labor group keeps its warning about the work types that go with it.
+    QTest::newRow("Departments") << Catalogue::Departments << "Delete department Brakes?";
+    QTest::newRow("Locations") << Catalogue::Locations << "Delete location Brakes?";
+    QTest::newRow("Manufacturers") << Catalogue::Manufacturers << "Delete manufacturer Brakes?";
+    QTest::newRow("Parts categories") << Catalogue::PartsCategories << "Delete parts category Brakes?";
+    QTest::newRow("Labor groups") << Catalogue::LaborGroups << "Delete labor group Brakes? " + kConfirmGroup;
+    QTest::newRow("Work types") << Catalogue::WorkTypes << "Delete work type Brakes?";
 }
 
 void TestCatalogueLists::eachMemberAsksItsDeleteQuestion()
@@ -666,7 +666,7 @@ void TestCatalogueLists::deletingALaborGroupTakesItsWorkTypes()
         click(list, "closePushButton");
     });
     gui::openCatalogueList(shop.state, Catalogue::LaborGroups, nullptr);
-    QCOMPARE(shop.messages.texts(), QStringList{kConfirmGroup});
+    QCOMPARE(shop.messages.texts(), QStringList{"Delete labor group Brakes? " + kConfirmGroup});
     QCOMPARE(shop.count(Catalogue::WorkTypes), 1);
     QCOMPARE(shop.count(Catalogue::WorkTypes, QStringLiteral("NAME = 'Other'")), 1);
 }

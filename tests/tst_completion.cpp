@@ -8,6 +8,7 @@
 #include "core/base/Money.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Completion.h"
+#include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
@@ -22,6 +23,8 @@ using namespace rz::workorders;
 namespace {
 
 const QDate kToday(2026, 3, 10);
+// The work order of the tests by its number; its customer has neither name nor company.
+const QString kVoidWO1 = QStringLiteral("Void work order WO1?");
 
 // A stored double to its last bit: QCOMPARE on doubles lets a fraction of a cent's noise through.
 QString bits(double value)
@@ -114,6 +117,8 @@ private slots:
     void aClaimLostWhileWaitingSaysWhatTheOtherDid_data();
     void aClaimLostWhileWaitingSaysWhatTheOtherDid();
     void aWorkOrderHeldElsewhereIsNamed();
+    void convertingAnEstimateGivesWhatItsLinesSay_data();
+    void convertingAnEstimateGivesWhatItsLinesSay();
 };
 
 namespace {
@@ -396,14 +401,18 @@ void TestCompletion::voidAfterCompletion()
 
     box.clear();
     box.answer(true); // "Are you sure you want to void the selected workorder?"
+    const QDate voidedOn = kToday.addDays(2);
+    clock::setFixed(QDateTime(voidedOn, QTime(16, 0)));
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::Voided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(box.texts(), QStringList{kVoidWO1});
     // Every effect on the account is undone, the deduction included: the customer is where he started.
     QCOMPARE(bits(shop.accbal()), bits(accbalVoided));
     QCOMPARE(shop.wo("STATUS").toInt(), int(kVoided));
     QCOMPARE(shop.lastService(), kEarlierService);
     QCOMPARE(shop.stock(), 10);
-    QVERIFY(shop.wo("DATEVOIDED").isNull());
+    // The day of the void is kept beside the day of the completion, which stays.
+    QCOMPARE(shop.wo("DATEVOIDED").toDate(), voidedOn);
+    QCOMPARE(shop.wo("DATECOMP").toDate(), kToday);
 }
 
 void TestCompletion::voidNeverCompleted_data()
@@ -427,6 +436,7 @@ void TestCompletion::voidNeverCompleted()
     QCOMPARE(bits(shop.accbal()), bits(accbalAfter));
     QCOMPARE(shop.stock(), 10);
     QCOMPARE(shop.lastService(), kEarlierService);
+    QCOMPARE(shop.wo("DATEVOIDED").toDate(), kToday);
 }
 
 void TestCompletion::voidKeepsTheServiceDateOfACompletionThatStands_data()
@@ -501,7 +511,8 @@ void TestCompletion::voidOfAVoidedOrderDoesNothing()
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(voidWorkOrder(shop.s, box, 1), VoidOutcome::AlreadyVoided);
-    QCOMPARE(box.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)}); // the question only
+    QCOMPARE(box.texts(), QStringList{kVoidWO1}); // the question only
+    QVERIFY(shop.wo("DATEVOIDED").isNull());      // not voided again today
     QCOMPARE(shop.accbal(), 50.0);
     QCOMPARE(shop.stock(), 7);
 }
@@ -651,7 +662,7 @@ void TestCompletion::anotherWorkstationActsWhileTheQuestionIsOpen_data()
         << QStringLiteral("changed on another workstation") << 100.0 << int(kInProgress);
     // Completed with the 20 debited; the other workstation voids it and gives the 20 back.
     QTest::newRow("voided there while asked to void")
-        << true << catalogue::text(rz::Text::ConfirmVoid)
+        << true << kVoidWO1
         << QStringList{QStringLiteral("update WORKORDERS set STATUS = %1 where WORKID = 1").arg(voided),
                        QStringLiteral("update CUSTOMERS set ACCBAL = 100 where CID = 1")}
         << voidedThere << 100.0 << int(kVoided);
@@ -753,6 +764,53 @@ void TestCompletion::aWorkOrderHeldElsewhereIsNamed()
     QVERIFY(!shop.s.inTransaction());
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.wo("STATUS").toInt(), int(kInProgress));
+}
+
+void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay_data()
+{
+    // The status before, the parts line's status, a labor line (0: none, else its status); then whether it was
+    // converted, the status after, and whether the converted work order can be completed at once.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("partsLine");
+    QTest::addColumn<int>("laborLine");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<int>("statusAfter");
+    QTest::addColumn<bool>("completes");
+    // clang-format off
+    QTest::newRow("every line done: in progress")
+        << int(kEstimate) << 1 << 1 << true << int(kInProgress) << true;
+    QTest::newRow("a labor line waits: waiting for labor")
+        << int(kEstimate) << 1 << 2 << true << int(kWaitingForLabor) << false;
+    QTest::newRow("a parts line waits: waiting for parts")
+        << int(kEstimate) << 2 << 0 << true << int(kWaitingForParts) << false;
+    QTest::newRow("both wait: the labor decides last")
+        << int(kEstimate) << 2 << 2 << true << int(kWaitingForLabor) << false;
+    QTest::newRow("no estimate: nothing changes")
+        << int(kWaitingForParts) << 2 << 0 << false << int(kWaitingForParts) << false;
+    // clang-format on
+}
+
+void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay()
+{
+    QFETCH(int, status);
+    QFETCH(int, partsLine);
+    QFETCH(int, laborLine);
+    QFETCH(bool, converted);
+    QFETCH(int, statusAfter);
+    QFETCH(bool, completes);
+    Shop shop(100, 50, 50, 0, 0, 0, status);
+    shop.s.execute(QStringLiteral("update USEDPARTS set STATUS = ? where WORKID = 1"), {partsLine});
+    if (laborLine != 0)
+        shop.s.execute(QStringLiteral("insert into USEDLABOR (ULID, WORKID, RATE, HOURS, TOTALCOST, STATUS) "
+                                      "values (1, 1, 20, 1, 20, ?)"),
+                       {laborLine});
+    QCOMPARE(convertEstimate(shop.s, 1), converted ? ConvertOutcome::Converted : ConvertOutcome::NotAnEstimate);
+    QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
+    QCOMPARE(shop.stock(), 7); // the lines and the stock they took stay as they are
+    QVERIFY(!shop.s.inTransaction());
+    ScriptedMessages box;
+    box.answer(true);
+    QCOMPARE(completeWorkOrder(shop.s, box, 1, 4) == CompleteOutcome::Completed, completes);
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)

@@ -458,11 +458,14 @@ void TestCustomers::deleteCustomer_data()
     QTest::addColumn<bool>("customerGone");
     QTest::addColumn<bool>("vehiclesGone");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("No keeps everything") << QList<bool>{false} << false << false << QStringList{test::kConfirmDelete};
+    // Both questions name the customer.
+    const QString customer = QStringLiteral("Delete customer C2 Lee?");
+    const QString vehicles = QStringLiteral("Delete the vehicles of customer C2 Lee?");
+    QTest::newRow("No keeps everything") << QList<bool>{false} << false << false << QStringList{customer};
     QTest::newRow("Yes to both") << QList<bool>{true, true} << true << true
-                                 << QStringList{test::kConfirmDelete, test::kConfirmDelete, kDeleted};
+                                 << QStringList{customer, vehicles, kDeleted};
     QTest::newRow("No to the vehicles keeps them")
-        << QList<bool>{true, false} << true << false << QStringList{test::kConfirmDelete, test::kConfirmDelete};
+        << QList<bool>{true, false} << true << false << QStringList{customer, vehicles};
 }
 
 void TestCustomers::deleteCustomer()

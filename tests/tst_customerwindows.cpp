@@ -579,7 +579,7 @@ void TestCustomerWindows::editAndDeleteFromTheVehiclesPage()
     QCOMPARE(yearShown, QStringLiteral("2010"));
     QCOMPARE(lastServiceShown, QDate(2020, 5, 1));
     QCOMPARE(rowsAfterDelete, 1);
-    QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Delete vehicle GONE Ford?")});
     // Its own registration, accepted again; the dates it had are kept.
     QCOMPARE(shop.column(QStringLiteral("VEHICLES"), QStringLiteral("MAKE"), QStringLiteral("VID = 1")).toString(),
              QStringLiteral("Vauxhall"));
@@ -694,13 +694,13 @@ void TestCustomerWindows::deleteCustomer_data()
     QTest::addColumn<bool>("vehiclesGone");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("select dialog cancelled") << false << QList<bool>{} << false << false << QStringList{};
-    QTest::newRow("No to the customer") << true << QList<bool>{false} << false << false
-                                        << QStringList{test::kConfirmDelete};
+    const QString customer = QStringLiteral("Delete customer C000002 Lee?");
+    const QString vehicles = QStringLiteral("Delete the vehicles of customer C000002 Lee?");
+    QTest::newRow("No to the customer") << true << QList<bool>{false} << false << false << QStringList{customer};
     QTest::newRow("No to the second question")
-        << true << QList<bool>{true, false} << true << false << QStringList{test::kConfirmDelete, test::kConfirmDelete};
+        << true << QList<bool>{true, false} << true << false << QStringList{customer, vehicles};
     QTest::newRow("Yes to both") << true << QList<bool>{true, true} << true << true
-                                 << QStringList{test::kConfirmDelete, test::kConfirmDelete,
-                                                QStringLiteral("Record deleted successfully!")};
+                                 << QStringList{customer, vehicles, QStringLiteral("Record deleted successfully!")};
 }
 
 void TestCustomerWindows::deleteCustomer()

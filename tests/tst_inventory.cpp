@@ -26,7 +26,6 @@ namespace {
 const QString kDeleted = QStringLiteral("Record deleted successfully!");
 const QString kConfirmGroup =
     QStringLiteral("Deleting this Group would delete all the sub data. Are you sure you want to continue?");
-const QString kConfirmThis = QStringLiteral("Are you sure you want to delete this record?");
 const QDate kToday(2024, 3, 15);
 
 // A part number with quotes and a character outside the basic plane (two 16-bit units, one character).
@@ -502,10 +501,12 @@ void TestInventory::deletePartAsksAndLeavesTheLinesThatNameIt_data()
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("partsLeft");
-    QTest::newRow("Yes") << "B2" << 2 << true << QStringList{test::kConfirmDelete, kDeleted} << 1;
-    QTest::newRow("No") << "B2" << 2 << false << QStringList{test::kConfirmDelete} << 2;
+    // The question names the part by its number and description.
+    const QString b2 = QStringLiteral("Delete part B2 Brake pad?");
+    QTest::newRow("Yes") << "B2" << 2 << true << QStringList{b2, kDeleted} << 1;
+    QTest::newRow("No") << "B2" << 2 << false << QStringList{b2} << 2;
     QTest::newRow("by number alone, with quotes")
-        << kOddNumber << 0 << true << QStringList{test::kConfirmDelete, kDeleted} << 1;
+        << kOddNumber << 0 << true << QStringList{"Delete part " + kOddNumber + " Brake pad?", kDeleted} << 1;
     QTest::newRow("a blank number asks nothing") << "  " << 0 << true << QStringList{} << 2;
 }
 
@@ -671,9 +672,11 @@ void TestInventory::deletingALaborGroupDeletesItsWorkTypes_data()
     QTest::addColumn<Catalogue>("which");
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("workTypesLeft");
-    QTest::newRow("a labor group takes its work types") << Catalogue::LaborGroups << kConfirmGroup << 1;
-    QTest::newRow("a work type goes alone") << Catalogue::WorkTypes << kConfirmThis << 2;
-    QTest::newRow("a department") << Catalogue::Departments << test::kConfirmDelete << 3;
+    // Each question names the entry; the group's keeps its warning.
+    QTest::newRow("a labor group takes its work types")
+        << Catalogue::LaborGroups << "Delete labor group Brakes? " + kConfirmGroup << 1;
+    QTest::newRow("a work type goes alone") << Catalogue::WorkTypes << "Delete work type Pads?" << 2;
+    QTest::newRow("a department") << Catalogue::Departments << "Delete department Brakes?" << 3;
 }
 
 void TestInventory::deletingALaborGroupDeletesItsWorkTypes()

@@ -626,7 +626,8 @@ void TestLaborLines::deletingRunsTheLaborRuleOnly()
         QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));
         click(w, "okPushButton");
     });
-    QCOMPARE(shop.messages.texts(), (QStringList{test::kConfirmDelete, test::kConfirmDelete}));
+    const QString question = QStringLiteral("Delete labor line Waiting job?");
+    QCOMPARE(shop.messages.texts(), (QStringList{question, question}));
     QCOMPARE(shop.wo("STATUS").toInt(), int(workorders::kInProgress));
     QCOMPARE(shop.wo("LABORTOTAL").toDouble(), 10.0);
     QCOMPARE(shop.lines().size(), 1);

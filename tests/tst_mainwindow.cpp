@@ -135,6 +135,7 @@ const Guarded kGuarded[] = {
     {"partsCategoriesAction", Right::ModifyParts},
     {"viewWorkOrderAction", Right::OpenWorkOrder},
     {"voidWorkOrderAction", Right::VoidWorkOrder},
+    {"newEstimateAction", Right::OpenWorkOrder},
     {"newWorkOrderPushButton", Right::OpenWorkOrder},
     {"editWorkOrderPushButton", Right::OpenWorkOrder},
     {"voidWorkOrderPushButton", Right::VoidWorkOrder},
@@ -574,7 +575,7 @@ void TestMainWindow::menusAreAsTheShopKnowsThem_data()
     QTest::newRow("Setup") << "&Setup" << QStringList{"&Vendors",          "&Technician",     "&Locations...",
                                                       "&Manufacturers...", "&Departments...", "&Parts Categories..."};
     QTest::newRow("Work Orders") << "&Work Orders"
-                                 << QStringList{"&View Work Order...", "Void &Work Order...",
+                                 << QStringList{"&View Work Order...", "Void &Work Order...", "New &Estimate...",
                                                 "&Convert Estimate to Work Order...", "&Modify Work Order..."};
     QTest::newRow("Help") << "&Help" << QStringList{"&Contents...", "-", "&Blog...", "Forum...", "-", "&About..."};
 }

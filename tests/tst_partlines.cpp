@@ -19,6 +19,7 @@ using namespace rz::workorders;
 namespace {
 
 const QString kPartGone = QStringLiteral("The part of this line no longer exists in the inventory.");
+const QString kDeleteLine = QStringLiteral("Delete parts line Part?");
 
 // A shop with one work order in progress (WORKID 5). The suggested order list only counts how often it is
 // asked for.
@@ -141,8 +142,12 @@ void TestPartsLines::stock_data()
         << 4 << QVariantList{1, 1} << "-" << 0 << 0 << 4 << expectedLine(1, kInvAdded, 12.5) << 0 << 0 << -1;
     QTest::newRow("- on quantity 3 gives one back")
         << 0 << QVariantList{3, 1} << "-" << 0 << 0 << 1 << expectedLine(2, kInvAdded, 25.0) << 0 << 0 << -1;
-    QTest::newRow("- while the stock stays short: the line waits, the list is asked for")
-        << -2 << QVariantList{3, 1} << "-" << 0 << 0 << -1 << expectedLine(2, kInvWaiting, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- while the stock stays short: the line keeps its status, the list is asked for")
+        << -2 << QVariantList{3, 1} << "-" << 0 << 0 << -1 << expectedLine(2, kInvAdded, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- bringing the stock to exactly 0: the line keeps its status")
+        << -1 << QVariantList{3, 1} << "-" << 0 << 0 << 0 << expectedLine(2, kInvAdded, 25.0) << 1 << 0 << -1;
+    QTest::newRow("- on a waiting line: it still waits")
+        << 0 << QVariantList{3, 2} << "-" << 0 << 0 << 1 << expectedLine(2, kInvWaiting, 25.0) << 0 << 0 << -1;
     QTest::newRow("delete of quantity 3 gives 3 back")
         << 2 << QVariantList{3, 1} << "delete" << 0 << 0 << 5 << none << 0 << 0 << -1;
     QTest::newRow("delete while the stock stays short asks for the list")
@@ -184,7 +189,7 @@ void TestPartsLines::stock()
     } else if (action == QLatin1String("delete")) {
         shop.messages.answer(true);
         QVERIFY(deletePartsLine(shop.state, upid));
-        QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+        QCOMPARE(shop.messages.texts(), QStringList{kDeleteLine});
     } else {
         const bool changed = stepPartsLine(shop.state, upid, action == QLatin1String("+") ? 1 : -1);
         QCOMPARE(changed, lineAfter[0] != lineBefore[0]);
@@ -314,7 +319,7 @@ void TestPartsLines::aPartThatIsGone()
     QVERIFY(stepPartsLine(shop.state, 40, -1));
     shop.messages.answer(true);
     QVERIFY(deletePartsLine(shop.state, 41));
-    QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+    QCOMPARE(shop.messages.texts(), QStringList{kDeleteLine});
     QCOMPARE(shop.line(40), expectedLine(2, kInvAdded, 25.0));
     QCOMPARE(shop.line(41), QVariantList());
 
@@ -356,7 +361,7 @@ void TestPartsLines::voidGivesEveryLineBack()
     shop.messages.answer(true);
     QCOMPARE(voidWorkOrder(shop.session(), shop.messages, 5, [&] { requestSuggestedList(shop.state); }),
              VoidOutcome::Voided);
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO-5?")});
     QCOMPARE(shop.session().scalar(QStringLiteral("select STATUS from WORKORDERS where WORKID = 5")).toInt(),
              int(kVoided));
     QCOMPARE(shop.stock(1).toInt(), 2);

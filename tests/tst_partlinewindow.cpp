@@ -286,7 +286,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         shop.messages.answer(true);
         list->selectRow(0);
         click(w, "partsDeletePushButton");
-        QCOMPARE(shop.messages.texts(), QStringList{test::kConfirmDelete});
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Delete parts line Brake pads?")});
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(shop.stock(1), 5);
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(7.25));

@@ -870,8 +870,8 @@ void TestPartWindow::deletePartByItsNumber()
     pick(kOddNumber);
     shop.messages.answer(true);
     gui::deletePart(shop.state, nullptr);
-    QCOMPARE(shop.messages.texts(),
-             (QStringList{test::kConfirmDelete, QStringLiteral("Record deleted successfully!")}));
+    QCOMPARE(shop.messages.texts(), (QStringList{"Delete part " + kOddNumber + " Brake pad?",
+                                                 QStringLiteral("Record deleted successfully!")}));
     QCOMPARE(shop.count(QStringLiteral("PARTS")), 1);
     QCOMPARE(shop.count(QStringLiteral("PARTS"), QStringLiteral("ID = 'A1'")), 1);
     // The select dialog cancelled: nothing is asked.

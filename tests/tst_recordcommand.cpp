@@ -100,6 +100,8 @@ private slots:
     void remove();
     void failureIsToldByItsKind_data();
     void failureIsToldByItsKind();
+    void theQuestionNamesTheRecord_data();
+    void theQuestionNamesTheRecord();
 };
 
 void TestRecordCommand::add_data()
@@ -301,23 +303,23 @@ void TestRecordCommand::remove_data()
 
     const int info = MessageFunnel::Information, warn = MessageFunnel::Warning, ask = MessageFunnel::Question;
     const QStringList before{"Existing", "Other"};
+    const QString kAskExisting = QStringLiteral("Delete department Existing?");
     QTest::newRow("No deletes nothing") << false << ""
-                                        << "" << false << before << QStringList{} << QStringList{test::kConfirmDelete}
+                                        << "" << false << before << QStringList{} << QStringList{kAskExisting}
                                         << Styles{ask};
-    QTest::newRow("Yes deletes, what belongs to it first") << true << ""
-                                                           << "" << true << QStringList{"Other"} << QStringList{"Side"}
-                                                           << QStringList{test::kConfirmDelete} << Styles{ask};
+    QTest::newRow("Yes deletes, what belongs to it first")
+        << true << ""
+        << "" << true << QStringList{"Other"} << QStringList{"Side"} << QStringList{kAskExisting} << Styles{ask};
     QTest::newRow("refused after the question")
         << true << "Not this one."
-        << "" << false << before << QStringList{} << QStringList{test::kConfirmDelete, "Not this one."}
-        << Styles{ask, info};
+        << "" << false << before << QStringList{} << QStringList{kAskExisting, "Not this one."} << Styles{ask, info};
+    // Gone before the question: nothing to name it by, the catalogue's question, then what was found.
     QTest::newRow("row deleted meanwhile") << true << ""
                                            << "gone" << false << QStringList{"Other"} << QStringList{}
                                            << QStringList{test::kConfirmDelete, kGone} << Styles{ask, warn};
     QTest::newRow("database refuses: the step before is undone too")
         << true << ""
-        << "locked" << false << before << QStringList{} << QStringList{test::kConfirmDelete, kBroken}
-        << Styles{ask, warn};
+        << "locked" << false << before << QStringList{} << QStringList{kAskExisting, kBroken} << Styles{ask, warn};
 }
 
 void TestRecordCommand::remove()
@@ -406,6 +408,73 @@ void TestRecordCommand::failureIsToldByItsKind()
         showRecordFailure(messages, db::DbError(db::DbError::Kind(kind), userMessage, detail, {}), table);
     QCOMPARE(messages.texts(), QStringList{shown});
     QCOMPARE(messages.shown().first().style, style);
+}
+
+void TestRecordCommand::theQuestionNamesTheRecord_data()
+{
+    // The shared dataset, the record (key 7) as stored, the catalogue's question the command asks with; then
+    // the question the user reads.
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("catalogueQuestion");
+    QTest::addColumn<QString>("question");
+    const int plain = int(rz::Text::ConfirmDeleteSelected);
+    // clang-format off
+    QTest::newRow("a part") << "PartsData"
+        << "insert into PARTS (PID, ID, DESCRIPTION, LEADTIME) values (7, 'P000123', 'Brake disc', 0)"
+        << int(rz::Text::ConfirmDeleteRecord) << "Delete part P000123 Brake disc?";
+    QTest::newRow("a customer") << "CustomerData"
+        << "insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME) values (7, 'C-001', 'John', "
+           "' Smith ', 'Acme')"
+        << plain << "Delete customer C-001 John Smith?";
+    QTest::newRow("a customer known by the company") << "CustomerData"
+        << "insert into CUSTOMERS (CID, ID, COMPANYNAME) values (7, 'C-002', 'Acme Ltd')"
+        << plain << "Delete customer C-002 Acme Ltd?";
+    QTest::newRow("a vehicle") << "Vehicle2Data"
+        << "insert into VEHICLES (VID, CID, REG, MAKE, MODEL) values (7, 1, 'AB 12 CD', 'Opel', 'Astra')"
+        << plain << "Delete vehicle AB 12 CD Opel Astra?";
+    QTest::newRow("a technician") << "TechData"
+        << "insert into TECH (TID, ID, FIRSTNAME, LASTNAME) values (7, 'T-1', 'Ann', 'Lee')"
+        << plain << "Delete technician T-1 Ann Lee?";
+    QTest::newRow("a vendor") << "VendorsData"
+        << "insert into VENDORS (VENID, ID, NAME) values (7, 'V-1', 'Parts Wholesale Ltd')"
+        << plain << "Delete vendor V-1 Parts Wholesale Ltd?";
+    QTest::newRow("a user") << "WorkersData"
+        << "insert into WORKER (WID, USERNAME, FIRSTNAME, LASTNAME) values (7, 'ann', 'Ann', 'Lee')"
+        << plain << "Delete user ann Ann Lee?";
+    QTest::newRow("a parts line") << "UsedPartsData"
+        << "insert into USEDPARTS (UPID, WORKID, QTY, DESCRIPTION) values (7, 1, 2, 'Brake pads')"
+        << plain << "Delete parts line Brake pads?";
+    QTest::newRow("a charge") << "MiscData"
+        << "insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (7, 1, 'Towing', 40)"
+        << plain << "Delete charge Towing?";
+    QTest::newRow("a labor group keeps its warning") << "LaborTData"
+        << "insert into LABORTYPES (LTID, TYPENAME) values (7, 'Engine')"
+        << int(rz::Text::ConfirmDeleteGroup)
+        << "Delete labor group Engine? " + catalogue::text(rz::Text::ConfirmDeleteGroup);
+    QTest::newRow("nothing to name it by: the catalogue's question") << "DeptData"
+        << "insert into DEPT (DID, NAME) values (7, '  ')"
+        << plain << catalogue::text(rz::Text::ConfirmDeleteSelected);
+    // clang-format on
+}
+
+void TestRecordCommand::theQuestionNamesTheRecord()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, insert);
+    QFETCH(int, catalogueQuestion);
+    QFETCH(QString, question);
+    Shop shop;
+    shop.run(insert.toUtf8().constData());
+    RecordDataset* records = shop.data.find(dataset);
+    QVERIFY(records);
+    records->open();
+    shop.messages.answer(false);
+    const RecordCommand command{.state = shop.state, .dataset = *records};
+    QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
+    QCOMPARE(shop.messages.texts(), QStringList{question});
+    QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));
+    QVERIFY(!shop.session().inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestRecordCommand)

@@ -122,6 +122,8 @@ private slots:
     void administrationToolWritesReports();
     void anEstimatePrintsAsAnEstimate_data();
     void anEstimatePrintsAsAnEstimate();
+    void workOrderTaxesAndTotalsColumn_data();
+    void workOrderTaxesAndTotalsColumn();
 };
 
 void TestReports::longPurchaseOrderRepeatsItsCaptions()
@@ -437,6 +439,72 @@ void TestReports::anEstimatePrintsAsAnEstimate()
         QVERIFY2(text.contains(p, Qt::CaseSensitive), qPrintable(p + QLatin1Char('\n') + text));
     for (const QString& a : absent)
         QVERIFY2(!text.contains(a), qPrintable(a + QLatin1Char('\n') + text));
+}
+
+void TestReports::workOrderTaxesAndTotalsColumn_data()
+{
+    // The work order's status and the options' rates now; the work order's taxes were worked out at 8.25 and
+    // 1.5 per cent. Then the tax labels printed.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<double>("rate1");
+    QTest::addColumn<QString>("tax1");
+    QTest::addColumn<QString>("tax2");
+    QTest::newRow("in progress: the names and rates of the options") << 2 << 8.25 << "Sales Tax (8.25%)"
+                                                                     << "City Tax (1.5%)";
+    QTest::newRow("completed before the first rate changed: its name alone") << 6 << 10.0 << "Sales Tax"
+                                                                             << "City Tax (1.5%)";
+    QTest::newRow("an estimate") << 8 << 8.25 << "Sales Tax (8.25%)"
+                                 << "City Tax (1.5%)";
+}
+
+void TestReports::workOrderTaxesAndTotalsColumn()
+{
+    QFETCH(int, status);
+    QFETCH(double, rate1);
+    QFETCH(QString, tax1);
+    QFETCH(QString, tax2);
+    test::TestDatabase db;
+    Session& s = db.session();
+    options(s);
+    s.execute(QStringLiteral("update OPTIONS set TAX1VALUE = ?, TAX2VALUE = 1.5"), {rate1});
+    s.execute(QStringLiteral("insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME) values (1, 'C1', 'Ada', 'Byron')"));
+    s.execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, STATUS, THEDATE, PARTSTOTAL, LABORTOTAL, "
+                             "SPECIAL, SUBTOTAL, DISCOUNT, TAX1, TAX2, GRANDTOTAL, PAID, CUSTBALANCE, CHANGE, "
+                             "PAYMENTMETHOD) values (1, 'WO-1', 1, ?, ?, 120, 0, 0, 120, 0, 9.9, 1.8, 131.7, 131.7, "
+                             "0, 0, 1)"),
+              {status, kToday});
+    s.execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, QTY, COST, TOTALCOST, DESCRIPTION, STATUS) values "
+                             "(1, 1, 2, 60, 120, 'Brake disc', 1)"));
+    Report r = workOrderReport(s, 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wo.pdf"));
+    QVERIFY(ReportRenderer(r).writePdf(file));
+    const QStringList pages = pdfPages(file);
+    QCOMPARE(pages.size(), 1);
+    const QStringList lines = pages.first().split(QLatin1Char('\n'));
+    // Where the amount of the first line that holds the text ends.
+    const auto amountEnd = [&lines](const QString& text) {
+        for (const QString& l : lines) {
+            if (!l.contains(text))
+                continue;
+            qsizetype end = l.size();
+            while (end > 0 && l.at(end - 1).isSpace())
+                --end;
+            return int(end);
+        }
+        return -1;
+    };
+    QVERIFY2(pages.first().contains(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(tax1) +
+                                                       QStringLiteral("\\s+9\\.90"))),
+             qPrintable(pages.first()));
+    QVERIFY2(
+        pages.first().contains(QRegularExpression(QRegularExpression::escape(tax2) + QStringLiteral("\\s+1\\.80"))),
+        qPrintable(pages.first()));
+    // The totals stand in the column of the line totals.
+    const int lineTotal = amountEnd(QStringLiteral("Brake disc"));
+    QVERIFY(lineTotal > 0);
+    for (const char* total : {"Sub Total", "Grand Total"})
+        QVERIFY2(amountEnd(QLatin1String(total)) == lineTotal, qPrintable(pages.first()));
 }
 
 void TestReports::administrationToolWritesReports_data()

@@ -641,15 +641,20 @@ void TestTechniciansVendors::deleteByNumber_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("gone");
-    for (const char* which : {"technician", "vendor"}) {
+    // The question names the record by its number and name.
+    const std::pair<const char*, const char*> named[] = {{"technician", "Sam Stored"}, {"vendor", "Stored"}};
+    for (const auto& [which, name] : named) {
+        const auto ask = [which, name](const char* number) {
+            return QStringLiteral("Delete %1 %2 %3?")
+                .arg(QLatin1String(which), QString::fromUtf8(number), QLatin1String(name));
+        };
         QTest::addRow("%s, select dialog cancelled", which)
             << which << false << false << "X-1" << QStringList{} << false;
-        QTest::addRow("%s, answered No", which)
-            << which << true << false << "X-1" << QStringList{test::kConfirmDelete} << false;
+        QTest::addRow("%s, answered No", which) << which << true << false << "X-1" << QStringList{ask("X-1")} << false;
         QTest::addRow("%s, answered Yes", which)
-            << which << true << true << "X-1" << QStringList{test::kConfirmDelete, kDeleted} << true;
+            << which << true << true << "X-1" << QStringList{ask("X-1"), kDeleted} << true;
         QTest::addRow("%s, a number with a quote", which)
-            << which << true << true << "D'Arcy" << QStringList{test::kConfirmDelete, kDeleted} << true;
+            << which << true << true << "D'Arcy" << QStringList{ask("D'Arcy"), kDeleted} << true;
     }
 }
 

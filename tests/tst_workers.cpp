@@ -434,23 +434,26 @@ void TestWorkers::deleteWorker_data()
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("styles");
-    const QString question = QStringLiteral("Are you sure you want to delete the selected record?");
+    // The question names the user by the name to log in with and the person's name.
+    const QString admin = QStringLiteral("Delete user Admin Admin?");
+    const QString clerk = QStringLiteral("Delete user clerk Smith?");
+    const QString other = QStringLiteral("Delete user other Smith?");
     const QString refusal = QStringLiteral("The ADMINISTRATOR account cannot be deleted");
     const QString loggedIn = QStringLiteral("You cannot delete the worker who is logged in.");
     QTest::newRow("administrator: asked, then refused")
-        << 1 << 1 << true << false << QStringList{question, refusal}
+        << 1 << 1 << true << false << QStringList{admin, refusal}
         << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
     QTest::newRow("administrator, answered No")
-        << 1 << 1 << false << false << QStringList{question} << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered No") << 1 << 2 << false << false << QStringList{question}
+        << 1 << 1 << false << false << QStringList{admin} << QList<int>{MessageFunnel::Question};
+    QTest::newRow("clerk, answered No") << 1 << 2 << false << false << QStringList{clerk}
                                         << QList<int>{MessageFunnel::Question};
-    QTest::newRow("clerk, answered Yes") << 1 << 2 << true << true << QStringList{question}
+    QTest::newRow("clerk, answered Yes") << 1 << 2 << true << true << QStringList{clerk}
                                          << QList<int>{MessageFunnel::Question};
     QTest::newRow("clerk logged in, deleting itself: refused")
-        << 2 << 2 << true << false << QStringList{question, loggedIn}
+        << 2 << 2 << true << false << QStringList{clerk, loggedIn}
         << QList<int>{MessageFunnel::Question, MessageFunnel::Information};
     QTest::newRow("clerk logged in, deleting another")
-        << 2 << 3 << true << true << QStringList{question} << QList<int>{MessageFunnel::Question};
+        << 2 << 3 << true << true << QStringList{other} << QList<int>{MessageFunnel::Question};
 }
 
 void TestWorkers::deleteWorker()

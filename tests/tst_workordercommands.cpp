@@ -209,6 +209,7 @@ private slots:
     void databaseErrorLeavesTheMainWindowUsable();
     void convertEstimate_data();
     void convertEstimate();
+    void anEstimateFromTheMenuToAWorkOrder();
 };
 
 void TestWorkOrderCommands::init()
@@ -375,7 +376,7 @@ void TestWorkOrderCommands::completeThenVoidMoveTheAccount()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO1 for John Smith?")});
     QCOMPARE(shop.wo(1, "STATUS").toInt(), int(workorders::kVoided));
     QCOMPARE(shop.accbal(), completed - addBalance);
     QCOMPARE(shop.stock(), 13);
@@ -439,7 +440,7 @@ void TestWorkOrderCommands::findViewAndVoidByNumber()
     shop.messages.clear();
     shop.messages.answer(true);
     shop.press("voidWorkOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void work order WO3 for John Smith?")});
     QCOMPARE(shop.stock(), 13);
     QVERIFY(shop.usable());
 }
@@ -466,7 +467,8 @@ void TestWorkOrderCommands::voidingAPartStillShortOrGoneShowsNothingMore()
                 return int(QDialog::Rejected);
             });
         shop.press("voidWorkOrderPushButton");
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmVoid)});
+        QCOMPARE(shop.messages.texts(),
+                 QStringList{QStringLiteral("Void work order WO%1 for John Smith?").arg(workid)});
         QCOMPARE(shop.wo(workid, "STATUS").toInt(), int(workorders::kVoided));
         QVERIFY(shop.usable());
     }
@@ -566,6 +568,58 @@ void TestWorkOrderCommands::convertEstimate()
     QCOMPARE(shop.stock(), stock); // the lines and the stock they took stay as they are
     QCOMPARE(shop.accbal(), 100.0);
     QCOMPARE(shop.selected(), 1);
+    QVERIFY(shop.usable());
+}
+
+void TestWorkOrderCommands::anEstimateFromTheMenuToAWorkOrder()
+{
+    Shop shop({Shop::Order{3}});
+    QStringList statuses; // what the window's status showed, step by step
+    workOrderWindow([&](WorkOrderWindow& w) {
+        QVERIFY(w.isNewWorkOrder());
+        statuses << child<QComboBox>(w, "statusComboBox")->currentText();
+        pick(QStringLiteral("C-001"));
+        click(w, "customerPushButton");
+        gui::pushDialogHandler([](QDialog& d) {
+            expectDialog(d, "quickSearchDialog");
+            return click(d, "okPushButton");
+        });
+        click(w, "vehiclePushButton");
+        click(w, "okPushButton");
+        // Saved, the estimate opens at once with all its pages, to be worked on: not view only.
+        workOrderWindow([&](WorkOrderWindow& full) {
+            QVERIFY(!full.isViewOnly());
+            QVERIFY(child<QPushButton>(full, "okPushButton")->isVisible());
+            statuses << child<QComboBox>(full, "statusComboBox")->currentText();
+            // A part to be ordered: the line waits for it, the estimate stays an estimate.
+            gui::pushDialogHandler([](QDialog& line) {
+                expectDialog(line, "partsLineDialog");
+                pick(QStringLiteral("P1"));
+                click(line, "selectPartPushButton");
+                child<QComboBox>(line, "statusComboBox")->setCurrentIndex(1); // "Inv. Waiting"
+                return click(line, "okPushButton");
+            });
+            shop.messages.answer(false); // no other line
+            click(full, "partsAddPushButton");
+            statuses << child<QComboBox>(full, "statusComboBox")->currentText();
+            click(full, "okPushButton");
+        });
+    });
+    shop.w->action(QStringLiteral("newEstimateAction"))->trigger();
+    QCOMPARE(statuses, (QStringList{"Estimate ", "Estimate ", "Estimate "}));
+    QVERIFY(shop.usable());
+    const int estimate = shop.selected();
+    QCOMPARE(estimate, 4);
+    QCOMPARE(shop.wo(estimate, "STATUS").toInt(), int(workorders::kEstimate));
+    QCOMPARE(shop.s().scalar(QStringLiteral("select STATUS from USEDPARTS where WORKID = ?"), {estimate}).toInt(), 2);
+
+    // Converted, it waits for the part as any work order would: it cannot be completed yet.
+    shop.messages.clear();
+    shop.messages.answer(true);
+    shop.w->action(QStringLiteral("convertEstimateAction"))->trigger();
+    QCOMPARE(shop.messages.texts().size(), 1);
+    QCOMPARE(shop.wo(estimate, "STATUS").toInt(), int(workorders::kWaitingForParts));
+    QCOMPARE(shop.selected(), estimate);
     QVERIFY(shop.usable());
 }
 

@@ -39,6 +39,8 @@ private slots:
     void taxesStayFrozenOnceCompleted();
     void discountPercentBothWays_data();
     void discountPercentBothWays();
+    void percentageShown_data();
+    void percentageShown();
     void deduction_data();
     void deduction();
     void derivedStatus_data();
@@ -170,8 +172,9 @@ void TestWorkOrderTotals::taxesStayFrozenOnceCompleted_data()
                                              << "113.50";
     QTest::newRow("voided: as completed") << int(kVoided) << "9.00"
                                           << "113.50";
-    QTest::newRow("estimate: as stored") << int(kEstimate) << "9.00"
-                                         << "113.50";
+    // An estimate is being priced: at the rates of the day, until it is converted and completed.
+    QTest::newRow("estimate: the new rates") << int(kEstimate) << "20.00"
+                                             << "140.00";
 }
 
 void TestWorkOrderTotals::taxesStayFrozenOnceCompleted()
@@ -224,6 +227,56 @@ void TestWorkOrderTotals::discountPercentBothWays()
     QFETCH(QString, percent);
     QCOMPARE(percentText(m(discount), m(subtotal)), percent);
     QTEST(shown(discountForPercent(m(subtotal), percent.toDouble())), "back");
+}
+
+void TestWorkOrderTotals::percentageShown_data()
+{
+    // The discount and subtotal, the percentage typed (empty: none), what "Discount(%)" shows.
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("subtotal");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("7.5 typed: as typed, two decimals") << "14.85"
+                                                       << "197.99"
+                                                       << "7.5"
+                                                       << "7.50";
+    QTest::newRow("7.5 not typed: the two decimals that give it") << "14.85"
+                                                                  << "197.99"
+                                                                  << ""
+                                                                  << "7.50";
+    QTest::newRow("a typed percentage the discount no longer is") << "20"
+                                                                  << "197.99"
+                                                                  << "7.5"
+                                                                  << "10.10";
+    QTest::newRow("10 of 30") << "10"
+                              << "30"
+                              << ""
+                              << "33.33";
+    QTest::newRow("more decimals where two do not give it back") << "1234.56"
+                                                                 << "10000"
+                                                                 << ""
+                                                                 << "12.3456";
+    QTest::newRow("no subtotal") << "0"
+                                 << "0"
+                                 << ""
+                                 << "0.00";
+    QTest::newRow("no discount") << "0"
+                                 << "80"
+                                 << ""
+                                 << "0.00";
+}
+
+void TestWorkOrderTotals::percentageShown()
+{
+    QFETCH(QString, discount);
+    QFETCH(QString, subtotal);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const std::optional<double> percent = typed.isEmpty() ? std::nullopt : std::optional<double>(typed.toDouble());
+    const QString text = percentShown(m(discount), m(subtotal), percent);
+    QCOMPARE(text, shown);
+    // Read back, the percentage shown gives the discount again.
+    QCOMPARE(discountForPercent(m(subtotal), text.toDouble()), m(discount));
 }
 
 void TestWorkOrderTotals::deduction_data()

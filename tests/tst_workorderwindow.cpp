@@ -203,6 +203,8 @@ private slots:
     void newWorkOrderIsSavedWithItsDefaults();
     void editShowsEveryPageAndTheCustomer();
     void choosingAnotherCustomerClearsTheVehicle();
+    void everyNumberOfTheCustomerIsShown_data();
+    void everyNumberOfTheCustomerIsShown();
     void theVehicleShowsItsHistory();
     void aVehicleWithTwoThousandVisits();
     void okIsRefused_data();
@@ -213,6 +215,8 @@ private slots:
     void discountStillBeingTypedIsTakenOnOk_data();
     void discountStillBeingTypedIsTakenOnOk();
     void aPercentageThatIsNoNumberChangesNothing();
+    void theTypedPercentageStaysAsTyped_data();
+    void theTypedPercentageStaysAsTyped();
     void paidBoxFormatsAndRefusals();
     void deductionFromTheAccount_data();
     void deductionFromTheAccount();
@@ -221,6 +225,7 @@ private slots:
     void linesDecideTheStatus();
     void viewOnlyShowsTheStoredTaxes_data();
     void viewOnlyShowsTheStoredTaxes();
+    void anEstimateIsWorkedOnAndStaysAnEstimate();
     void miscChargesAddEditDelete_data();
     void miscChargesAddEditDelete();
     void miscChargeIsRefused_data();
@@ -444,6 +449,52 @@ void TestWorkOrderWindow::choosingAnotherCustomerClearsTheVehicle()
     QCOMPARE(shop.wo(5, "VID").toInt(), 13);
 }
 
+void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown_data()
+{
+    // The customer's work, home and mobile numbers as stored (empty: none), then what the boxes show.
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("mobile");
+    QTest::newRow("only a home number") << ""
+                                        << "0113 2"
+                                        << "";
+    QTest::newRow("only a mobile number") << ""
+                                          << ""
+                                          << "07700 9";
+    QTest::newRow("only a work number") << "0113 1"
+                                        << ""
+                                        << "";
+    QTest::newRow("all three") << "0113 1"
+                               << "0113 2"
+                               << "07700 9";
+}
+
+void TestWorkOrderWindow::everyNumberOfTheCustomerIsShown()
+{
+    QFETCH(QString, work);
+    QFETCH(QString, home);
+    QFETCH(QString, mobile);
+    const auto stored = [](const QString& number) { return number.isEmpty() ? QVariant() : QVariant(number); };
+    Shop shop;
+    shop.run("update CUSTOMERS set WORKTEL = ?, HOMETEL = ?, CELLTEL = ? where CID = 1",
+             {stored(work), stored(home), stored(mobile)});
+    shop.run("update CUSTOMERS set WORKTEL = '0190 2', HOMETEL = '0190 3', CELLTEL = '07800 4' where CID = 2");
+    shop.addWorkOrder(5, QStringLiteral("WO-5"));
+    edit(shop, 5, [&](Window& w) {
+        // "Tel" keeps the work number; the others stand beside it.
+        QCOMPARE(shown(w, "telLineEdit"), work);
+        QCOMPARE(shown(w, "homeTelLineEdit"), home);
+        QCOMPARE(shown(w, "mobileTelLineEdit"), mobile);
+        // Another customer chosen: his numbers, none of the first one's left over.
+        pickCustomer(QStringLiteral("C-002"));
+        click(w, "customerPushButton");
+        QCOMPARE(shown(w, "telLineEdit"), QStringLiteral("0190 2"));
+        QCOMPARE(shown(w, "homeTelLineEdit"), QStringLiteral("0190 3"));
+        QCOMPARE(shown(w, "mobileTelLineEdit"), QStringLiteral("07800 4"));
+        click(w, "cancelPushButton");
+    });
+}
+
 void TestWorkOrderWindow::okIsRefused_data()
 {
     QTest::addColumn<QString>("number"); // typed into "Work Order#"; empty: left as it is
@@ -522,13 +573,13 @@ void TestWorkOrderWindow::discountAmountShowsItsPercentage_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<double>("discount");
     QTest::newRow("a quarter of 100") << true << "25"
-                                      << "25" << 25.0;
+                                      << "25.00" << 25.0;
     QTest::newRow("a fraction") << true << "12.4"
-                                << "12.4" << 12.4;
+                                << "12.40" << 12.4;
     QTest::newRow("nothing typed: no discount") << true << ""
-                                                << "0" << 0.0;
+                                                << "0.00" << 0.0;
     QTest::newRow("no subtotal: 0 per cent, no discount") << false << "15"
-                                                          << "0" << 0.0;
+                                                          << "0.00" << 0.0;
 }
 
 void TestWorkOrderWindow::discountAmountShowsItsPercentage()
@@ -589,7 +640,7 @@ void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
     shop.addLines(5);
     shop.run("update WORKORDERS set SUBTOTAL = 100 where WORKID = 5");
     edit(shop, 5, [&](Window& w) {
-        QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20"));
+        QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20.00"));
         typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("x"), false);
         QCOMPARE(shown(w, "discountLineEdit"), format::money(20));
         click(w, "okPushButton");
@@ -597,6 +648,54 @@ void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
     QCOMPARE(shop.messages.texts(), QStringList{kTypeANumber});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Plain));
     QCOMPARE(shop.wo(5, "DISCOUNT").toDouble(), 20.0);
+}
+
+void TestWorkOrderWindow::theTypedPercentageStaysAsTyped_data()
+{
+    // The subtotal, the percentage typed; then what the box shows once the user has tabbed through the
+    // discount amount and out again (and when the work order is opened again), and the discount stored.
+    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("reopened"); // the shortest percentage that gives the stored discount back
+    // 7.5 % of 197.99 is 14.85 to the cent, which is 7.50037880701046 % of it.
+    QTest::newRow("7.5 of 197.99") << 197.99 << "7.5"
+                                   << "7.50" << 14.85 << "7.50";
+    QTest::newRow("three decimals stay") << 197.99 << "12.125"
+                                         << "12.125" << 24.01 << "12.127";
+    QTest::newRow("a whole number") << 100.0 << "10"
+                                    << "10.00" << 10.0 << "10.00";
+}
+
+void TestWorkOrderWindow::theTypedPercentageStaysAsTyped()
+{
+    QFETCH(double, subtotal);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfter);
+    QFETCH(double, discount);
+    QFETCH(QString, reopened);
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress);
+    shop.run("insert into USEDPARTS (UPID, WORKID, PID, QTY, COST, TOTALCOST, DESCRIPTION, STATUS) "
+             "values (50, 5, 1, 1, ?, ?, 'Parts', 1)",
+             {subtotal, subtotal});
+    edit(shop, 5, [&](Window& w) {
+        QLineEdit* percent = box(w, "discountPercentLineEdit");
+        QLineEdit* amount = box(w, "discountLineEdit");
+        typeInto(percent, typed);
+        // Tabbed on through the discount amount without typing in it.
+        focus(amount, QEvent::FocusIn);
+        focus(amount, QEvent::FocusOut);
+        QCOMPARE(percent->text(), shownAfter);
+        QCOMPARE(amount->text(), format::money(discount));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(bits(shop.wo(5, "DISCOUNT")), bits(discount));
+    edit(shop, 5, [&](Window& w) {
+        QCOMPARE(shown(w, "discountPercentLineEdit"), reopened);
+        click(w, "cancelPushButton");
+    });
 }
 
 void TestWorkOrderWindow::paidBoxFormatsAndRefusals()
@@ -738,7 +837,6 @@ void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes_data()
     QTest::addColumn<int>("status");
     QTest::newRow("completed") << int(workorders::kCompleted);
     QTest::newRow("voided") << int(workorders::kVoided);
-    QTest::newRow("estimate") << int(workorders::kEstimate);
 }
 
 void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
@@ -776,6 +874,29 @@ void TestWorkOrderWindow::viewOnlyShowsTheStoredTaxes()
     });
     QCOMPARE(shop.wo(5, "STATUS").toInt(), status);
     QCOMPARE(shop.wo(5, "TAX1").toDouble(), 9.0);
+}
+
+void TestWorkOrderWindow::anEstimateIsWorkedOnAndStaysAnEstimate()
+{
+    Shop shop;
+    shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kEstimate, 10);
+    shop.addLines(5, true, false); // a part to be ordered
+    // The rates changed since the estimate was last opened: it is priced at today's.
+    shop.state.options.tax1Rate = 20;
+    shop.state.options.tax2Rate = 5;
+    edit(shop, 5, [&](Window& w) {
+        QVERIFY(!w.isViewOnly());
+        QVERIFY(shop.messages.shown().isEmpty());
+        QVERIFY(child<QPushButton>(w, "okPushButton")->isVisible());
+        // A waiting line would make a work order wait for parts; the estimate stays an estimate.
+        QCOMPARE(child<QComboBox>(w, "statusComboBox")->currentText(), QStringLiteral("Estimate "));
+        QCOMPARE(shown(w, "tax1LineEdit"), format::money(18));
+        QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(112.5));
+        click(w, "okPushButton");
+    });
+    QCOMPARE(shop.wo(5, "STATUS").toInt(), int(workorders::kEstimate));
+    QCOMPARE(shop.wo(5, "TAX1").toDouble(), 18.0);
+    QCOMPARE(shop.wo(5, "GRANDTOTAL").toDouble(), 112.5);
 }
 
 void TestWorkOrderWindow::miscChargesAddEditDelete_data()
@@ -831,7 +952,7 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
         shop.messages.clear();
         list->selectRow(1);
         click(w, "miscDeletePushButton"); // answered No
-        QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(rz::Text::ConfirmDeleteSelected)});
+        QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Delete charge Disposal?")});
         QCOMPARE(list->model()->rowCount(), 2);
         shop.messages.answer(true);
         click(w, "miscDeletePushButton");

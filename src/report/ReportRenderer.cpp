@@ -28,6 +28,8 @@ constexpr double kCaption = 17;
 constexpr double kTitle = 26;
 constexpr double kGap = 6;
 constexpr double kFooter = 22;
+// A table cell's text keeps this far from the cell's right edge.
+constexpr double kCellInset = 2;
 
 struct Stopped
 {
@@ -245,15 +247,16 @@ private:
         m_y += kCaption;
     }
 
-    // Label and value in a place x..x+w: the label takes a share, the value the rest.
-    void pairRow(const Pair& p, const Scope& scope, double x, double w, double labelShare)
+    // Label and value in a place x..x+w: the label takes a share, the value the rest, up to inset before the
+    // place's end.
+    void pairRow(const Pair& p, const Scope& scope, double x, double w, double labelShare, double inset = 8)
     {
         if (!painting())
             return; // counting: the place is all that matters
         const double lw = w * labelShare;
         text(QRectF(x, m_y, lw - 4, kRow), p.label, Align::Left, m_bold);
         const Align a = p.format == Format::Money ? Align::Right : Align::Left;
-        text(QRectF(x + lw, m_y, w - lw - 8, kRow), scope.fill(p.value, p.format), a, m_body);
+        text(QRectF(x + lw, m_y, w - lw - inset, kRow), scope.fill(p.value, p.format), a, m_body);
     }
 
     void pairColumns(const QVector<Pair>& left, const QVector<Pair>& right, const Scope& scope)
@@ -277,8 +280,10 @@ private:
             ensure(kRow);
             if (i < left.size())
                 pairRow(left[i], scope, 0, w, share);
+            // The right-hand amounts end where a table's last column ends: a work order's totals stand under
+            // the totals of its lines.
             if (i < right.size())
-                pairRow(right[i], scope, m_width / 2, w, share);
+                pairRow(right[i], scope, m_width / 2, w, share, kCellInset);
             m_y += kRow;
         }
     }

@@ -554,6 +554,27 @@ Report purchaseOrderReport(Session& session, int oid)
     return r;
 }
 
+namespace {
+
+// A tax of the printed work order: the outlet's name for it ("Tax 1" while it has none) and the rate the options
+// give, "Sales Tax (8.25%)". The rate is printed only where the amount printed is that rate of the discounted
+// subtotal: a work order completed before the rate changed keeps the tax it was completed with, under its name.
+QString taxLabel(const ReportData& data, int which)
+{
+    const QString n = QString::number(which);
+    QString name = data.parameter(QStringLiteral("O_TAX%1NAME").arg(n)).toString().trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Tax %1").arg(n);
+    const QVariant rate = data.parameter(QStringLiteral("O_TAX%1VALUE").arg(n));
+    const Money taxed = Money::fromStored(data.parameter(QStringLiteral("SUBTOTAL"))) -
+                        Money::fromStored(data.parameter(QStringLiteral("DISCOUNT")));
+    if (rate.isNull() || taxed.percent(rate.toDouble()) != Money::fromStored(data.parameter(QStringLiteral("TAX") + n)))
+        return name;
+    return QStringLiteral("%1 (%2%)").arg(name, QString::number(rate.toDouble(), 'g', 15));
+}
+
+} // namespace
+
 Report workOrderReport(Session& session, int workId)
 {
     auto view = std::make_shared<ReadView>(session);
@@ -584,7 +605,14 @@ Report workOrderReport(Session& session, int workId)
               col("Rate", "RATE", 1, Align::Right, M), col("Total", "TOTALCOST", 1.2, Align::Right, M)}),
         band(QStringLiteral("Miscellaneous"), QStringLiteral("misc"),
              {col("Description", "DESCRIPTION", 6), col("Amount", "COST", 1.3, Align::Right, M)}),
+        // The payment at the left, the totals at the right under the totals of the lines.
         pairs(QStringLiteral("Totals"),
+              {{"Payment Method", "PAYMENTTEXT"},
+               {"Deducted From Account", "ACCDEDUCTION", M},
+               {"Paid", "PAID", M},
+               {"Change", "CHANGE", M},
+               {"Balance", "CUSTBALANCE", M},
+               {"Balance Credited/Debited", "ADDBALANCE", M}},
               {{"Parts Total", "PARTSTOTAL", M},
                {"Labor Total", "LABORTOTAL", M},
                {"Miscellaneous", "SPECIAL", M},
@@ -592,13 +620,7 @@ Report workOrderReport(Session& session, int workId)
                {"Discount", "DISCOUNT", M},
                {"TAX1LABEL", "TAX1", M},
                {"TAX2LABEL", "TAX2", M},
-               {"Grand Total", "GRANDTOTAL", M}},
-              {{"Payment Method", "PAYMENTTEXT"},
-               {"Deducted From Account", "ACCDEDUCTION", M},
-               {"Paid", "PAID", M},
-               {"Change", "CHANGE", M},
-               {"Balance", "CUSTBALANCE", M},
-               {"Balance Credited/Debited", "ADDBALANCE", M}}),
+               {"Grand Total", "GRANDTOTAL", M}}),
     };
     readOptions(*view, r.data);
     readRow(
@@ -627,7 +649,7 @@ Report workOrderReport(Session& session, int workId)
                            {"Date:", "THEDATE", Format::Date},
                            {"Valid Until:", "VALIDUNTIL", Format::Date}};
             else if (e.kind == Element::Kind::Pairs)
-                e.right.clear();
+                e.left.clear(); // no payment: the totals alone
         }
         const QDate issued = r.data.parameter(QStringLiteral("THEDATE")).toDate();
         r.data.set(QStringLiteral("VALIDUNTIL"),
@@ -638,13 +660,13 @@ Report workOrderReport(Session& session, int workId)
                        .arg(workorders::kEstimateValidDays));
         r.layout.elements.push_back(paragraph(QStringLiteral("Validity"), QStringLiteral("VALIDITY")));
     }
-    // The tax labels are the outlet's tax names.
+    // The tax labels are the outlet's tax names with their rates.
     for (Element& e : r.layout.elements)
-        for (Pair& p : e.left) {
+        for (Pair& p : e.right) {
             if (p.label == QLatin1String("TAX1LABEL"))
-                p.label = r.data.parameter(QStringLiteral("O_TAX1NAME")).toString();
+                p.label = taxLabel(r.data, 1);
             if (p.label == QLatin1String("TAX2LABEL"))
-                p.label = r.data.parameter(QStringLiteral("O_TAX2NAME")).toString();
+                p.label = taxLabel(r.data, 2);
         }
     const QVariantList id{workId};
     r.data.sources.insert(QStringLiteral("parts"),

@@ -6,6 +6,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
+#include "core/shell/RecordNames.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 
@@ -86,8 +87,12 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
         RecordDataset& customers = opened(*state.data->customerData);
         // The vehicles go only after a question of their own; answered No, they stay without an owner.
         const auto vehiclesFirst = [&state](RecordDataset& customer) {
+            const QString title = recordTitle(customer);
             state.helpers->deleteWhere(QStringLiteral("cID"), QStringLiteral("vehicles"),
-                                       customer.value(kCid).toString());
+                                       customer.value(kCid).toString(),
+                                       title.isEmpty() ? QString()
+                                                       : deleteQuestion(QStringLiteral("the vehicles of ") + title,
+                                                                        Text::ConfirmDeleteRecord));
         };
         deleted = RecordCommand{.state = state, .dataset = customers}.remove(
             customerKey(state, id, key), Text::ConfirmDeleteRecord, {}, vehiclesFirst);

@@ -117,12 +117,13 @@ int RecordHelpers::lookUpInteger(const QString& column, const QString& table, co
     return m_rows.isEmpty() ? 0 : m_rows.first().toInt();
 }
 
-void RecordHelpers::deleteWhere(const QString& column, const QString& table, const QString& value)
+void RecordHelpers::deleteWhere(const QString& column, const QString& table, const QString& value,
+                                const QString& question)
 {
     if (value.trimmed().isEmpty())
         return;
     checkedValue(value);
-    if (!m_messages.ask(catalogue::text(Text::ConfirmDeleteRecord)))
+    if (!m_messages.ask(question.isEmpty() ? catalogue::text(Text::ConfirmDeleteRecord) : question))
         return;
     execute(catalogueStatement(Text::DeleteWhereStatement, {table, column}), {value});
     m_messages.inform(catalogue::text(Text::RecordDeleted));

@@ -48,8 +48,9 @@ public:
                  int* key = nullptr);
     // The integer resultColumn of the first row with column = value; 0 when no row matches.
     int lookUpInteger(const QString& column, const QString& table, const QString& value, const QString& resultColumn);
-    // Asks, then deletes the rows with column = value and says so. A blank value does nothing.
-    void deleteWhere(const QString& column, const QString& table, const QString& value);
+    // Asks, then deletes the rows with column = value and says so. A blank value does nothing. The question is
+    // the catalogue's unless the caller gives one that names what goes ("Delete technician T-1 Ann Lee?").
+    void deleteWhere(const QString& column, const QString& table, const QString& value, const QString& question = {});
 
     const db::QueryResult& rows() const { return m_rows; }
 

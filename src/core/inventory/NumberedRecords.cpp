@@ -7,6 +7,7 @@
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
+#include "core/shell/RecordNames.h"
 #include "core/shell/ShellState.h"
 
 namespace rz::inventory {
@@ -94,10 +95,30 @@ void editNumberedRecord(ShellState& state, RecordDataset& dataset, const QString
     }
 }
 
+namespace {
+
+// The record a number stands for, as the delete question names it; empty when it cannot be read (a number
+// longer than the column, a record gone), and the question is then the catalogue's.
+QString titleOf(ShellState& state, const NumberedTable& table, const QString& number)
+{
+    try {
+        const db::QueryResult row = state.session->query(
+            QStringLiteral("select first 1 * from %1 where ID = ?").arg(table.table), {number.trimmed()});
+        if (row.isEmpty())
+            return {};
+        return recordTitle(table.table, [&row](const QString& column) { return row.value(0, column); });
+    } catch (const rz::Error&) {
+        return {};
+    }
+}
+
+} // namespace
+
 void deleteNumberedRecord(ShellState& state, RecordDataset& dataset, const NumberedTable& table, const QString& number)
 {
     try {
-        state.helpers->deleteWhere(QStringLiteral("id"), table.table, number);
+        state.helpers->deleteWhere(QStringLiteral("id"), table.table, number,
+                                   deleteQuestion(titleOf(state, table, number), Text::ConfirmDeleteRecord));
     } catch (const rz::Error& e) {
         showRecordFailure(*state.messages, e);
     }

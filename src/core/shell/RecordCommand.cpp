@@ -1,4 +1,5 @@
 #include "core/shell/RecordCommand.h"
+#include "core/shell/RecordNames.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
@@ -131,7 +132,17 @@ RecordCommand::Outcome RecordCommand::edit(const QVariant& key) const
 bool RecordCommand::remove(const QVariant& key, Text question, const QString& refusal,
                            const std::function<void(RecordDataset&)>& beforeDelete) const
 {
-    if (!state.messages->ask(catalogue::text(question)))
+    // The question names the record: read where the dataset holds it, nothing held while the user answers. A row
+    // that cannot be read now is asked about in the catalogue's words, and the delete below tells what it finds.
+    QString title;
+    try {
+        if (!dataset.isActive())
+            dataset.open();
+        if (dataset.locateKey(key))
+            title = recordTitle(dataset);
+    } catch (const rz::Error&) {
+    }
+    if (!state.messages->ask(deleteQuestion(title, question)))
         return false;
     if (!refusal.isEmpty()) {
         state.messages->inform(refusal);

@@ -66,7 +66,8 @@ struct RecordCommand
     // The record with that key. A key that no row has any more is a failure.
     Outcome edit(const QVariant& key) const;
 
-    // Asks the question (a catalogue entry); on Yes shows refusal (information) when it is not empty and
+    // Asks the question (a catalogue entry), naming the record ("Delete part P000123 Brake disc?"); on Yes shows
+    // refusal (information) when it is not empty and
     // stops, otherwise deletes the row with that key. beforeDelete runs first on the row found, for the
     // records that belong to it. True when the row was deleted.
     bool remove(const QVariant& key, Text question, const QString& refusal = {},

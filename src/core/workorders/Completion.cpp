@@ -5,6 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
+#include "core/shell/RecordNames.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Stock.h"
 #include "core/workorders/WorkOrderTotals.h"
@@ -84,6 +85,28 @@ struct Settlement
     bool operator==(const Settlement&) const = default;
 };
 
+// "Void work order WO000042 for John Smith?": the work order by its number and its customer; the catalogue's
+// question for a work order without a number.
+QString voidQuestion(Session& s, int workid)
+{
+    const db::QueryResult wo = s.query(QStringLiteral("select w.ID, c.FIRSTNAME, c.LASTNAME, c.COMPANYNAME from "
+                                                      "WORKORDERS w left join CUSTOMERS c on c.CID = w.CID "
+                                                      "where w.WORKID = ?"),
+                                       {workid});
+    const QString title =
+        wo.isEmpty() ? QString()
+                     : recordTitle(QStringLiteral("WORKORDERS"), [&wo](const QString& c) { return wo.value(0, c); });
+    if (title.isEmpty())
+        return catalogue::text(Text::ConfirmVoid);
+    QString customer = (wo.value(0, QStringLiteral("FIRSTNAME")).toString() + QLatin1Char(' ') +
+                        wo.value(0, QStringLiteral("LASTNAME")).toString())
+                           .simplified();
+    if (customer.isEmpty())
+        customer = wo.value(0, QStringLiteral("COMPANYNAME")).toString().simplified();
+    return customer.isEmpty() ? QStringLiteral("Void %1?").arg(title)
+                              : QStringLiteral("Void %1 for %2?").arg(title, customer);
+}
+
 } // namespace
 
 CompleteOutcome completeWorkOrder(Session& session, MessageFunnel& messages, int workid, int currentUser)
@@ -152,7 +175,7 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
     const db::QueryResult seen = readWorkOrder(session, workid);
     if (seen.isEmpty())
         return VoidOutcome::NotFound;
-    if (!messages.ask(catalogue::text(Text::ConfirmVoid)))
+    if (!messages.ask(voidQuestion(session, workid)))
         return VoidOutcome::NotConfirmed;
 
     bool stockRanOut = false;
@@ -202,7 +225,9 @@ VoidOutcome voidWorkOrder(Session& session, MessageFunnel& messages, int workid,
         if (!giveBack.isZero())
             updateAccount(session, wo.value(0, QStringLiteral("CID")).toInt(), giveBack);
 
-        session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ?"), {int(kVoided), workid});
+        // The day it was voided stays with it: the revenue of that day was taken back then.
+        session.execute(QStringLiteral("update WORKORDERS set STATUS = ?, DATEVOIDED = ? where WORKID = ?"),
+                        {int(kVoided), clock::today(), workid});
         const db::QueryResult lines = session.query(
             QStringLiteral("select PID, QTY from USEDPARTS where WORKID = ? order by WORKID, UPID"), {workid});
         for (const db::Row& line : lines.rows)

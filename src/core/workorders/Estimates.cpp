@@ -2,6 +2,7 @@
 
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
+#include "core/workorders/LineRules.h"
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <optional>
@@ -24,10 +25,13 @@ std::optional<int> statusNow(Session& session, int workid)
 ConvertOutcome convertEstimate(Session& session, int workid)
 {
     TransactionGuard guard(session);
+    // What the lines say, as for any work order: a labor line still waiting keeps the converted work order from
+    // being completed until it is done.
+    const int status = derivedStatus(partsLines(session, workid), laborLines(session, workid), false);
     qint64 changed = 0;
     try {
         changed = session.execute(QStringLiteral("update WORKORDERS set STATUS = ? where WORKID = ? and STATUS = ?"),
-                                  {int(kInProgress), workid, int(kEstimate)});
+                                  {status, workid, int(kEstimate)});
     } catch (const db::DbError& e) {
         // Another workstation's command on this work order ended while this one waited for the row. Still an
         // estimate: that workstation holds it yet, and the conflict stands. Otherwise it converted (or voided,

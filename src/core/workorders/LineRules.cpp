@@ -56,4 +56,9 @@ int derivedStatus(const LineSummary& parts, const LineSummary& labor, bool inser
     return statusAfterLabor(labor, statusAfterParts(parts), inserting);
 }
 
+bool linesDecideStatus(int status)
+{
+    return status < kCompleted;
+}
+
 } // namespace rz::workorders

@@ -31,5 +31,9 @@ int statusAfterLabor(const LineSummary& labor, int shownStatus, bool inserting);
 // else Open for a work order being created, else Waiting For Parts when a parts line waits, else In Progress.
 int derivedStatus(const LineSummary& parts, const LineSummary& labor, bool inserting);
 
+// Whether the lines decide a work order's status: not once it is completed or voided, and never for an
+// estimate, which stays an estimate whatever its lines until it is converted.
+bool linesDecideStatus(int status);
+
 } // namespace workorders
 } // namespace rz

@@ -203,7 +203,9 @@ bool stepPartsLine(ShellState& state, int upid, int step)
             return false;
     }
     const auto oneMoreOrLess = [&state, step](RecordDataset& line) {
-        if (moveStock(state, line.value(kPid).toInt(), step))
+        // Taking one more that the shelf does not have makes the line wait for it; giving one back never does,
+        // whatever the stock then shows: the part is on the work order, not awaited.
+        if (moveStock(state, line.value(kPid).toInt(), step) && step > 0)
             line.setValue(kStatus, int(kInvWaiting));
         const int qty = line.value(kQty).toInt() + step;
         line.setValue(kQty, qty);

@@ -92,7 +92,8 @@ void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindo
 bool deletePartsLine(ShellState& state, int upid);
 
 // "+" (step 1) and "-" (step -1): one more or one less of the line's part, taken from or given back to
-// stock. A line whose stock update reaches zero becomes "Inv. Waiting". "-" on a quantity of 1 does nothing.
+// stock. A line whose "+" reaches zero stock becomes "Inv. Waiting"; "-" leaves the line's status as it was.
+// "-" on a quantity of 1 does nothing.
 // True when the line changed.
 bool stepPartsLine(ShellState& state, int upid, int step);
 

@@ -93,9 +93,9 @@ int synchronizeWorkOrderKey(Session& session)
                                      catalogue::text(Text::WorkOrdersTable));
 }
 
-void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey)
+void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey, bool estimate)
 {
-    workOrder.setValue(QStringLiteral("STATUS"), int(kOpen));
+    workOrder.setValue(QStringLiteral("STATUS"), int(estimate ? kEstimate : kOpen));
     workOrder.setValue(QStringLiteral("PRIORITY"), 1);
     for (const char* column : {"CUSTBALANCE", "LABORTOTAL", "PARTSTOTAL", "ADDBALANCE", "SPECIAL", "CHANGE", "PAID",
                                "TAX1", "TAX2", "DISCOUNT", "SUBTOTAL", "ACCDEDUCTION"})
@@ -182,7 +182,7 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
     if (workOrders.isEmpty() || workOrders.key().toInt() != workid)
         return false;
 
-    const bool viewOnly = workOrders.value(QStringLiteral("STATUS")).toInt() > kWaitingForLabor;
+    const bool viewOnly = opensViewOnly(workOrders.value(QStringLiteral("STATUS")).toInt());
     if (viewOnly)
         state.messages->inform(catalogue::text(Text::CompletedOrVoidedViewOnly));
     const auto outcome =

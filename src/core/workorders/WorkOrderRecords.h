@@ -23,9 +23,11 @@ namespace workorders {
 // that a new work order is offered the number after it.
 int synchronizeWorkOrderKey(Session& session);
 
-// A work order being created: open, nothing booked or paid, created today by the current worker, numbered
-// with the display number of the key after highestKey.
-void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey);
+// A work order being created: open (or, for an estimate, "Estimate"), nothing booked or paid, created today
+// by the current worker, numbered with the display number of the key after highestKey. Estimates and work
+// orders share one numbering: an estimate keeps its number when it is converted.
+void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey,
+                       bool estimate = false);
 
 // The totals computation on the row from the three line sums: the row's discount, payment and deduction stay
 // (taken to the cent), everything else follows, rounded to the cent as it is worked out. The row's STATUS decides
@@ -59,10 +61,10 @@ std::optional<double> amountFromText(const QString& text);
 // saved.
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
 
-// "&Edit Workorder" for the work order with that key: view only (after saying so) when it is completed,
-// voided or an estimate. OK posts and commits; Cancel rolls back everything done from the window, lines,
-// stock and account alike. A failure is rolled back and shown as every record command shows it. False when
-// there is no such work order.
+// "&Edit Workorder" for the work order with that key: view only (after saying so) when it is completed or
+// voided; an estimate is worked on like an open work order and stays an estimate. OK posts and commits; Cancel
+// rolls back everything done from the window, lines, stock and account alike. A failure is rolled back and shown
+// as every record command shows it. False when there is no such work order.
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
 
 // Closes and reopens the shared work order dataset and positions it on the work order with that key (the

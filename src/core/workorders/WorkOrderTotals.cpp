@@ -23,6 +23,16 @@ QString statusText(int code)
     return code == kEstimate ? QStringLiteral("Estimate") : statusList().at(code - 1);
 }
 
+bool taxesFrozen(int status)
+{
+    return status >= kCompleted && status != kEstimate;
+}
+
+bool opensViewOnly(int status)
+{
+    return status > kWaitingForLabor && status != kEstimate;
+}
+
 QStringList paymentList()
 {
     return {QStringLiteral("Cash"), QStringLiteral("Credit/Debit Card"), QStringLiteral("Check/E-Check"),
@@ -41,7 +51,7 @@ void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int
     t.laborTotal = laborSum;
     t.special = miscSum;
     t.subtotal = partsSum + laborSum + miscSum;
-    if (status < kCompleted) {
+    if (!taxesFrozen(status)) {
         const Money taxed = t.subtotal - t.discount;
         t.tax1 = taxed.percent(tax1Rate);
         t.tax2 = taxed.percent(tax2Rate);
@@ -66,6 +76,30 @@ QString percentText(Money discount, Money subtotal)
     if (subtotal.isZero())
         return QStringLiteral("0");
     return format::general(discount.percentOf(subtotal));
+}
+
+QString percentShown(Money discount, Money subtotal, std::optional<double> typed)
+{
+    if (subtotal.isZero())
+        return QStringLiteral("0.00");
+    // A percentage written with at least two decimals and no more than it needs.
+    const auto written = [](double p) {
+        for (int decimals = 2; decimals < 15; ++decimals) {
+            const QString s = QString::number(p, 'f', decimals);
+            if (s.toDouble() == p)
+                return s;
+        }
+        return format::general(p);
+    };
+    if (typed && discountForPercent(subtotal, *typed) == discount)
+        return written(*typed);
+    const double exact = discount.percentOf(subtotal);
+    for (int decimals = 2; decimals < 15; ++decimals) {
+        const double p = QString::number(exact, 'f', decimals).toDouble();
+        if (discountForPercent(subtotal, p) == discount)
+            return QString::number(p, 'f', decimals);
+    }
+    return percentText(discount, subtotal);
 }
 
 Deduction deductionFor(Money accountBalance, Money grandTotal, Money currentDeduction)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace rz::workorders {
 
@@ -18,6 +19,12 @@ enum Status {
     kVoided = 7,
     kEstimate = 8,
 };
+
+// Completed and voided work orders keep the taxes they were completed with; every other one, an estimate
+// among them, is priced at the rates of the day.
+bool taxesFrozen(int status);
+// Completed and voided work orders open view only; an estimate opens to be worked on like any other.
+bool opensViewOnly(int status);
 
 // "Open" ... "Estimate"; empty for any other code.
 QString statusText(int code);
@@ -49,8 +56,8 @@ struct Totals
 // The totals from the three line sums, reading discount, paid and accDeduction from t (and, for a completed,
 // voided or estimate work order, its frozen taxes) and writing every other member:
 //   subtotal   = parts + labor + misc
-//   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - only while status is below
-//                Completed; from Completed on the taxes in t stay as they were completed
+//   tax1, tax2 = rate % of (subtotal - discount), each rounded to the cent - unless the taxes are frozen
+//                (completed or voided): then the taxes in t stay as they were completed
 //   grandTotal = subtotal - discount + tax1 + tax2
 // then the balance rule. Example: 10.01 of parts, tax1 8.25 %, tax2 0 % give tax1 0.83 and grand total 10.84.
 void computeTotals(Totals& t, Money partsSum, Money laborSum, Money miscSum, int status, double tax1Rate,
@@ -65,6 +72,11 @@ Money discountForPercent(Money subtotal, double percent);
 // significant digits, no trailing zeros); "0" when the subtotal is 0. Read back by discountForPercent it
 // gives the same amount: 10 of 30 is "33.3333333333333", which is 10.00 of 30 again.
 QString percentText(Money discount, Money subtotal);
+// What "Discount(%)" shows for a discount: the percentage the user typed while it still gives this discount
+// (7.5 typed shows "7.50", not the 7.50037880701046 that the discount rounded to the cent is of the subtotal);
+// otherwise the shortest percentage with at least two decimals that gives the discount back ("33.33" for 10 of
+// 30, "12.3456" for 1,234.56 of 10,000). "0.00" when the subtotal is 0.
+QString percentShown(Money discount, Money subtotal, std::optional<double> typed = std::nullopt);
 
 // "Deduct From Customer's Account": the amount taken from an account balance for a grand total. A positive
 // balance gives up to the grand total and the deduction becomes pending (made on acceptance); a zero balance

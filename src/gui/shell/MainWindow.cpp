@@ -207,7 +207,8 @@ void MainWindow::buildMenus()
     QMenu* workOrders = menuOf(QStringLiteral("&Work Orders"));
     addCommand(workOrders, {"viewWorkOrderAction", "&View Work Order...", {}, R::OpenWorkOrder});
     addCommand(workOrders, {"voidWorkOrderAction", "Void &Work Order...", {}, R::VoidWorkOrder});
-    // Beyond the classic menu: an estimate becomes the work order it priced.
+    // Beyond the classic menu: estimates, and an estimate becomes the work order it priced.
+    addCommand(workOrders, {"newEstimateAction", "New &Estimate...", {}, R::OpenWorkOrder});
     addCommand(workOrders, {"convertEstimateAction", "&Convert Estimate to Work Order...", {}, R::OpenWorkOrder});
     // Exists, hidden, does nothing.
     QAction* modify = workOrders->addAction(QStringLiteral("&Modify Work Order..."));

@@ -81,9 +81,10 @@ void rereadAfter(MainWindow& w, std::initializer_list<RecordDataset*> datasets)
     }
 }
 
-bool showWorkOrder(MainWindow& w, bool viewOnly)
+bool showWorkOrder(MainWindow& w, bool viewOnly,
+                   WorkOrderWindow::Document document = WorkOrderWindow::Document::WorkOrder)
 {
-    WorkOrderWindow window(w.shell(), &w);
+    WorkOrderWindow window(w.shell(), &w, document);
     if (viewOnly)
         window.setViewOnly();
     window.setPrintCommand([&w] { w.runCommand(QStringLiteral("printWorkOrderPushButton")); });
@@ -100,9 +101,10 @@ void editWorkOrder(MainWindow& w, int workid)
     workorders::offerSuggestedList(w.shell());
 }
 
-void newWorkOrder(MainWindow& w)
+void newWorkOrder(MainWindow& w, WorkOrderWindow::Document document = WorkOrderWindow::Document::WorkOrder)
 {
-    const int created = workorders::createWorkOrder(w.shell(), [&w] { return showWorkOrder(w, false); });
+    const int created =
+        workorders::createWorkOrder(w.shell(), [&w, document] { return showWorkOrder(w, false, document); });
     reselect(w);
     workorders::offerSuggestedList(w.shell());
     // Saved with its customer, vehicle and problem, the work order opens at once with all its pages.
@@ -186,8 +188,8 @@ void convertEstimate(MainWindow& w)
         shell.messages->inform(QStringLiteral("Only an estimate can be converted to a work order."));
         return;
     }
-    if (!shell.messages->ask(QStringLiteral("Convert the estimate %1 into a work order in progress? Its lines and "
-                                            "totals stay as they are.")
+    if (!shell.messages->ask(QStringLiteral("Convert the estimate %1 into a work order? Its lines and totals stay "
+                                            "as they are; its status follows its lines.")
                                  .arg(number)))
         return;
     try {
@@ -218,6 +220,9 @@ void installWorkOrderCommands(MainWindow& window)
             editWorkOrder(*w, workid);
     });
     window.setCommand(QStringLiteral("convertEstimateAction"), [w] { convertEstimate(*w); });
+    // An estimate is made as a work order is, in the same two steps, and stays an estimate until converted.
+    window.setCommand(QStringLiteral("newEstimateAction"),
+                      [w] { newWorkOrder(*w, WorkOrderWindow::Document::Estimate); });
     window.setCommand(QStringLiteral("voidWorkOrderAction"), [w] {
         const int workid = pickAndSelect(*w);
         if (workid > 0 && w->shell().allowed(Right::VoidWorkOrder))

@@ -120,7 +120,7 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
             [this](const QString& text) { safely([this, text] { onPercentChanged(text); }); });
 
     for (QLineEdit* box :
-         {m_paid, m_amounts.value(kDiscount), m_details, m_amounts.value(QStringLiteral("CHANGE")),
+         {m_paid, m_percent, m_amounts.value(kDiscount), m_details, m_amounts.value(QStringLiteral("CHANGE")),
           m_amounts.value(QStringLiteral("CUSTBALANCE")), m_amounts.value(QStringLiteral("ADDBALANCE"))})
         box->installEventFilter(this);
 
@@ -170,8 +170,8 @@ void WorkOrderPaymentPage::load(bool existing)
     const QSignalBlocker quiet(m_percent);
     if (existing) {
         m_paymentMethod->setCurrentIndex(m_row.value(QStringLiteral("PAYMENTMETHOD")).toInt() - 1);
-        m_percent->setText(workorders::percentText(Money::fromStored(m_row.value(kDiscount)),
-                                                   Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL")))));
+        m_percent->setText(workorders::percentShown(Money::fromStored(m_row.value(kDiscount)),
+                                                    Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL")))));
         m_deduct->setEnabled(m_row.value(QStringLiteral("ACCDEDUCTED")).toInt() == 0);
     } else {
         m_paymentMethod->setCurrentIndex(0);
@@ -250,6 +250,11 @@ void WorkOrderPaymentPage::focusChanged(QObject* watched, bool in)
         } else {
             leaveDiscount();
         }
+    } else if (watched == m_percent) {
+        // Leaving the percentage shows it as the other amounts are shown, with two decimals; what is no
+        // number stays for the user to put right.
+        if (!in && numberFromText(m_percent->text(), false))
+            showPercent();
     } else if (!in) {
         // Leaving the boxes around the discount shows the percentage that the discount now is.
         showPercent();
@@ -267,8 +272,9 @@ void WorkOrderPaymentPage::onPercentChanged(const QString& text)
         m_warning = false;
         return;
     }
+    m_typedPercent = percent->toDouble();
     m_row.setValue(kDiscount, workorders::discountForPercent(Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL"))),
-                                                             percent->toDouble())
+                                                             *m_typedPercent)
                                   .toVariant());
     emit totalsChanged();
 }
@@ -277,10 +283,12 @@ void WorkOrderPaymentPage::showPercent()
 {
     {
         const QSignalBlocker quiet(m_percent);
-        m_percent->setText(workorders::percentText(Money::fromStored(m_row.value(kDiscount)),
-                                                   Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL")))));
+        m_percent->setText(workorders::percentShown(Money::fromStored(m_row.value(kDiscount)),
+                                                    Money::fromStored(m_row.value(QStringLiteral("SUBTOTAL"))),
+                                                    m_typedPercent));
     }
-    // The discount is taken from the percentage again, as when the percentage is typed.
+    // The discount is taken from the percentage again, as when the percentage is typed: the percentage shown
+    // gives the discount back to the cent.
     onPercentChanged(m_percent->text());
 }
 

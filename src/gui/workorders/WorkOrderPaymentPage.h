@@ -92,6 +92,8 @@ private:
     bool m_editingDiscount = false;
     bool m_deductionPending = false;
     bool m_warning = false; // a message is up: the focus changes it causes are not the user's
+    // The percentage last typed into "Discount(%)": shown as typed for as long as it gives the discount.
+    std::optional<double> m_typedPercent;
 };
 
 } // namespace rz::gui

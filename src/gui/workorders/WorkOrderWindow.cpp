@@ -87,7 +87,7 @@ QString fieldText(const QVariant& v)
 
 } // namespace
 
-WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
+WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent, Document document)
     : QDialog(parent), m_shell(shell), m_row(*shell.data->workOData),
       m_new(m_row.value(QStringLiteral("ID")).toString().isEmpty())
 {
@@ -132,8 +132,9 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent)
             m_pages->setTabVisible(p, false);
         m_printButton->setEnabled(false);
         m_vehicleButton->setEnabled(false);
-        workorders::startNewWorkOrder(*shell.session, m_row, shell.currentUser, highest);
-        showStatus(workorders::kOpen);
+        workorders::startNewWorkOrder(*shell.session, m_row, shell.currentUser, highest,
+                                      document == Document::Estimate);
+        showStatus(m_row.value(QStringLiteral("STATUS")).toInt());
         m_ok->setText(QStringLiteral("Next"));
     }
     m_id->setText(m_row.value(QStringLiteral("ID")).toString());
@@ -200,6 +201,22 @@ QWidget* WorkOrderWindow::buildCustomerPage()
         customerGrid->addWidget(new QLabel(f.caption, page), row, 0);
         customerGrid->addWidget(box, row++, 1);
     }
+    // "Tel" is the work number; a customer reached only at home or on the mobile is called from here too.
+    const ShownField otherPhones[] = {
+        {QStringLiteral("Home"), "HOMETEL", "homeTelLineEdit"},
+        {QStringLiteral("Mobile"), "CELLTEL", "mobileTelLineEdit"},
+    };
+    auto* phones = new QHBoxLayout;
+    phones->setContentsMargins(0, 0, 0, 0);
+    for (const ShownField& f : otherPhones) {
+        QLineEdit* box = shownBox(f.objectName, page);
+        m_otherPhones.insert(QLatin1String(f.field), box);
+        auto* label = new QLabel(f.caption, page);
+        label->setBuddy(box);
+        phones->addWidget(label);
+        phones->addWidget(box, 1);
+    }
+    customerGrid->addLayout(phones, row++, 1);
     m_sex = new ChoiceGroup(QStringLiteral("Sex"), {QStringLiteral("Male "), QStringLiteral("Female")}, page,
                             Qt::Horizontal);
     m_sex->setObjectName(QStringLiteral("sexGroupBox"));
@@ -341,6 +358,11 @@ void WorkOrderWindow::loadCustomer()
                                         {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
         it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
+    const db::QueryResult phones =
+        m_shell.session->query(QStringLiteral("select HOMETEL, CELLTEL from CUSTOMERS where CID = ?"),
+                               {m_row.value(QStringLiteral("CID")).toInt()});
+    for (auto it = m_otherPhones.cbegin(); it != m_otherPhones.cend(); ++it)
+        it.value()->setText(phones.isEmpty() ? QString() : phones.value(0, it.key()).toString());
     const QVariant sex = m_row.value(QStringLiteral("CusSex"));
     if (sex.isNull() || sex.toInt() < 0 || sex.toInt() >= m_sex->count())
         m_sex->clearChoice();
@@ -394,10 +416,15 @@ void WorkOrderWindow::showStatus(int code)
     m_status->setCurrentIndex(code - 1);
 }
 
+bool WorkOrderWindow::linesDecideStatus() const
+{
+    return !m_viewOnly && workorders::linesDecideStatus(m_row.value(QStringLiteral("STATUS")).toInt());
+}
+
 void WorkOrderWindow::partsRule()
 {
     m_parts = workorders::partsLines(*m_shell.session, workid());
-    if (!m_viewOnly)
+    if (linesDecideStatus())
         showStatus(workorders::statusAfterParts(m_parts));
     computeTotals();
 }
@@ -405,7 +432,7 @@ void WorkOrderWindow::partsRule()
 void WorkOrderWindow::laborRule()
 {
     m_labor = workorders::laborLines(*m_shell.session, workid());
-    if (!m_viewOnly)
+    if (linesDecideStatus())
         showStatus(workorders::statusAfterLabor(m_labor, statusShown(), m_row.state() == RecordDataset::State::Insert));
     computeTotals();
 }

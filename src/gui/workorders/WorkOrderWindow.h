@@ -33,8 +33,10 @@ class WorkOrderWindow : public QDialog
     Q_OBJECT
 public:
     enum Page { CustomerPage, PartsPage, LaborPage, ToolsPage, MiscPage, PaymentPage };
+    // What a new document is: a work order, or an estimate that stays one through its lines.
+    enum class Document { WorkOrder, Estimate };
 
-    explicit WorkOrderWindow(ShellState& shell, QWidget* parent = nullptr);
+    explicit WorkOrderWindow(ShellState& shell, QWidget* parent = nullptr, Document document = Document::WorkOrder);
     ~WorkOrderWindow() override;
 
     // A completed, voided or estimate work order: everything shown, nothing changeable, the window can only be
@@ -69,6 +71,8 @@ private:
     int workid() const;
     int statusShown() const;
     void showStatus(int code);
+    // The lines move the status shown: not for an estimate, not in view only.
+    bool linesDecideStatus() const;
     // Runs a step of a button or a box; a failure of the database is shown and the window stays as it was.
     void safely(const std::function<void()>& step);
 
@@ -88,6 +92,7 @@ private:
     QComboBox* m_status = nullptr;
     QTabWidget* m_pages = nullptr;
     QHash<QString, QLineEdit*> m_customerBoxes; // by column of the customer statement
+    QHash<QString, QLineEdit*> m_otherPhones;   // home and mobile, beside the work number
     QHash<QString, QLineEdit*> m_vehicleBoxes;  // by lookup field of the work order row
     ChoiceGroup* m_sex = nullptr;
     QPushButton* m_customerButton = nullptr;

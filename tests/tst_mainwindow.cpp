@@ -513,7 +513,7 @@ void TestMainWindow::inventoryCommandsOpenTheirWindows_data()
                                   << "Labor Groups";
     QTest::newRow("Work Types") << "workTypesAction"
                                 << "catalogueListDialog"
-                                << "labor/task";
+                                << "Work Types";
     QTest::newRow("Locations") << "locationsAction"
                                << "catalogueListDialog"
                                << "Locations";

@@ -94,7 +94,7 @@ QList<CatalogueMember> buildMembers()
          false,
          std::nullopt},
         {Catalogue::WorkTypes,
-         QStringLiteral("labor/task"),
+         QStringLiteral("Work Types"),
          &SD::workTypeData,
          QStringLiteral("LABORCATS"),
          QStringLiteral("LID"),
@@ -105,7 +105,8 @@ QList<CatalogueMember> buildMembers()
          false,
          true,
          true,
-         Text::FieldsNotFilled},
+         Text::FieldsNotFilled,
+         QStringLiteral("Work Type")},
     };
 }
 

@@ -314,7 +314,7 @@ void TestFirstRun::databaseChoiceCountsHoweverClosed()
         wasVisibleAfter = dialog.isVisible();
         return dialog.result();
     });
-    QCOMPARE(DatabaseChoiceWindow::askForDemo(nullptr), pickDemo);
+    QCOMPARE(DatabaseChoiceWindow::ask(nullptr).demo, pickDemo);
     QVERIFY(!wasVisibleAfter);
 }
 

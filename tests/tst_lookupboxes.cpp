@@ -17,6 +17,8 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace rz;
 using test::child;
 using test::click;

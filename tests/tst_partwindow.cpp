@@ -479,62 +479,83 @@ void TestPartWindow::partNumbersAreCheckedInOrder()
 
 void TestPartWindow::emptiedFiguresAreRefusedOrTakenAsNone_data()
 {
+    QTest::addColumn<bool>("existing"); // a part edited, rather than a new one
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<int>("stored"); // after the refusal, once the box holds 3 again
-    QTest::newRow("lead time") << "leadTimeLineEdit"
-                               << "LEADTIME" << true << 3;
-    QTest::newRow("in stock") << "inStockLineEdit"
-                              << "QTY" << false << 0;
-    QTest::newRow("re-order point") << "reorderLineEdit"
-                                    << "REORDER" << false << 0;
-    QTest::newRow("stock minimum") << "minimumLineEdit"
-                                   << "MINIMUM" << false << 0;
-    QTest::newRow("stock maximum") << "maximumLineEdit"
-                                   << "MAXIMUM" << false << 0;
+    QTest::newRow("new part: lead time") << false << "leadTimeLineEdit"
+                                         << "LEADTIME" << true << 3;
+    QTest::newRow("new part: in stock") << false << "inStockLineEdit"
+                                        << "QTY" << false << 0;
+    QTest::newRow("new part: re-order point") << false << "reorderLineEdit"
+                                              << "REORDER" << false << 0;
+    QTest::newRow("part edited: lead time") << true << "leadTimeLineEdit"
+                                            << "LEADTIME" << true << 3;
+    QTest::newRow("part edited: in stock") << true << "inStockLineEdit"
+                                           << "QTY" << false << 0;
+    QTest::newRow("part edited: re-order point") << true << "reorderLineEdit"
+                                                 << "REORDER" << false << 0;
+    QTest::newRow("part edited: stock minimum") << true << "minimumLineEdit"
+                                                << "MINIMUM" << false << 0;
+    QTest::newRow("part edited: stock maximum") << true << "maximumLineEdit"
+                                                << "MAXIMUM" << false << 0;
 }
 
-// A figure emptied on a new part: the lead time, which a part cannot be without, is asked for at its box with
-// the part still in the window; an emptied stock figure is none, never an empty value that the suggested order
-// list would pass over.
+// A figure emptied: the lead time, which a part cannot be without, is asked for at its box with the part still
+// in the window; an emptied stock figure is none, never an empty value that the suggested order list would
+// pass over.
 void TestPartWindow::emptiedFiguresAreRefusedOrTakenAsNone()
 {
+    QFETCH(bool, existing);
     QFETCH(QString, box);
     QFETCH(QString, column);
     QFETCH(bool, refused);
     QFETCH(int, stored);
     Shop shop;
+    const QString id = existing ? QStringLiteral("A1") : QStringLiteral("P000001");
+    if (existing) {
+        shop.addPart(1, id);
+        shop.run("update PARTS set REORDER = 2, MINIMUM = 1, MAXIMUM = 9, LEADTIME = 4 where PID = 1");
+    }
     const QByteArray boxName = box.toLatin1();
     int firstResult = -1;
     QString focused;
-    onPartWindow([&](QDialog& d) {
-        enter(d, "descriptionLineEdit", QStringLiteral("Belt"));
-        enter(d, boxName.constData(), QStringLiteral("7"));
-        enter(d, boxName.constData(), QString());
-        firstResult = click(d, "okPushButton");
-        focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
-        if (firstResult != QDialog::Accepted) {
-            typeInto(d, boxName.constData(), QString::number(stored));
-            click(d, "okPushButton");
-        }
-    }, nullptr);
-    shop.messages.answer(false);
-    gui::newParts(shop.state, nullptr);
+    if (existing)
+        pick(id);
+    onPartWindow(
+        [&](QDialog& d) {
+            enter(d, "descriptionLineEdit", QStringLiteral("Belt"));
+            enter(d, boxName.constData(), QString());
+            firstResult = click(d, "okPushButton");
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+            if (firstResult != QDialog::Accepted) {
+                typeInto(d, boxName.constData(), QString::number(stored));
+                click(d, "okPushButton");
+            }
+        },
+        nullptr);
+    if (!existing)
+        shop.messages.answer(false);
+    if (existing)
+        gui::editPart(shop.state, nullptr);
+    else
+        gui::newParts(shop.state, nullptr);
     QCOMPARE(firstResult == QDialog::Accepted, !refused);
-    QStringList said{test::kAddAnother};
+    QStringList said;
     if (refused) {
-        said.prepend(QStringLiteral("\"Lead Time(days)\" cannot be left empty: please type the days the vendor "
-                                    "needs to deliver, 0 when they are not known."));
+        said << QStringLiteral("\"Lead Time(days)\" cannot be left empty: please type the days the vendor needs to "
+                               "deliver, 0 when they are not known.");
         QCOMPARE(focused, box);
     }
+    if (!existing)
+        said << test::kAddAnother;
     QCOMPARE(shop.messages.texts(), said);
     QCOMPARE(shop.count(QStringLiteral("PARTS")), 1);
-    const QVariant value = shop.partColumn(QStringLiteral("P000001"), column);
+    const QVariant value = shop.partColumn(id, column);
     QVERIFY2(!value.isNull(), qPrintable(column));
     QCOMPARE(value.toInt(), stored);
-    QCOMPARE(shop.partColumn(QStringLiteral("P000001"), QStringLiteral("DESCRIPTION")).toString(),
-             QStringLiteral("Belt"));
+    QCOMPARE(shop.partColumn(id, QStringLiteral("DESCRIPTION")).toString(), QStringLiteral("Belt"));
 }
 
 void TestPartWindow::oddNumbersAndLongNamesAreKeptWhole()

@@ -788,7 +788,7 @@ void TestCustomerWindows::dateBoxesTakeTypingFromTheFirstClick_data()
     QTest::newRow("a date, the day clicked") << QDate(2001, 2, 3) << 0 << "21" << QDate(2001, 2, 21);
     QTest::newRow("a date, the month clicked") << QDate(2001, 2, 3) << 1 << "11" << QDate(2001, 11, 3);
     QTest::newRow("a date, the year clicked") << QDate(2001, 2, 3) << 2 << "1999" << QDate(1999, 2, 3);
-    QTest::newRow("no date, typed whole") << none << -1 << "15/03/1980" << QDate(1980, 3, 15);
+    QTest::newRow("no date, typed whole") << none << -1 << "21111980" << QDate(1980, 11, 21);
     QTest::newRow("no date, a click alone") << none << -1 << "" << none;
 }
 

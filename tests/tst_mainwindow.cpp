@@ -917,9 +917,9 @@ void TestMainWindow::closingShowsTheFeedbackWindow()
     gui::pushDialogHandler([&](QDialog& d) {
         if (d.objectName() != QLatin1String("optionsDialog"))
             qFatal("expected the options window, got %s", qPrintable(d.objectName()));
-        offered = d.findChild<QCheckBox*>("feedbackAtExitCheckBox")->isChecked();
+        offered = test::child<QCheckBox>(d, "feedbackAtExitCheckBox")->isChecked();
         if (switchedOff)
-            QTest::mouseClick(d.findChild<QCheckBox*>("feedbackAtExitCheckBox"), Qt::LeftButton);
+            QTest::mouseClick(test::child<QCheckBox>(d, "feedbackAtExitCheckBox"), Qt::LeftButton);
         return click(d, "okPushButton");
     });
     w.action(QStringLiteral("optionsAction"))->trigger();
@@ -958,7 +958,7 @@ void TestMainWindow::theDatabaseChoiceCanBeRemembered()
     bool tickable = false;
     gui::pushDialogHandler([&](QDialog& d) {
         QTest::mouseClick(d.findChild<QRadioButton*>(demo ? "demoRadioButton" : "dataRadioButton"), Qt::LeftButton);
-        auto* always = d.findChild<QCheckBox*>("alwaysDataCheckBox");
+        auto* always = test::child<QCheckBox>(d, "alwaysDataCheckBox");
         tickable = always->isEnabled();
         if (ticked)
             QTest::mouseClick(always, Qt::LeftButton);
@@ -986,7 +986,7 @@ void TestMainWindow::theDatabaseChoiceCanBeRemembered()
 
     // The options bring the question back.
     gui::pushDialogHandler([&](QDialog& d) {
-        auto* ask = d.findChild<QCheckBox*>("askDatabaseCheckBox");
+        auto* ask = test::child<QCheckBox>(d, "askDatabaseCheckBox");
         if (!ask->isChecked())
             QTest::mouseClick(ask, Qt::LeftButton);
         return click(d, "okPushButton");

@@ -603,8 +603,8 @@ void TestBackup::backupCommand()
     QVERIFY(!progress->isVisible());
     QCOMPARE(program.messages.underProgress.size(), texts.size());
     QVERIFY(!program.messages.underProgress.contains(true));
-    QCOMPARE(titles.titles, file.isEmpty() || answer == 0 ? QStringList()
-                                                           : QStringList{QStringLiteral("Backup in Progress")});
+    QCOMPARE(titles.titles,
+             file.isEmpty() || answer == 0 ? QStringList() : QStringList{QStringLiteral("Backup in Progress")});
     if (written) {
         QVERIFY2(shown.size() > 3, qPrintable(QStringLiteral("%1 steps").arg(shown.size())));
         for (int v : shown)

@@ -220,7 +220,8 @@ void TestCatalogueLists::eachListShowsItsMember_data()
     QTest::newRow("Locations") << Catalogue::Locations << "Locations" << QStringList{"LOCATION", "NOTES"}
                                << QStringList{"Body shop", "Dents"} << "Locations";
     QTest::newRow("Manufacturers") << Catalogue::Manufacturers << "Manufacturers"
-                                   << QStringList{"MANUFACTURER", "NOTES"} << QStringList{"Body shop", "Dents"} << "Manufacturers";
+                                   << QStringList{"MANUFACTURER", "NOTES"} << QStringList{"Body shop", "Dents"}
+                                   << "Manufacturers";
     QTest::newRow("Parts categories") << Catalogue::PartsCategories << "Parts Category" << QStringList{"PARTS CATEGORY"}
                                       << QStringList{"Body shop"} << "Parts Category";
     QTest::newRow("Labor groups") << Catalogue::LaborGroups << "Labor Groups" << QStringList{"LABOR GROUP", "NOTE"}

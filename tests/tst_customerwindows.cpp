@@ -777,7 +777,6 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
              QStringLiteral("Theirs"));
 }
 
-
 void TestCustomerWindows::dateBoxesTakeTypingFromTheFirstClick_data()
 {
     QTest::addColumn<QDate>("stored"); // the birth date before; null: none
@@ -813,7 +812,8 @@ void TestCustomerWindows::dateBoxesTakeTypingFromTheFirstClick()
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto* box = child<QDateEdit>(d, "birthDateEdit");
         for (QWidget* w = box; w; w = w->parentWidget())
-            if (auto* pages = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (auto* pages =
+                    qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
                 pages->setCurrentWidget(w);
         QVERIFY(box->isVisible());
         format = box->displayFormat();

@@ -26,8 +26,7 @@ using test::click;
 namespace {
 
 // The names every list of a test holds, in the order the list shows them.
-const QStringList kNames{QStringLiteral("Alpha works"), QStringLiteral("Beta supplies"),
-                         QStringLiteral("Gamma parts")};
+const QStringList kNames{QStringLiteral("Alpha works"), QStringLiteral("Beta supplies"), QStringLiteral("Gamma parts")};
 
 struct Shop : test::TestShop
 {
@@ -35,7 +34,8 @@ struct Shop : test::TestShop
     {
         for (int i = 0; i < kNames.size(); ++i) {
             const QVariantList row{30 - i, kNames[i]}; // keys against the names' order: the list goes by name
-            run("insert into VENDORS (VENID, ID, NAME) values (?, ?, ?)", {row[0], QStringLiteral("V%1").arg(30 - i), row[1]});
+            run("insert into VENDORS (VENID, ID, NAME) values (?, ?, ?)",
+                {row[0], QStringLiteral("V%1").arg(30 - i), row[1]});
             run("insert into PARTSCATS (PCID, NAME) values (?, ?)", row);
             run("insert into MANUFACTURERS (MID, NAME) values (?, ?)", row);
             run("insert into LOCATIONS (LOCID, NAME) values (?, ?)", row);
@@ -211,8 +211,7 @@ void TestLookupBoxes::listsOpenedWithTheMouseShowTheirNames()
     QCOMPARE(popup.chosen, pick);
     if (!stored.isEmpty()) {
         const QStringList where = stored.split(QLatin1Char('.'));
-        const QVariant key =
-            shop.session().scalar(QStringLiteral("select max(%1) from %2").arg(where[1], where[0]));
+        const QVariant key = shop.session().scalar(QStringLiteral("select max(%1) from %2").arg(where[1], where[0]));
         QCOMPARE(key.toInt(), 29); // Beta's key
     }
 }

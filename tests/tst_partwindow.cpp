@@ -629,7 +629,7 @@ void TestPartWindow::editShowsThePartAndKeepsWhatWasNotTouched()
 void TestPartWindow::markupFollowsTheCostOfTheLastReceipt_data()
 {
     QTest::addColumn<qint64>("receivedCents"); // the unit cost on the vendor's invoice
-    QTest::addColumn<QString>("markup");        // shown, and kept by "&Ok"
+    QTest::addColumn<QString>("markup");       // shown, and kept by "&Ok"
     QTest::newRow("at the cost the part had") << qint64(4000) << "25";
     QTest::newRow("at a higher cost") << qint64(4200) << "19.05";
     QTest::newRow("at a lower cost") << qint64(2500) << "100";

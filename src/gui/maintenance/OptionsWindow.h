@@ -19,9 +19,10 @@ namespace rz::gui {
 
 // The options window: the outlet's name and address, the two taxes and the business type; the prefixes and
 // widths of the display numbers; the labels of the vehicles' custom fields; the automatic backups of this
-// computer and how the program starts and ends on it. Every box of the first three pages is bound to the one row of the shared options dataset, which the
-// calling command has put into edit state; "&Ok" checks the numbers and hands the row back ready to post. The
-// backup page shows this computer's settings; the command saves what it holds after the row is stored.
+// computer and how the program starts and ends on it. Every box of the first three pages is bound to the one row of the
+// shared options dataset, which the calling command has put into edit state; "&Ok" checks the numbers and hands the row
+// back ready to post. The backup page shows this computer's settings; the command saves what it holds after the row is
+// stored.
 class OptionsWindow : public QDialog
 {
     Q_OBJECT

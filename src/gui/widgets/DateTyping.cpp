@@ -30,10 +30,7 @@ public:
     }
 
 private:
-    bool showsNoDate() const
-    {
-        return !m_box->specialValueText().isEmpty() && m_box->date() == m_box->minimumDate();
-    }
+    bool showsNoDate() const { return !m_box->specialValueText().isEmpty() && m_box->date() == m_box->minimumDate(); }
 
     void selectClickedPart()
     {

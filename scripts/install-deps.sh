@@ -9,6 +9,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libsodium-dev libarchive-dev
     xvfb xauth
+    fonts-dejavu-core fonts-noto-color-emoji # the reports' text font, and the emoji in names printed as such
     poppler-utils # pdftotext: the tests read the printed reports back as text
     dpkg-dev file # the package: dpkg-shlibdeps finds the libraries its programs link
     desktop-file-utils groff-base # the tests check the package's desktop entry and manual page

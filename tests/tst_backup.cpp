@@ -13,6 +13,7 @@
 #include "gui/shell/ProgressWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -89,11 +90,38 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The scripted answers, noting for each message whether a progress window was still on screen under it.
+struct WatchingMessages : ScriptedMessages
+{
+    QList<bool> underProgress;
+    int box(const QString& text, int style) override
+    {
+        bool shown = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<gui::ProgressWindow*>(top) && top->isVisible());
+        underProgress << shown;
+        return ScriptedMessages::box(text, style);
+    }
+};
+
+// The titles a window carried each time it was shown.
+struct TitlesShown : QObject
+{
+    QStringList titles;
+    explicit TitlesShown(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            titles << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+};
+
 // The program started on a test data folder (with a probe table in DATA.FDB), logged in as Admin.
 struct RunningProgram
 {
     test::TestDataFolder folder;
-    ScriptedMessages messages;
+    WatchingMessages messages;
     std::unique_ptr<gui::MainWindow> window;
 
     RunningProgram()
@@ -107,6 +135,7 @@ struct RunningProgram
         window = std::make_unique<gui::MainWindow>(&messages);
         window->runStartUpSequence();
         messages.clear();
+        messages.underProgress.clear();
     }
     Session& session() { return *window->session(); }
     void trigger(const char* action) { window->action(QLatin1String(action))->trigger(); }
@@ -556,8 +585,9 @@ void TestBackup::backupCommand()
     if (answer >= 0)
         program.messages.answer(answer == 1);
     QList<int> shown; // what the bar showed while the interface thread kept answering
-    connect(program.window->progressWindow()->bar(), &QProgressBar::valueChanged, this,
-            [&shown](int v) { shown << v; });
+    auto* progress = program.window->progressWindow();
+    connect(progress->bar(), &QProgressBar::valueChanged, this, [&shown](int v) { shown << v; });
+    TitlesShown titles(progress);
     chooseFile(file.isEmpty() ? QString() : out.filePath(file));
     program.trigger("backupAction");
     program.waitForTheWork();
@@ -569,8 +599,13 @@ void TestBackup::backupCommand()
     for (int i = 0; i < said.size(); ++i)
         QVERIFY2(texts[i].contains(said[i]), qPrintable(texts[i]));
     QCOMPARE(test::fileBytes(target) != QByteArray("an older backup") && QFileInfo::exists(target), written);
-    auto* progress = program.window->progressWindow();
-    QCOMPARE(progress->isVisible(), written || readOnlyFolder);
+    // The progress window carried a title while the work ran and closed itself when it ended, before the
+    // answer was shown.
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(program.messages.underProgress.size(), texts.size());
+    QVERIFY(!program.messages.underProgress.contains(true));
+    QCOMPARE(titles.titles,
+             file.isEmpty() || answer == 0 ? QStringList() : QStringList{QStringLiteral("Backup in Progress")});
     if (written) {
         QVERIFY2(shown.size() > 3, qPrintable(QStringLiteral("%1 steps").arg(shown.size())));
         for (int v : shown)
@@ -634,8 +669,13 @@ void TestBackup::restoreCommand()
     chooseFile(archive == QLatin1String("good")      ? good
                : archive == QLatin1String("foreign") ? out.filePath(QStringLiteral("other.blr"))
                                                      : QString());
+    auto* progress = program.window->progressWindow();
+    TitlesShown titles(progress);
     program.trigger("restoreAction");
     program.waitForTheWork();
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(titles.titles, archive.isEmpty() ? QStringList() : QStringList{QStringLiteral("Reading the Backup")});
+    QVERIFY(!program.messages.underProgress.contains(true)); // the question and the answer come after it
 
     const QStringList texts = program.messages.texts();
     QCOMPARE(texts.size(), said.size());

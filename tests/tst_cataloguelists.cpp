@@ -213,18 +213,20 @@ void TestCatalogueLists::eachListShowsItsMember_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("firstRow");
+    QTest::addColumn<QString>("entryCaption");
     QTest::newRow("Departments") << Catalogue::Departments << "Departments" << QStringList{"DEPARTMENT", "NOTES"}
-                                 << QStringList{"Body shop", "Dents"};
+                                 << QStringList{"Body shop", "Dents"} << "Departments";
     QTest::newRow("Locations") << Catalogue::Locations << "Locations" << QStringList{"LOCATION", "NOTES"}
-                               << QStringList{"Body shop", "Dents"};
+                               << QStringList{"Body shop", "Dents"} << "Locations";
     QTest::newRow("Manufacturers") << Catalogue::Manufacturers << "Manufacturers"
-                                   << QStringList{"MANUFACTURER", "NOTES"} << QStringList{"Body shop", "Dents"};
+                                   << QStringList{"MANUFACTURER", "NOTES"} << QStringList{"Body shop", "Dents"}
+                                   << "Manufacturers";
     QTest::newRow("Parts categories") << Catalogue::PartsCategories << "Parts Category" << QStringList{"PARTS CATEGORY"}
-                                      << QStringList{"Body shop"};
+                                      << QStringList{"Body shop"} << "Parts Category";
     QTest::newRow("Labor groups") << Catalogue::LaborGroups << "Labor Groups" << QStringList{"LABOR GROUP", "NOTE"}
-                                  << QStringList{"Body shop", "Dents"};
-    QTest::newRow("Work types") << Catalogue::WorkTypes << "labor/task" << QStringList{"LABOR/TASK", "RATE", "HOURS"}
-                                << QStringList{"Body shop", "1,234.50", "1.250"};
+                                  << QStringList{"Body shop", "Dents"} << "Labor Groups";
+    QTest::newRow("Work types") << Catalogue::WorkTypes << "Work Types" << QStringList{"LABOR/TASK", "RATE", "HOURS"}
+                                << QStringList{"Body shop", "1,234.50", "1.250"} << "Work Type";
 }
 
 void TestCatalogueLists::eachListShowsItsMember()
@@ -233,6 +235,7 @@ void TestCatalogueLists::eachListShowsItsMember()
     QFETCH(QString, caption);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, firstRow);
+    QFETCH(QString, entryCaption);
     Shop shop;
     const inventory::CatalogueMember& m = shop.member(which);
     shop.add(which, 1, QStringLiteral("Body shop"));
@@ -264,6 +267,15 @@ void TestCatalogueLists::eachListShowsItsMember()
         QCOMPARE(select->text(), QStringLiteral("Select"));
         QCOMPARE(select->isVisible(), selectMode);
         QCOMPARE(currentName(w), QStringLiteral("Body shop"));
+        if (!selectMode) {
+            QString entryTitle;
+            gui::pushDialogHandler([&entryTitle](QDialog& d) {
+                entryTitle = d.windowTitle();
+                return click(d, "cancelPushButton");
+            });
+            click(w, "newPushButton");
+            QCOMPARE(entryTitle, entryCaption);
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,6 +172,8 @@ private slots:
     void deleteCustomer_data();
     void deleteCustomer();
     void keyTakenMeanwhileLeavesTheMainWindowUsable();
+    void dateBoxesTakeTypingFromTheFirstClick_data();
+    void dateBoxesTakeTypingFromTheFirstClick();
 };
 
 void TestCustomerWindows::init()
@@ -772,6 +775,68 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
         1);
     QCOMPARE(w.session()->scalar(QStringLiteral("select LASTNAME from CUSTOMERS where ID = 'THEIRS'")).toString(),
              QStringLiteral("Theirs"));
+}
+
+void TestCustomerWindows::dateBoxesTakeTypingFromTheFirstClick_data()
+{
+    QTest::addColumn<QDate>("stored"); // the birth date before; null: none
+    QTest::addColumn<int>("part");     // clicked: 0 day, 1 month, 2 year (dd/MM/yyyy); -1 the middle of the box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("after");
+    const QDate none;
+    QTest::newRow("a date, the day clicked") << QDate(2001, 2, 3) << 0 << "21" << QDate(2001, 2, 21);
+    QTest::newRow("a date, the month clicked") << QDate(2001, 2, 3) << 1 << "11" << QDate(2001, 11, 3);
+    QTest::newRow("a date, the year clicked") << QDate(2001, 2, 3) << 2 << "1999" << QDate(1999, 2, 3);
+    QTest::newRow("no date, typed whole") << none << -1 << "21111980" << QDate(1980, 11, 21);
+    QTest::newRow("no date, a click alone") << none << -1 << "" << none;
+}
+
+// One click into a date box and the digits typed go into the part of the date clicked, as in a text box; a box
+// without a date starts from a date at the first digit, and stays empty when nothing is typed.
+void TestCustomerWindows::dateBoxesTakeTypingFromTheFirstClick()
+{
+    QFETCH(QDate, stored);
+    QFETCH(int, part);
+    QFETCH(QString, typed);
+    QFETCH(QDate, after);
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); // dd/MM/yyyy
+    Shop shop;
+    shop.addCustomer(1, QStringLiteral("C000001"));
+    shop.session().execute(QStringLiteral("update CUSTOMERS set DOB = ? where CID = 1"),
+                           {stored.isValid() ? QVariant(stored) : QVariant()});
+    QString format;
+    pick(QStringLiteral("C000001"));
+    onCustomerWindow([&](QDialog& d) {
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* box = child<QDateEdit>(d, "birthDateEdit");
+        for (QWidget* w = box; w; w = w->parentWidget())
+            if (auto* pages =
+                    qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                pages->setCurrentWidget(w);
+        QVERIFY(box->isVisible());
+        format = box->displayFormat();
+        auto* text = box->findChild<QLineEdit*>();
+        const int y = text->height() / 2;
+        QPoint at(text->width() / 2, y);
+        if (part >= 0) {
+            // The middle of the part: the place whose cursor position is one character into it.
+            const int inside = QStringList{"dd", "MM", "yyyy"}.mid(0, part).join(QString()).size() + part + 1;
+            for (int x = 0; x < text->width(); ++x)
+                if (text->cursorPositionAt(QPoint(x, y)) == inside) {
+                    at.setX(x);
+                    break;
+                }
+        }
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QTest::keyClicks(box, typed);
+    });
+    gui::editCustomer(shop.state, nullptr);
+    QLocale::setDefault(kept);
+    QCOMPARE(format, QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(shop.column(QStringLiteral("CUSTOMERS"), QStringLiteral("DOB"), QStringLiteral("CID = 1")).toDate(),
+             after);
 }
 
 QTEST_MAIN(TestCustomerWindows)

@@ -315,7 +315,7 @@ void TestFirstRun::databaseChoiceCountsHoweverClosed()
         wasVisibleAfter = dialog.isVisible();
         return dialog.result();
     });
-    QCOMPARE(DatabaseChoiceWindow::askForDemo(nullptr), pickDemo);
+    QCOMPARE(DatabaseChoiceWindow::ask(nullptr).demo, pickDemo);
     QVERIFY(!wasVisibleAfter);
 }
 

@@ -109,7 +109,7 @@ bool editWorkOrder(Shop& shop, const std::function<void(WorkOrderWindow&)>& step
 void onLaborLine(const std::function<void(QDialog&)>& steps, const char* closeWith = "okPushButton")
 {
     gui::pushDialogHandler([steps, closeWith](QDialog& d) {
-        if (d.objectName() != QLatin1String("laborLineDialog") || d.windowTitle() != QLatin1String("labor/task"))
+        if (d.objectName() != QLatin1String("laborLineDialog") || d.windowTitle() != QLatin1String("Labor Line"))
             qFatal("expected the labor line window, got %s", qPrintable(d.objectName()));
         steps(d);
         return closeWith ? click(d, closeWith) : d.result();

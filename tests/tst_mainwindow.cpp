@@ -11,6 +11,7 @@
 #include "core/data/RunningTotals.h"
 #include "core/data/SearchIndex.h"
 #include "core/data/Session.h"
+#include "core/maintenance/StartSettings.h"
 #include "core/reports/DateRange.h"
 #include "core/shell/Rights.h"
 #include "core/shell/SharedDatasets.h"
@@ -23,6 +24,8 @@
 #include "gui/shell/OkBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -33,10 +36,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 using namespace rz;
 using gui::MainWindow;
@@ -159,6 +166,7 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void startUpOpensTheChosenDatabase_data();
@@ -187,18 +195,32 @@ private slots:
     void logOffLogsInAnotherWorker();
     void logOffReadsTheListAndOptionsAgain();
     void logOffFromAnIdleWindowStartsIt();
+    void closingShowsTheFeedbackWindow_data();
     void closingShowsTheFeedbackWindow();
+    void theDatabaseChoiceCanBeRemembered_data();
+    void theDatabaseChoiceCanBeRemembered();
+    void theFirstKeyReachesTheFirstWindow();
     void anOlderDatabaseGetsTheSearchIndexAtItsFirstStart();
     void mainTabFiguresLeadToTheirLists();
 
 private:
     ScriptedMessages m_messages;
+    QTemporaryDir m_settings;
 };
+
+void TestMainWindow::initTestCase()
+{
+    // This computer's settings (how the program starts and ends) are the test's own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
 
 void TestMainWindow::init()
 {
     m_messages.clear();
     test::startScriptedDialogs();
+    startup::StartSettings{}.save(); // as the program comes: asked at each start, feedback at the end
 }
 
 void TestMainWindow::cleanup()
@@ -514,7 +536,7 @@ void TestMainWindow::inventoryCommandsOpenTheirWindows_data()
                                   << "Labor Groups";
     QTest::newRow("Work Types") << "workTypesAction"
                                 << "catalogueListDialog"
-                                << "labor/task";
+                                << "Work Types";
     QTest::newRow("Locations") << "locationsAction"
                                << "catalogueListDialog"
                                << "Locations";
@@ -876,22 +898,133 @@ void TestMainWindow::logOffFromAnIdleWindowStartsIt()
     QVERIFY(m_messages.shown().isEmpty());
 }
 
+void TestMainWindow::closingShowsTheFeedbackWindow_data()
+{
+    QTest::addColumn<bool>("switchedOff"); // in the options window before closing
+    QTest::newRow("as the program comes") << false;
+    QTest::newRow("switched off in the options") << true;
+}
+
 void TestMainWindow::closingShowsTheFeedbackWindow()
 {
+    QFETCH(bool, switchedOff);
     test::TestDataFolder folder;
     folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
     chooseDatabase(false);
     logIn();
     MainWindow w(&m_messages);
     w.runStartUpSequence();
-    QString shown;
-    gui::pushDialogHandler([&shown](QDialog& d) {
-        shown = d.objectName();
-        d.reject();
-        return int(QDialog::Rejected);
+    bool offered = false;
+    gui::pushDialogHandler([&](QDialog& d) {
+        if (d.objectName() != QLatin1String("optionsDialog"))
+            qFatal("expected the options window, got %s", qPrintable(d.objectName()));
+        offered = test::child<QCheckBox>(d, "feedbackAtExitCheckBox")->isChecked();
+        if (switchedOff)
+            QTest::mouseClick(test::child<QCheckBox>(d, "feedbackAtExitCheckBox"), Qt::LeftButton);
+        return click(d, "okPushButton");
     });
+    w.action(QStringLiteral("optionsAction"))->trigger();
+    QVERIFY(offered); // shown out of the box
+    QString shown;
+    if (!switchedOff)
+        gui::pushDialogHandler([&shown](QDialog& d) {
+            shown = d.objectName();
+            d.reject();
+            return int(QDialog::Rejected);
+        });
     w.action(QStringLiteral("exitAction"))->trigger();
-    QCOMPARE(shown, QStringLiteral("feedbackDialog"));
+    QCOMPARE(shown, switchedOff ? QString() : QStringLiteral("feedbackDialog"));
+    QCOMPARE(startup::StartSettings::load().feedbackAtExit, !switchedOff);
+}
+
+void TestMainWindow::theDatabaseChoiceCanBeRemembered_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<bool>("ticked");     // "Always open the outlet's data", when it can be ticked
+    QTest::addColumn<bool>("askedAgain"); // at the next start
+    QTest::newRow("the outlet's data, always") << false << true << false;
+    QTest::newRow("the outlet's data, this time") << false << false << true;
+    QTest::newRow("the demonstration: never remembered") << true << true << true;
+}
+
+// A shop that always works on its own data ticks the box once and is not asked again; the next start opens its
+// data at once. The demonstration is chosen each time.
+void TestMainWindow::theDatabaseChoiceCanBeRemembered()
+{
+    QFETCH(bool, demo);
+    QFETCH(bool, ticked);
+    QFETCH(bool, askedAgain);
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    bool tickable = false;
+    gui::pushDialogHandler([&](QDialog& d) {
+        QTest::mouseClick(d.findChild<QRadioButton*>(demo ? "demoRadioButton" : "dataRadioButton"), Qt::LeftButton);
+        auto* always = test::child<QCheckBox>(d, "alwaysDataCheckBox");
+        tickable = always->isEnabled();
+        if (ticked)
+            QTest::mouseClick(always, Qt::LeftButton);
+        return click(d, "continuePushButton");
+    });
+    logIn();
+    {
+        MainWindow first(&m_messages);
+        first.runStartUpSequence();
+        QCOMPARE(QFileInfo(first.session()->database()).fileName(),
+                 demo ? QStringLiteral("DEMO.FDB") : QStringLiteral("DATA.FDB"));
+    }
+    QCOMPARE(tickable, !demo);
+    QCOMPARE(startup::StartSettings::load().alwaysOpenData, !askedAgain);
+
+    if (askedAgain)
+        chooseDatabase(false);
+    logIn();
+    MainWindow next(&m_messages);
+    next.runStartUpSequence();
+    QCOMPARE(next.state(), MainWindow::State::Running);
+    QCOMPARE(QFileInfo(next.session()->database()).fileName(), QStringLiteral("DATA.FDB"));
+    QCOMPARE(gui::pendingDialogHandlers(), 0);
+    QCOMPARE(gui::unscriptedDialogs(), 0); // no database choice came unasked for
+
+    // The options bring the question back.
+    gui::pushDialogHandler([&](QDialog& d) {
+        auto* ask = test::child<QCheckBox>(d, "askDatabaseCheckBox");
+        if (!ask->isChecked())
+            QTest::mouseClick(ask, Qt::LeftButton);
+        return click(d, "okPushButton");
+    });
+    next.action(QStringLiteral("optionsAction"))->trigger();
+    QVERIFY(!startup::StartSettings::load().alwaysOpenData);
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+// The window manager may hand the focus to the main window a moment after the database choice opened over it:
+// the first key the user presses still goes to the choice.
+void TestMainWindow::theFirstKeyReachesTheFirstWindow()
+{
+    test::TestDataFolder folder;
+    folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
+    MainWindow w(&m_messages);
+    bool taken = false;
+    QString focusWindow;
+    gui::pushDialogHandler([&](QDialog& d) {
+        if (!QTest::qWaitForWindowActive(&d))
+            qFatal("the database choice never became active");
+        w.activateWindow(); // the window manager's late focus
+        QTest::qWait(50);
+        focusWindow = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
+        // The key goes where the keyboard sends it: to the window that has the focus.
+        if (QWindow* target = QGuiApplication::focusWindow())
+            QTest::keyClick(target, Qt::Key_Return);
+        taken = d.result() == QDialog::Accepted && !d.isVisible();
+        if (!taken)
+            click(d, "continuePushButton");
+        return d.result();
+    });
+    logIn();
+    w.show();
+    QTRY_COMPARE(w.state(), MainWindow::State::Running);
+    QCOMPARE(focusWindow, QStringLiteral("databaseChoiceDialog"));
+    QVERIFY(taken);
 }
 
 void TestMainWindow::anOlderDatabaseGetsTheSearchIndexAtItsFirstStart()

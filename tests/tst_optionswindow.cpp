@@ -285,7 +285,7 @@ void TestOptionsWindow::windowShowsTheStoredRow()
     });
     program.window->action(QStringLiteral("optionsAction"))->trigger();
     QCOMPARE(seen, (QStringList{"Vozavorav Rozizoda Configuration", "0", "Outlet Information", "Configure IDs", "Other",
-                                "Backups", "My Repair Shop", "Tirana", "Engine", "WO-", "7",
+                                "Backups", "Start and Exit", "My Repair Shop", "Tirana", "Engine", "WO-", "7",
                                 program.stored("THEBIZTYPE").toString()}));
 }
 

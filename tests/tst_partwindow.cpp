@@ -10,6 +10,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
+#include "core/purchasing/PurchaseOrders.h"
 #include "gui/inventory/InventoryCommands.h"
 #include "gui/inventory/LookupBox.h"
 #include "gui/inventory/PartWindow.h"
@@ -163,11 +164,15 @@ private slots:
     void badNumbersAreRefusedAtTheirBox();
     void partNumbersAreCheckedInOrder_data();
     void partNumbersAreCheckedInOrder();
+    void emptiedFiguresAreRefusedOrTakenAsNone_data();
+    void emptiedFiguresAreRefusedOrTakenAsNone();
     void oddNumbersAndLongNamesAreKeptWhole();
     void editShowsThePartAndKeepsWhatWasNotTouched();
     void editPartShowsEveryPartAgainAfterAFailure();
     void goodsReceivedWhileThePartIsOpen_data();
     void goodsReceivedWhileThePartIsOpen();
+    void markupFollowsTheCostOfTheLastReceipt_data();
+    void markupFollowsTheCostOfTheLastReceipt();
     void relatedEntriesAreChosenFromTheirLists();
     void aCategoryAddedFromThePartGoesWithThePart_data();
     void aCategoryAddedFromThePartGoesWithThePart();
@@ -474,6 +479,87 @@ void TestPartWindow::partNumbersAreCheckedInOrder()
     QCOMPARE(shop.count(QStringLiteral("PARTS")), 2);
 }
 
+void TestPartWindow::emptiedFiguresAreRefusedOrTakenAsNone_data()
+{
+    QTest::addColumn<bool>("existing"); // a part edited, rather than a new one
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("stored"); // after the refusal, once the box holds 3 again
+    QTest::newRow("new part: lead time") << false << "leadTimeLineEdit"
+                                         << "LEADTIME" << true << 3;
+    QTest::newRow("new part: in stock") << false << "inStockLineEdit"
+                                        << "QTY" << false << 0;
+    QTest::newRow("new part: re-order point") << false << "reorderLineEdit"
+                                              << "REORDER" << false << 0;
+    QTest::newRow("part edited: lead time") << true << "leadTimeLineEdit"
+                                            << "LEADTIME" << true << 3;
+    QTest::newRow("part edited: in stock") << true << "inStockLineEdit"
+                                           << "QTY" << false << 0;
+    QTest::newRow("part edited: re-order point") << true << "reorderLineEdit"
+                                                 << "REORDER" << false << 0;
+    QTest::newRow("part edited: stock minimum") << true << "minimumLineEdit"
+                                                << "MINIMUM" << false << 0;
+    QTest::newRow("part edited: stock maximum") << true << "maximumLineEdit"
+                                                << "MAXIMUM" << false << 0;
+}
+
+// A figure emptied: the lead time, which a part cannot be without, is asked for at its box with the part still
+// in the window; an emptied stock figure is none, never an empty value that the suggested order list would
+// pass over.
+void TestPartWindow::emptiedFiguresAreRefusedOrTakenAsNone()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, box);
+    QFETCH(QString, column);
+    QFETCH(bool, refused);
+    QFETCH(int, stored);
+    Shop shop;
+    const QString id = existing ? QStringLiteral("A1") : QStringLiteral("P000001");
+    if (existing) {
+        shop.addPart(1, id);
+        shop.run("update PARTS set REORDER = 2, MINIMUM = 1, MAXIMUM = 9, LEADTIME = 4 where PID = 1");
+    }
+    const QByteArray boxName = box.toLatin1();
+    int firstResult = -1;
+    QString focused;
+    if (existing)
+        pick(id);
+    onPartWindow(
+        [&](QDialog& d) {
+            enter(d, "descriptionLineEdit", QStringLiteral("Belt"));
+            enter(d, boxName.constData(), QString());
+            firstResult = click(d, "okPushButton");
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+            if (firstResult != QDialog::Accepted) {
+                typeInto(d, boxName.constData(), QString::number(stored));
+                click(d, "okPushButton");
+            }
+        },
+        nullptr);
+    if (!existing)
+        shop.messages.answer(false);
+    if (existing)
+        gui::editPart(shop.state, nullptr);
+    else
+        gui::newParts(shop.state, nullptr);
+    QCOMPARE(firstResult == QDialog::Accepted, !refused);
+    QStringList said;
+    if (refused) {
+        said << QStringLiteral("\"Lead Time(days)\" cannot be left empty: please type the days the vendor needs to "
+                               "deliver, 0 when they are not known.");
+        QCOMPARE(focused, box);
+    }
+    if (!existing)
+        said << test::kAddAnother;
+    QCOMPARE(shop.messages.texts(), said);
+    QCOMPARE(shop.count(QStringLiteral("PARTS")), 1);
+    const QVariant value = shop.partColumn(id, column);
+    QVERIFY2(!value.isNull(), qPrintable(column));
+    QCOMPARE(value.toInt(), stored);
+    QCOMPARE(shop.partColumn(id, QStringLiteral("DESCRIPTION")).toString(), QStringLiteral("Belt"));
+}
+
 void TestPartWindow::oddNumbersAndLongNamesAreKeptWhole()
 {
     Shop shop;
@@ -540,6 +626,55 @@ void TestPartWindow::editShowsThePartAndKeepsWhatWasNotTouched()
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("DATELAST")).toDate(), QDate(2023, 11, 2));
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("COST")).toDouble(), 12.3456);
     QCOMPARE(shop.data.partsData->filter(), QString());
+}
+
+void TestPartWindow::markupFollowsTheCostOfTheLastReceipt_data()
+{
+    QTest::addColumn<qint64>("receivedCents"); // the unit cost on the vendor's invoice
+    QTest::addColumn<QString>("markup");       // shown, and kept by "&Ok"
+    QTest::newRow("at the cost the part had") << qint64(4000) << "25";
+    QTest::newRow("at a higher cost") << qint64(4200) << "19.05";
+    QTest::newRow("at a lower cost") << qint64(2500) << "100";
+    QTest::newRow("at the selling price") << qint64(5000) << "0";
+}
+
+// A receipt brings the vendor's new cost and leaves the selling price: the part window shows how far the
+// selling price now lies above the cost, not the markup typed when the part was priced at the old cost.
+void TestPartWindow::markupFollowsTheCostOfTheLastReceipt()
+{
+    QFETCH(qint64, receivedCents);
+    QFETCH(QString, markup);
+    Shop shop;
+    shop.addPart(1, QStringLiteral("A1")); // cost 40, markup 25, selling at 50
+    shop.run("insert into VENDORS (VENID, ID, NAME) values (3, 'V3', 'Acme')");
+    purchasing::OrderFields order;
+    order.id = QStringLiteral("PO1");
+    order.venid = 3;
+    order.orderDate = kToday;
+    order.dateExpected = kToday;
+    const int oid = purchasing::createOrder(shop.session(), order, 1);
+    purchasing::ItemFields item;
+    item.pid = 1;
+    item.ordered = 4;
+    item.cost = Money::fromCents(receivedCents);
+    item.retail = Money::fromCents(5000);
+    QVERIFY(purchasing::addItem(shop.session(), oid, item, 1) > 0);
+    QCOMPARE(purchasing::issueOrder(shop.session(), oid, 1), purchasing::OrderOutcome::Done);
+    QCOMPARE(purchasing::receiveOrder(shop.session(), oid, {QStringLiteral("INV-7"), {}, kToday, kToday}, 1),
+             purchasing::OrderOutcome::Done);
+    QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("COST")).toDouble(), receivedCents / 100.0);
+
+    QString shownMarkup, shownSell;
+    pick(QStringLiteral("A1"));
+    onPartWindow([&](QDialog& d) {
+        shownMarkup = textOf(d, "markupLineEdit");
+        shownSell = textOf(d, "sellLineEdit");
+    });
+    gui::editPart(shop.state, nullptr);
+    QCOMPARE(shownMarkup, markup);
+    QCOMPARE(shownSell, QStringLiteral("50.00"));
+    QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("MARKUP")).toDouble(), markup.toDouble());
+    QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("SELL")).toDouble(), 50.0);
 }
 
 void TestPartWindow::editPartShowsEveryPartAgainAfterAFailure()

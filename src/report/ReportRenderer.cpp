@@ -37,7 +37,10 @@ struct Stopped
 
 QFont reportFont(double pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font;
+    // What the text font lacks (an emoji in a part's name) comes from the colour emoji font the program is
+    // installed with, rather than from whatever the system's fallback finds first, or a box.
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qRound(pixels));
     font.setBold(bold);

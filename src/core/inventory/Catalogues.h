@@ -25,7 +25,7 @@ enum class Catalogue { Departments, Locations, Manufacturers, PartsCategories, L
 struct CatalogueMember
 {
     Catalogue which;
-    QString caption;                         // the list window's and the entry dialog's
+    QString caption;                         // the list window's, and the entry dialog's unless it has its own
     RecordDataset* SharedDatasets::*dataset; // the shared dataset it works on
     QString table;
     QString keyColumn;
@@ -37,6 +37,9 @@ struct CatalogueMember
     bool refreshOnClose;           // the shared dataset is read again when the list closes on a row
     bool refreshAfterCancelledNew; // the list is read again after a cancelled "&New..." as after an OK
     std::optional<Text> incompleteWarning; // shown when an entry is refused; none: the dialog just stays open
+    QString entryCaption;                  // the entry dialog's own, where one row is not the whole list
+
+    QString entryTitle() const { return entryCaption.isEmpty() ? caption : entryCaption; }
 };
 
 QList<Catalogue> allCatalogues();

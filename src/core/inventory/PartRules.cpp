@@ -23,6 +23,9 @@ constexpr int kMostMarkupDecimals = 10;
 const char* const kStartsAtZero[] = {"QTY",       "TAX",    "MINIMUM", "MAXIMUM", "MARKUP", "COST",    "SELL",
                                      "WHOLESALE", "ONHOLD", "ONORDER", "REORDER", "SOLD",   "LEADTIME"};
 
+// The stock figures the suggested order list reads: empty means none.
+const char* const kStockFigures[] = {"QTY", "MINIMUM", "MAXIMUM", "REORDER"};
+
 double roundedTo(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -63,6 +66,23 @@ double markupFromSellingPrice(Money cost, Money selling, double markupNow)
     return exact;
 }
 
+QVariant markupOfStoredPrices(const QVariant& cost, const QVariant& selling, const QVariant& storedMarkup)
+{
+    if (cost.isNull() || selling.isNull())
+        return storedMarkup;
+    try {
+        const Money costMoney = Money::fromStored(cost);
+        if (costMoney.isZero())
+            return storedMarkup;
+        const double markup = markupFromSellingPrice(costMoney, Money::fromStored(selling), storedMarkup.toDouble());
+        if (!storedMarkup.isNull() && markup == storedMarkup.toDouble())
+            return storedMarkup;
+        return markup;
+    } catch (const rz::Error&) {
+        return storedMarkup; // a stored price that is no amount: nothing to measure
+    }
+}
+
 bool openPartRecord(ShellState& state, const QDate& today)
 {
     RecordDataset& parts = *state.data->partsData;
@@ -94,8 +114,19 @@ QString partNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, co
     return {};
 }
 
+QString leadTimeRefusal(const RecordDataset& parts)
+{
+    if (!parts.value(QStringLiteral("LEADTIME")).isNull())
+        return {};
+    return QStringLiteral("\"Lead Time(days)\" cannot be left empty: please type the days the vendor needs to "
+                          "deliver, 0 when they are not known.");
+}
+
 void settlePart(Session& session, RecordDataset& parts)
 {
+    for (const char* column : kStockFigures)
+        if (parts.value(QLatin1String(column)).isNull())
+            parts.setValue(QLatin1String(column), 0);
     if (parts.value(QStringLiteral("PID")).toInt() == 0)
         parts.setValue(QStringLiteral("PID"),
                        numbering::nextKey(session, schema::generatorBaseFor(QStringLiteral("PARTS"))));

@@ -28,6 +28,11 @@ Money sellingPriceFromMarkup(Money cost, double markup, Money sellingNow);
 // is 50, 3 to 4 is 33.3 and 3000 to 4000 is 33.3333. A markup that gives that selling price already is kept.
 double markupFromSellingPrice(Money cost, Money selling, double markupNow);
 
+// The markup the part's stored prices give: a receipt at a new cost changes the cost and leaves the selling
+// price, so the stored markup no longer says how far the price lies above the cost. The stored markup is kept
+// when it gives the selling price (or when there is no cost to measure against).
+QVariant markupOfStoredPrices(const QVariant& cost, const QVariant& selling, const QVariant& storedMarkup);
+
 // Opening the part window on the current row of the shared parts dataset: it becomes the current record
 // dataset and the parts' key generator is brought up to the table (on every opening). A row without a part
 // number is a new part: it is offered the part number after the highest key, the condition "New" and 0 for
@@ -39,7 +44,13 @@ bool openPartRecord(ShellState& state, const QDate& today);
 // key of the row being edited (null or 0 for a new part), so a part keeps its own number.
 QString partNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, const QVariant& pid);
 
-// After the checks: a new part draws its key.
+// The warning that refuses a part whose boxes are stored in the row but whose lead time is empty, or an empty
+// text: a part needs the days its vendor takes to deliver (0 when they are not known), and one without them
+// could not be kept.
+QString leadTimeRefusal(const RecordDataset& parts);
+
+// After the checks: a new part draws its key, and a stock figure left empty (in stock, minimum, maximum,
+// re-order point) is 0, as a new part starts: an empty one would drop the part from the suggested order list.
 void settlePart(Session& session, RecordDataset& parts);
 
 } // namespace inventory

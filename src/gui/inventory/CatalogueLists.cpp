@@ -233,7 +233,7 @@ CatalogueEntryDialog::CatalogueEntryDialog(ShellState& state, Catalogue which, Q
       m_binder(std::make_unique<RecordBinder>(m_row))
 {
     setObjectName(QStringLiteral("catalogueEntryDialog"));
-    setWindowTitle(inventory::catalogueMember(which).caption);
+    setWindowTitle(inventory::catalogueMember(which).entryTitle());
 
     auto* form = new QFormLayout;
     for (const FieldSpec& field : entryFields(which)) {

@@ -3,8 +3,13 @@
 #include "core/data/QueryModel.h"
 
 #include <QKeyEvent>
+#include <QListView>
 
 namespace rz::gui {
+
+namespace {
+constexpr int kNameColumn = 1;
+} // namespace
 
 LookupBox::LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
                      QWidget* parent)
@@ -17,7 +22,7 @@ LookupBox::LookupBox(Session& session, const QString& table, const QString& keyC
     // made from the part window) is shown by its name all the same.
     m_model->setFollowsCommand(false);
     setModel(m_model);
-    setModelColumn(1);
+    setModelColumn(kNameColumn);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(20);
     // The name shown before the list is read is the record's value, not a hint: it reads like any other value.
@@ -56,6 +61,11 @@ void LookupBox::load()
         return;
     m_model->setQuery(m_sql);
     m_loaded = true;
+    // The popup's list refuses a column its model does not have yet, and before the first read the model has
+    // none: it would stay on the keys and size itself for rows it cannot show, two pixels high. Now that the
+    // names are read it shows them.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setModelColumn(kNameColumn);
     showKeyInList();
 }
 

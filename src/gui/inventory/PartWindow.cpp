@@ -149,6 +149,12 @@ PartWindow::PartWindow(ShellState& state, QWidget* parent)
     m_status->setCurrentIndex(m_parts.value(QStringLiteral("ISNEW")).toInt() - 1);
     if (partConditionName(m_parts.value(QStringLiteral("ISNEW"))).isEmpty())
         m_status->clearChoice();
+    // The markup as the prices stand (a receipt may have brought a new cost); "&Ok" keeps what is shown.
+    const QVariant storedMarkup = m_parts.value(QStringLiteral("MARKUP"));
+    const QVariant markup = inventory::markupOfStoredPrices(m_parts.value(QStringLiteral("COST")),
+                                                            m_parts.value(QStringLiteral("SELL")), storedMarkup);
+    if (markup != storedMarkup)
+        m_parts.setValue(QStringLiteral("MARKUP"), markup);
     for (const PriceSpec& p : kPrices)
         showPrice(findChild<QLineEdit*>(QLatin1String(p.objectName)), m_parts.value(QLatin1String(p.column)));
     showLookups();
@@ -268,10 +274,10 @@ QWidget* PartWindow::buildMainPage()
     m_markup = prices[1];
     m_sell = prices[2];
     m_wholesale = prices[3];
-    auto* leadTime = new QLineEdit(page);
-    leadTime->setObjectName(QStringLiteral("leadTimeLineEdit"));
-    leadTime->setAlignment(Qt::AlignRight);
-    m_binder.bind(leadTime, "LEADTIME", FieldKind::Text, kLeadTimeCaption);
+    m_leadTime = new QLineEdit(page);
+    m_leadTime->setObjectName(QStringLiteral("leadTimeLineEdit"));
+    m_leadTime->setAlignment(Qt::AlignRight);
+    m_binder.bind(m_leadTime, "LEADTIME", FieldKind::Text, kLeadTimeCaption);
 
     // The special tax is shown, not offered; what is on order or on hold is kept by purchasing; the total
     // sold is not shown.
@@ -292,7 +298,7 @@ QWidget* PartWindow::buildMainPage()
     place(right++, 2, labels[label(174)], quantity("MINIMUM"));
     place(right++, 2, labels[label(175)], quantity("MAXIMUM"));
     place(right++, 2, labels[label(176)], quantity("REORDER"));
-    place(right++, 2, leadTimeLabel, leadTime);
+    place(right++, 2, leadTimeLabel, m_leadTime);
     place(right++, 2, labels[label(177)], quantity("ONORDER"));
     place(right++, 2, labels[label(178)], quantity("ONHOLD"));
     place(right++, 2, labels[label(179)], quantity("SOLD"));
@@ -539,6 +545,12 @@ void PartWindow::onOk()
         }
         m_binder.store();
         storePrices();
+        if (const QString noLeadTime = inventory::leadTimeRefusal(m_parts); !noLeadTime.isEmpty()) {
+            m_pages->setCurrentIndex(0);
+            m_leadTime->setFocus();
+            m_state.messages->warn(noLeadTime);
+            return;
+        }
         m_parts.setValue(QStringLiteral("ID"), m_id->text().trimmed());
         if (m_status->currentIndex() >= 0)
             m_parts.setValue(QStringLiteral("ISNEW"), m_status->currentIndex() + 1);

@@ -86,6 +86,7 @@ private:
     QLineEdit* m_markup = nullptr;
     QLineEdit* m_sell = nullptr;
     QLineEdit* m_wholesale = nullptr;
+    QLineEdit* m_leadTime = nullptr;
     QDateEdit* m_lastUsed = nullptr;
     QDate m_lastUsedAtOpening;
     ChoiceGroup* m_status = nullptr;

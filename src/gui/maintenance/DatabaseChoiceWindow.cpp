@@ -3,9 +3,11 @@
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/ChoiceGroup.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace rz::gui {
@@ -39,6 +41,13 @@ DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
     m_choice->setFlat(true);
     m_choice->setCurrentIndex(kData);
 
+    m_always = new QCheckBox(QStringLiteral("Always open the outlet's data"), this);
+    m_always->setObjectName(QStringLiteral("alwaysDataCheckBox"));
+    m_always->setToolTip(QStringLiteral("Start on the outlet's data without this question. The question comes back "
+                                        "when it is switched on again in the program options."));
+    // Only the outlet's data can be opened without asking: the demonstration is chosen each time.
+    connect(m_choice->button(kData), &QRadioButton::toggled, m_always, &QWidget::setEnabled);
+
     auto* proceed = new QPushButton(QStringLiteral("&Continue"), this);
     proceed->setObjectName(QStringLiteral("continuePushButton"));
     proceed->setDefault(true);
@@ -47,6 +56,7 @@ DatabaseChoiceWindow::DatabaseChoiceWindow(QWidget* parent) : QDialog(parent)
     auto* choices = new QVBoxLayout;
     choices->setContentsMargins(24, 16, 24, 8);
     choices->addWidget(m_choice);
+    choices->addWidget(m_always);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(proceed);
@@ -65,11 +75,25 @@ bool DatabaseChoiceWindow::demoChosen() const
     return m_choice->currentIndex() == kDemo;
 }
 
-bool DatabaseChoiceWindow::askForDemo(QWidget* parent)
+bool DatabaseChoiceWindow::alwaysOpenData() const
+{
+    return !demoChosen() && m_always->isChecked();
+}
+
+DatabaseChoiceWindow::Choice DatabaseChoiceWindow::ask(QWidget* parent)
 {
     DatabaseChoiceWindow window(parent);
     execDialog(window); // the result does not matter: closing the window also takes what is selected
-    return window.demoChosen();
+    return {window.demoChosen(), window.alwaysOpenData()};
+}
+
+void DatabaseChoiceWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The first window of the start: the first key the user presses is for it, even when the main window
+    // behind it was given the focus a moment later.
+    raise();
+    activateWindow();
 }
 
 } // namespace rz::gui

@@ -78,11 +78,14 @@ public:
             }
             QMetaObject::invokeMethod(
                 this,
-                [this, error, done] {
+                [this, progress, error, done] {
                     if (m_thread.joinable())
                         m_thread.join();
                     setObjectName(QString()); // no longer running, even before it is gone
                     deleteLater();
+                    // The work is over: what came of it is said in a message, not left at "100%" on screen.
+                    if (progress)
+                        progress->hide();
                     done(error->has_value() ? &**error : nullptr);
                 },
                 Qt::QueuedConnection);
@@ -129,9 +132,10 @@ bool refuseWhileRunning(MainWindow& window)
     return true;
 }
 
-QPointer<ProgressWindow> showProgress(MainWindow& window)
+QPointer<ProgressWindow> showProgress(MainWindow& window, const QString& title)
 {
     ProgressWindow* progress = window.progressWindow();
+    progress->setWindowTitle(title);
     progress->bar()->setValue(0);
     progress->show();
     progress->raise();
@@ -157,7 +161,8 @@ void runBackup(MainWindow& window)
         const QString folder = localDataFolder(window);
         auto* work = new BackgroundWork(window);
         work->start(
-            showProgress(window), [folder, file](const backup::Control& c) { backup::writeBackup(folder, file, c); },
+            showProgress(window, QStringLiteral("Backup in Progress")),
+            [folder, file](const backup::Control& c) { backup::writeBackup(folder, file, c); },
             [&messages](const rz::Error* e) {
                 if (e)
                     messages.warn(e->userMessage());
@@ -184,7 +189,7 @@ void runRestore(MainWindow& window)
         auto* work = new BackgroundWork(window);
         QPointer<MainWindow> w(&window);
         work->start(
-            showProgress(window),
+            showProgress(window, QStringLiteral("Reading the Backup")),
             [prepared, file, folder](const backup::Control& c) {
                 *prepared = backup::PreparedRestore::prepare(file, folder, c);
             },
@@ -229,7 +234,7 @@ bool startAutomaticBackup(MainWindow& window, const backup::RotationSettings& se
     const QString folder = QFileInfo(session->database()).absolutePath();
     MessageFunnel& messages = *window.shell().messages;
     QPointer<MainWindow> w(&window);
-    QPointer<ProgressWindow> progress = showProgress(window);
+    QPointer<ProgressWindow> progress = showProgress(window, QStringLiteral("Automatic Backup in Progress"));
     auto* work = new BackgroundWork(window);
     auto outcome = std::make_shared<backup::RotationResult>();
     work->start(
@@ -237,12 +242,10 @@ bool startAutomaticBackup(MainWindow& window, const backup::RotationSettings& se
         [folder, settings, outcome](const backup::Control& c) {
             *outcome = backup::writeAutomaticBackup(folder, settings, c);
         },
-        [w, progress, outcome, &messages, finished](const rz::Error* e) {
+        [w, outcome, &messages, finished](const rz::Error* e) {
             if (e)
                 messages.warn(QStringLiteral("The automatic backup failed.\n\n%1").arg(e->userMessage()));
             else {
-                if (progress)
-                    progress->hide(); // nothing to read there: the Main tab shows the backup
                 if (!outcome->notRemoved.isEmpty())
                     messages.warn(QStringLiteral("The automatic backup %1 was written and checked, but these older "
                                                  "backups could not be removed:\n%2")

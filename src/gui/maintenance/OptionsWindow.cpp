@@ -129,6 +129,7 @@ OptionsWindow::OptionsWindow(ShellState& state, QWidget* parent)
     m_pages->addTab(buildIdsPage(), QStringLiteral("Configure IDs"));
     m_pages->addTab(buildOtherPage(), QStringLiteral("Other"));
     m_pages->addTab(buildBackupPage(), QStringLiteral("Backups"));
+    m_pages->addTab(buildStartPage(), QStringLiteral("Start and Exit"));
     m_pages->setCurrentIndex(0);
 
     auto* layout = new QVBoxLayout(this);
@@ -281,6 +282,36 @@ QWidget* OptionsWindow::buildBackupPage()
     return m_backupPage;
 }
 
+QWidget* OptionsWindow::buildStartPage()
+{
+    m_storedStart = startup::StartSettings::load();
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Start and Exit on This Computer"), page);
+    auto* boxes = new QVBoxLayout(group);
+    m_askDatabase = new QCheckBox(QStringLiteral("Ask at each start whether to open the demonstration or the "
+                                                 "outlet's data"),
+                                  group);
+    m_askDatabase->setObjectName(QStringLiteral("askDatabaseCheckBox"));
+    m_askDatabase->setChecked(!m_storedStart.alwaysOpenData);
+    boxes->addWidget(m_askDatabase);
+    m_feedbackAtExit = new QCheckBox(QStringLiteral("Show the feedback window when the program closes"), group);
+    m_feedbackAtExit->setObjectName(QStringLiteral("feedbackAtExitCheckBox"));
+    m_feedbackAtExit->setChecked(m_storedStart.feedbackAtExit);
+    boxes->addWidget(m_feedbackAtExit);
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+startup::StartSettings OptionsWindow::startSettings() const
+{
+    startup::StartSettings s;
+    s.alwaysOpenData = !m_askDatabase->isChecked();
+    s.feedbackAtExit = m_feedbackAtExit->isChecked();
+    return s;
+}
+
 void OptionsWindow::browseBackupFolder()
 {
     QFileDialog dialog(this, QStringLiteral("Folder for the Automatic Backups"));
@@ -361,8 +392,11 @@ void editOptions(ShellState& state, QWidget* parent)
         if (execDialog(window) == QDialog::Accepted) {
             options.post();
             guard->commit();
+            // This computer's settings: written only when changed.
             if (window.backupSettings() != window.storedBackupSettings())
-                window.backupSettings().save(); // this computer's settings: written only when changed
+                window.backupSettings().save();
+            if (window.startSettings() != window.storedStartSettings())
+                window.startSettings().save();
         } else {
             options.cancel();
             guard->rollback();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/maintenance/BackupRotation.h"
+#include "core/maintenance/StartSettings.h"
 #include "gui/widgets/RecordBinder.h"
 
 #include <QDialog>
@@ -18,9 +19,10 @@ namespace rz::gui {
 
 // The options window: the outlet's name and address, the two taxes and the business type; the prefixes and
 // widths of the display numbers; the labels of the vehicles' custom fields; the automatic backups of this
-// computer. Every box of the first three pages is bound to the one row of the shared options dataset, which the
-// calling command has put into edit state; "&Ok" checks the numbers and hands the row back ready to post. The
-// backup page shows this computer's settings; the command saves what it holds after the row is stored.
+// computer and how the program starts and ends on it. Every box of the first three pages is bound to the one row of the
+// shared options dataset, which the calling command has put into edit state; "&Ok" checks the numbers and hands the row
+// back ready to post. The backup page shows this computer's settings; the command saves what it holds after the row is
+// stored.
 class OptionsWindow : public QDialog
 {
     Q_OBJECT
@@ -32,12 +34,16 @@ public:
     backup::RotationSettings backupSettings() const;
     // As they were stored when the window opened.
     const backup::RotationSettings& storedBackupSettings() const { return m_storedBackup; }
+    // How this computer starts and ends the program, as the page shows it and as it was stored.
+    startup::StartSettings startSettings() const;
+    const startup::StartSettings& storedStartSettings() const { return m_storedStart; }
 
 private:
     QWidget* buildOutletPage();
     QWidget* buildIdsPage();
     QWidget* buildOtherPage();
     QWidget* buildBackupPage();
+    QWidget* buildStartPage();
     void browseBackupFolder();
     // Empty when the backup page holds settings that can work; otherwise what is wrong.
     QString backupRefusal() const;
@@ -55,10 +61,13 @@ private:
     QCheckBox* m_backupWhenClosing = nullptr;
     QCheckBox* m_backupAtFirstStart = nullptr;
     QSpinBox* m_backupKeep = nullptr;
+    startup::StartSettings m_storedStart;
+    QCheckBox* m_askDatabase = nullptr;
+    QCheckBox* m_feedbackAtExit = nullptr;
 };
 
 // The options command: in one transaction the options row is put into edit state and the window shown; OK posts
-// and commits, then saves the backup settings of this computer; Cancel (or closing the window) rolls back and
+// and commits, then saves the backup and start settings of this computer; Cancel (or closing the window) rolls back and
 // leaves the settings as they were. A failure is rolled back, the row read again as it is
 // stored, and then shown. The caller reloads the option cache afterwards in every case.
 void editOptions(ShellState& state, QWidget* parent);

@@ -11,6 +11,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/widgets/BusyCursor.h"
 #include "gui/widgets/ChoiceGroup.h"
+#include "gui/widgets/DateTyping.h"
 #include "report/Reports.h"
 
 #include <QDateEdit>
@@ -86,6 +87,8 @@ ReportsLauncher::ReportsLauncher(MainWindow& main, QWidget* parent) : QWidget(pa
     m_to = new QDateEdit(clock::today());
     m_to->setObjectName(QStringLiteral("toDateEdit"));
     m_to->setCalendarPopup(true);
+    typeFromFirstClick(m_from);
+    typeFromFirstClick(m_to);
     m_from->setEnabled(false);
     m_to->setEnabled(false);
     grid->addWidget(new QLabel(catalogue::text(Text::FromCaption)), 5, 0);

@@ -22,6 +22,7 @@
 #include "core/demo/DemoDatabase.h"
 #include "core/maintenance/FirstRun.h"
 #include "core/maintenance/FolderCare.h"
+#include "core/maintenance/StartSettings.h"
 #include "core/shell/AppContext.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/workorders/WorkOrderList.h"
@@ -40,6 +41,7 @@
 #include "gui/widgets/GridColumns.h"
 #include "gui/widgets/GridExport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -171,6 +173,19 @@ void MainWindow::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, &MainWindow::runStartUpSequence);
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window manager may give the focus to this window after a modal window opened over it (the database
+    // choice at start, a moment after this window appeared): the keys would go to a window that takes none.
+    // The window the user is answering gets the focus back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this && modal->isVisible()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+}
+
 void MainWindow::endApplication()
 {
     m_state = State::Ended;
@@ -247,9 +262,21 @@ void MainWindow::runStartUpSequence()
     }
     shell().dataDatabaseChosen = true;
     QString file = catalogue::text(Text::DataFileName);
-    if (DatabaseChoiceWindow::askForDemo(this)) {
-        file = catalogue::text(Text::DemoFileName);
-        shell().dataDatabaseChosen = false;
+    // A computer set to open the outlet's data is not asked.
+    startup::StartSettings start = startup::StartSettings::load();
+    if (!start.alwaysOpenData) {
+        const DatabaseChoiceWindow::Choice choice = DatabaseChoiceWindow::ask(this);
+        if (choice.demo) {
+            file = catalogue::text(Text::DemoFileName);
+            shell().dataDatabaseChosen = false;
+        } else if (choice.alwaysOpenData) {
+            start.alwaysOpenData = true;
+            try {
+                start.save();
+            } catch (const rz::Error& e) {
+                shell().messages->warn(e.userMessage()); // asked again next time; this start goes on
+            }
+        }
     }
     if (stopsignals::received())
         return endApplication(); // told to end while the choice was open
@@ -445,8 +472,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore(); // closed again while the closing backup is written: that close goes on by itself
         return;
     }
-    // Quitting the login or a failed start ends the program without the feedback window.
-    if (m_state != State::Ended && m_startUpRan) {
+    // Quitting the login or a failed start ends the program without the feedback window, and so does a
+    // computer whose options say not to show it.
+    if (m_state != State::Ended && m_startUpRan && startup::StartSettings::load().feedbackAtExit) {
         FeedbackWindow feedback(this);
         execDialog(feedback);
     }

@@ -7,6 +7,7 @@
 #include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
 #include "gui/widgets/CharacterLimit.h"
+#include "gui/widgets/DateTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ QDateEdit* dateBox(QWidget* parent)
     box->setMinimumDate(kNoDate);
     box->setSpecialValueText(QStringLiteral(" "));
     box->setDate(kNoDate);
+    typeFromFirstClick(box);
     return box;
 }
 

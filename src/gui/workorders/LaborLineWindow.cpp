@@ -62,7 +62,7 @@ LaborLineWindow::LaborLineWindow(ShellState& shell, QWidget* parent)
     : QDialog(parent), m_shell(shell), m_line(*shell.data->usedLaborData), m_binder(m_line)
 {
     setObjectName(QStringLiteral("laborLineDialog"));
-    setWindowTitle(catalogue::text(Text::LaborTask));
+    setWindowTitle(QStringLiteral("Labor Line"));
 
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("memoPlainTextEdit"));

@@ -14,7 +14,7 @@ struct ShellState;
 
 namespace rz::gui {
 
-// The labor line window ("labor/task"): who did the work, which standard task, how long and at what rate, over
+// The labor line window ("Labor Line"): who did the work, which standard task, how long and at what rate, over
 // the current row of the shared labor dataset, which the caller has put into insert or edit state. The hours
 // and the rate can be typed; the cost follows them. OK hands the row back ready to post; the caller posts it.
 class LaborLineWindow : public QDialog

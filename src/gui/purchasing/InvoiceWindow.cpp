@@ -1,4 +1,5 @@
 #include "gui/purchasing/InvoiceWindow.h"
+#include "gui/widgets/DateTyping.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
@@ -22,6 +23,7 @@ QDateEdit* picker(const char* name, QWidget* parent)
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    typeFromFirstClick(d);
     return d;
 }
 

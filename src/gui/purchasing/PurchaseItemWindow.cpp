@@ -1,4 +1,5 @@
 #include "gui/purchasing/PurchaseItemWindow.h"
+#include "gui/widgets/DateTyping.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
@@ -126,6 +127,7 @@ QWidget* PurchaseItemWindow::buildMainPage()
     m_orderDate = new QDateEdit(ordering);
     m_orderDate->setObjectName(QStringLiteral("orderDateEdit"));
     m_orderDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    typeFromFirstClick(m_orderDate);
     m_orderTime = new QTimeEdit(ordering);
     m_orderTime->setObjectName(QStringLiteral("orderTimeEdit"));
     m_orderTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -164,6 +166,7 @@ QWidget* PurchaseItemWindow::buildInvoicePage()
     m_receivedOn->setObjectName(QStringLiteral("invoiceDateEdit"));
     m_receivedOn->setCalendarPopup(true);
     m_receivedOn->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    typeFromFirstClick(m_receivedOn);
     form->addRow(catalogue::text(225), m_invoiceNumber);
     form->addRow(catalogue::text(226), m_received);
     form->addRow(catalogue::text(227), m_price);

@@ -1,4 +1,5 @@
 #include "gui/purchasing/PurchaseOrderWindow.h"
+#include "gui/widgets/DateTyping.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
@@ -44,6 +45,7 @@ QDateEdit* datePicker(const char* name, QWidget* parent)
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    typeFromFirstClick(d);
     return d;
 }
 

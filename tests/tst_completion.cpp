@@ -714,21 +714,24 @@ void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     if (isVoid)
         shop.s.execute(QStringLiteral("update WORKORDERS set ADDBALANCE = -20 where WORKID = 1"));
     const std::unique_ptr<Session> other = shop.db.secondSession();
-    auto press = [&](Session& s) {
-        ScriptedMessages box;
+    auto press = [&](Session& s, ScriptedMessages& box) {
         box.answer(true);
         box.answer(true);
         return isVoid ? voidWorkOrder(s, box, 1) == VoidOutcome::Voided
                       : completeWorkOrder(s, box, 1, 4) == CompleteOutcome::Completed;
     };
-    QString error;
+    QString error; // what the other workstation was told: shown, or the refusal it ended with
     bool theirs = false;
     {
         TransactionGuard mine(shop.s);
-        QVERIFY(press(shop.s));
+        ScriptedMessages myBox;
+        QVERIFY(press(shop.s, myBox));
         std::thread pressing([&] {
+            ScriptedMessages box;
             try {
-                theirs = press(*other);
+                theirs = press(*other, box);
+                if (!box.texts().isEmpty())
+                    error = box.texts().last();
             } catch (const rz::Error& e) {
                 error = e.userMessage();
             }

@@ -459,6 +459,7 @@ void TestSearchWindows::overlongTextIsRefused()
     const QString longest(kMaxStatementText, QLatin1Char('%'));
     QStringList beforeRefusal;
     QStringList afterRefusal;
+    QStringList everyCustomer;
     QStringList messagesBefore;
     bool stayed = false;
     if (inSelectDialog) {
@@ -481,7 +482,11 @@ void TestSearchWindows::overlongTextIsRefused()
     } else {
         gui::QuickSearchWindow window(shop.state, Kind::Customers);
         gui::pushDialogHandler([&](QDialog& d) {
-            searchBox(d, 0)->setText(longest); // every character a wildcard: every customer
+            searchBox(d, 0)->setText(QStringLiteral("C-00"));
+            everyCustomer = shown(d);
+            // The longest text is still searched: a typed % is a plain character, and no customer number holds
+            // one, so the rows go.
+            searchBox(d, 0)->setText(longest);
             beforeRefusal = shown(d);
             messagesBefore = shop.messages.texts();
             QTest::keyClick(searchBox(d, 0), '%');
@@ -489,7 +494,8 @@ void TestSearchWindows::overlongTextIsRefused()
             return click(d, "cancelPushButton");
         });
         gui::execDialog(window);
-        QCOMPARE(beforeRefusal, (QStringList{"C-001", "C-002", "C-003"}));
+        QCOMPARE(everyCustomer, (QStringList{"C-001", "C-002", "C-003"}));
+        QCOMPARE(beforeRefusal, QStringList{});
         QCOMPARE(messagesBefore, QStringList{});
         QCOMPARE(afterRefusal, beforeRefusal);
     }

@@ -11,6 +11,7 @@
 #include "report/Reports.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
@@ -116,6 +117,7 @@ private slots:
     void emptyRangeGivesZeros();
     void longNamesAreShortenedNotCut_data();
     void longNamesAreShortenedNotCut();
+    void emojiInNamesPrintAsTheirGlyphs();
     void listReportsReadEveryRowAndLeaveTheDatasets();
     void textAndHtmlCopies();
     void administrationToolWritesReports_data();
@@ -327,6 +329,44 @@ void TestReports::longNamesAreShortenedNotCut()
         for (const QString& l : plainText(r).split(QLatin1Char('\n')))
             QVERIFY2(l.toUcs4().size() <= 80, qPrintable(l));
     }
+}
+
+// Whether a page shows colour anywhere: the reports print black on white, so colour is the emoji's own.
+static bool showsColour(const QImage& page)
+{
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.hsvSaturation() > 120 && c.value() > 80)
+                return true;
+        }
+    return false;
+}
+
+// A character the text font lacks, an emoji in a part's name, prints as the emoji, in its colours, on the page
+// shown and in the PDF file: not as an empty box.
+void TestReports::emojiInNamesPrintAsTheirGlyphs()
+{
+    test::TestDatabase db;
+    Session& s = db.session();
+    options(s);
+    s.execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, QTY, COST, SELL, LEADTIME) values (1, 'P-1', "
+                             "?, 1, 2, 3, 0)"),
+              {QStringLiteral("Wiper ") + QString::fromUcs4(U"\U0001F697")});
+    Report r = makeReport(s, ReportKind::InventoryReport);
+    ReportRenderer renderer(r);
+    QVERIFY(showsColour(renderer.pageImage(1, 150)));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parts.pdf"));
+    QVERIFY(renderer.writePdf(file));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                         QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    const QImage printed(dir.filePath(QStringLiteral("page.png")));
+    QVERIFY(!printed.isNull());
+    QVERIFY(showsColour(printed));
 }
 
 void TestReports::listReportsReadEveryRowAndLeaveTheDatasets()

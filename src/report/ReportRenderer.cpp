@@ -6,7 +6,11 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QColor>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
+#include <QtMath>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -46,6 +50,16 @@ QFont reportFont(double pixels, bool bold = false)
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+// Whether a text holds a character drawn from the colour emoji font (a picture in a part's name). The PDF
+// writer, and so the printer, embeds that font but cannot draw its colour glyphs: they come out blank.
+bool holdsColourGlyphs(const QString& s)
+{
+    for (const char32_t c : s.toUcs4())
+        if ((c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F)
+            return true;
+    return false;
 }
 
 Qt::Alignment qtAlign(Align a)
@@ -216,6 +230,27 @@ private:
             return;
         const Face& f = face(font);
         const double width = r.width() - 1;
+        if (holdsColourGlyphs(s) && painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf) {
+            // The text itself is still written, unseen, so that the PDF can be searched and copied from; in the
+            // text font alone, as the PDF writer must never be handed the colour font (the engine then loses its
+            // colour glyphs for every later page, the preview's too).
+            const QString shown = f.metrics.elidedText(s, Qt::ElideRight, width);
+            QFont plain = font;
+            plain.setFamilies({QStringLiteral("DejaVu Sans")});
+            plain.setStyleStrategy(QFont::NoFontMerging);
+            painter->save();
+            painter->setPen(QColor(0, 0, 0, 0));
+            painter->setFont(plain);
+            painter->drawText(r, qtAlign(a) | Qt::TextSingleLine, shown);
+            painter->restore();
+            textAsPicture(r, shown, a, font);
+            return;
+        }
+        plainText(r, s, a, font, f, width);
+    }
+
+    void plainText(const QRectF& r, const QString& s, Align a, const QFont& font, const Face& f, double width)
+    {
         double used = 0;
         if (f.layOut(s, width, m_glyphs, m_positions, used)) {
             QGlyphRun run;
@@ -235,6 +270,24 @@ private:
         if (painter->font() != font)
             painter->setFont(font);
         painter->drawText(r, qtAlign(a) | Qt::TextSingleLine, shown);
+    }
+
+    // A text with colour glyphs on a PDF or printer page: drawn by the raster engine, which draws them, into a
+    // picture four times the page's resolution, and the picture put on the page.
+    void textAsPicture(const QRectF& r, const QString& shown, Align a, const QFont& font)
+    {
+        constexpr double kScale = 4;
+        QImage picture(qCeil(r.width() * kScale), qCeil(r.height() * kScale), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(kScale, kScale);
+            p.setFont(font);
+            p.setPen(painter->pen());
+            p.drawText(QRectF(0, 0, r.width(), r.height()), qtAlign(a) | Qt::TextSingleLine, shown);
+        }
+        painter->drawImage(r, picture);
     }
 
     void rule(double y, double x0, double x1)

@@ -469,7 +469,9 @@ void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
     QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(256)});
+    QCOMPARE(shop.messages.texts(),
+             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                             .arg(column(w.orders(), "ID").first(), catalogue::text(256))});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
 }
@@ -588,7 +590,9 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     shop.messages.clear();
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(255)});
+    QCOMPARE(shop.messages.texts(),
+             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                             .arg(column(w.orders(), "ID").first(), catalogue::text(255))});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
     QCOMPARE(column(w.orders(), "INVOICE"), QStringList{"INV-77"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/2/8.00 3/1/4.00"));
@@ -645,7 +649,8 @@ void TestPurchasingWindows::deletingAnEnteredOrderTakesItsItems()
     QCOMPARE(w.selectedOid(), gone);
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(211)});
+    QCOMPARE(shop.messages.texts(),
+             QStringList{QStringLiteral("Delete purchase order PO-00002 Belt House? ") + catalogue::text(211)});
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {gone}).toInt(), 0);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {kept}).toInt(), 2);
     QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00001"});
@@ -664,7 +669,7 @@ void TestPurchasingWindows::deletingAnEnteredOrderTakesItsItems()
     w.selectOrder(kept);
     press(w, "deleteOrderPushButton");
     QCOMPARE(shop.messages.texts(),
-             (QStringList{catalogue::text(211),
+             (QStringList{QStringLiteral("Delete purchase order PO-00001 Belt House? ") + catalogue::text(211),
                           QStringLiteral("Goods have been received against this purchase order: it cannot be "
                                          "deleted.")}));
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {kept}).toInt(), 2);

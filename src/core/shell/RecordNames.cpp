@@ -31,6 +31,7 @@ const QHash<QString, Naming>& namings()
         {QStringLiteral("TECH"), {"technician", "ID", {"FIRSTNAME", "LASTNAME"}}},
         {QStringLiteral("WORKER"), {"user", "USERNAME", {"FIRSTNAME", "LASTNAME"}}},
         {QStringLiteral("WORKORDERS"), {"work order", "ID", {}}},
+        {QStringLiteral("ORDERS"), {"purchase order", "ID", {"VENDORNAME"}}},
         {QStringLiteral("USEDPARTS"), {"parts line", nullptr, {"DESCRIPTION"}}},
         {QStringLiteral("USEDLABOR"), {"labor line", nullptr, {"DESCRIPTIONX"}}},
         {QStringLiteral("VOZAVORAV"), {"charge", nullptr, {"DESCRIPTION"}}},

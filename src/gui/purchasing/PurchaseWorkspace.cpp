@@ -8,6 +8,7 @@
 #include "core/data/Session.h"
 #include "core/purchasing/PurchaseLists.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/shell/RecordNames.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "gui/purchasing/InvoiceWindow.h"
@@ -355,6 +356,15 @@ void PurchaseWorkspace::deleteOrder()
         const int user = m_state.currentUser;
         OrderOutcome outcome = OrderOutcome::Done;
         const int status = statusOf(oid);
+        // The question names the order: "Void purchase order PO-00012 Belt House? ..."
+        const QModelIndex current = m_orderGrid->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        const QString title = recordTitle(QStringLiteral("ORDERS"),
+                                          [&](const QString& column) { return m_orders->value(row, column); });
+        const auto voidQuestion = [&](int question) {
+            return title.isEmpty() ? catalogue::text(question)
+                                   : QStringLiteral("Void %1? %2").arg(title, catalogue::text(question));
+        };
         switch (status) {
         case -1:
             return;
@@ -362,18 +372,18 @@ void PurchaseWorkspace::deleteOrder()
             m_state.messages->inform(catalogue::text(257));
             return;
         case kReceived:
-            if (!m_state.messages->ask(catalogue::text(255)))
+            if (!m_state.messages->ask(voidQuestion(255)))
                 return;
             outcome = reverseReceipt(s, oid, user);
             break;
         case kOrdered:
-            if (!m_state.messages->ask(catalogue::text(256)))
+            if (!m_state.messages->ask(voidQuestion(256)))
                 return;
             if (voidOrder(s, oid, user) == OrderOutcome::Refused)
                 m_state.messages->inform(kReceivedNotVoided);
             return;
         default:
-            if (!m_state.messages->ask(catalogue::text(211)))
+            if (!m_state.messages->ask(deleteQuestion(title, Text(211))))
                 return;
             outcome = purchasing::deleteOrder(s, oid, user);
             break;

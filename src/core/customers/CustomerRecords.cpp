@@ -133,4 +133,13 @@ bool deleteVehicle(ShellState& state, int vid)
     return RecordCommand{.state = state, .dataset = vehicles}.remove(vid, Text::ConfirmDeleteRecord);
 }
 
+OtherPhones otherPhones(Session& session, int cid)
+{
+    const db::QueryResult r =
+        session.query(QStringLiteral("select HOMETEL, CELLTEL from CUSTOMERS where CID = ?"), {cid});
+    if (r.isEmpty())
+        return {};
+    return {r.value(0, QStringLiteral("HOMETEL")).toString(), r.value(0, QStringLiteral("CELLTEL")).toString()};
+}
+
 } // namespace rz::customers

@@ -5,6 +5,7 @@
 
 namespace rz {
 
+class Session;
 struct ShellState;
 
 namespace customers {
@@ -17,6 +18,15 @@ namespace customers {
 // New customers, one after another, each in its own transaction: OK posts and commits, Cancel cancels, rolls
 // back and ends; after OK or a failure "Do you want to add another record?" decides whether to go on.
 void addCustomers(ShellState& state, const std::function<bool()>& showWindow);
+
+// A customer's home and mobile numbers (empty when not known, or no such customer): the work order window shows
+// them beside the work number it calls "Tel".
+struct OtherPhones
+{
+    QString home;
+    QString mobile;
+};
+OtherPhones otherPhones(Session& session, int cid);
 
 // What a cancelled customer window does with the vehicles added, changed or deleted from it.
 enum class OnCancel {

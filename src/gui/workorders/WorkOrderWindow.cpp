@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
+#include "core/customers/CustomerRecords.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
@@ -358,11 +359,10 @@ void WorkOrderWindow::loadCustomer()
                                         {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
         it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
-    const db::QueryResult phones =
-        m_shell.session->query(QStringLiteral("select HOMETEL, CELLTEL from CUSTOMERS where CID = ?"),
-                               {m_row.value(QStringLiteral("CID")).toInt()});
-    for (auto it = m_otherPhones.cbegin(); it != m_otherPhones.cend(); ++it)
-        it.value()->setText(phones.isEmpty() ? QString() : phones.value(0, it.key()).toString());
+    const customers::OtherPhones phones =
+        customers::otherPhones(*m_shell.session, m_row.value(QStringLiteral("CID")).toInt());
+    m_otherPhones.value(QStringLiteral("HOMETEL"))->setText(phones.home);
+    m_otherPhones.value(QStringLiteral("CELLTEL"))->setText(phones.mobile);
     const QVariant sex = m_row.value(QStringLiteral("CusSex"));
     if (sex.isNull() || sex.toInt() < 0 || sex.toInt() >= m_sex->count())
         m_sex->clearChoice();

@@ -224,7 +224,8 @@ void TestEngineFolder::passingFoldersFreshPrivateAndRemovedAtExit()
     const db::EngineFolder second = db::engineConfigFolder(engineFolder(), {}, temp.path());
     QVERIFY(first.problem.isEmpty() && second.problem.isEmpty());
     QVERIFY(first.path != second.path);
-    QVERIFY(!first.path.endsWith(QString::number(::getuid()))); // not a name another account can guess
+    // Not the name another account could guess (the random part may of course end in the uid's digits).
+    QVERIFY(QFileInfo(first.path).fileName() != QStringLiteral("rozizoda-firebird-%1").arg(::getuid()));
 
     // A whole program's life: the administration tool without a runtime folder leaves nothing behind.
     QTemporaryDir copyFolder;

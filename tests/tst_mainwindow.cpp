@@ -21,7 +21,7 @@
 #include "gui/shell/ApplicationIdentity.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
-#include "gui/shell/OkBox.h"
+#include "gui/shell/MessageDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,6 +7,8 @@
 #include "core/reports/DateRange.h"
 #include "core/shell/SharedDatasets.h"
 #include "report/ReportRenderer.h"
+#include "report/ReportValues.h"
+#include "report/RowSource.h"
 #include "report/ReportWriters.h"
 #include "report/Reports.h"
 
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <limits>
 
 using namespace rz;
 using namespace rz::report;
@@ -126,6 +129,8 @@ private slots:
     void anEstimatePrintsAsAnEstimate();
     void workOrderTaxesAndTotalsColumn_data();
     void workOrderTaxesAndTotalsColumn();
+    void summarySumsAddTheSameRows_data();
+    void summarySumsAddTheSameRows();
 };
 
 void TestReports::longPurchaseOrderRepeatsItsCaptions()
@@ -621,6 +626,38 @@ void TestReports::administrationToolWritesReports()
         text = QString::fromUtf8(f.readAll());
     }
     QVERIFY2(text.contains(expected), qPrintable(text.left(400)));
+}
+
+void TestReports::summarySumsAddTheSameRows_data()
+{
+    // The values of one column in the rows a band printed, and what both its sums come to.
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<double>("sum");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("every value an amount") << QVariantList{12.5, 0.25, 7.25} << 20.0;
+    QTest::newRow("a whole number among them") << QVariantList{12.5, 3, 7.25} << 22.75;
+    QTest::newRow("an amount beyond what the program holds") << QVariantList{12.5, 1e20, 7.25} << 19.75;
+    QTest::newRow("a whole number beyond it") << QVariantList{12.5, qint64(4e18), 7.25} << 19.75;
+    QTest::newRow("not a number") << QVariantList{12.5, nan, 7.25} << 19.75;
+}
+
+void TestReports::summarySumsAddTheSameRows()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(double, sum);
+    Totals totals;
+    for (const QVariant& v : values) {
+        Record row;
+        row.setColumns({QStringLiteral("ID"), QStringLiteral("A2")});
+        row.values() = db::Row{QStringLiteral("WO-1"), v};
+        totals.add(row);
+    }
+    const ReportData data;
+    const Scope scope(data, nullptr, &totals);
+    QCOMPARE(scope.raw(QStringLiteral("#count")).toLongLong(), qint64(values.size()));
+    QCOMPARE(scope.raw(QStringLiteral("#sum:A2")).toDouble(), sum);
+    QCOMPARE(scope.raw(QStringLiteral("#money:A2")).toDouble(), sum);
+    QCOMPARE(scope.fill(QStringLiteral("{#sum:A2}"), Format::Number), scope.fill(QStringLiteral("{#money:A2}"), Format::Number));
 }
 
 QTEST_MAIN(TestReports)

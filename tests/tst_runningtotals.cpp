@@ -6,6 +6,7 @@
 #include "core/data/RunningTotals.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace rz;
 
@@ -63,6 +64,8 @@ private slots:
     void foldingKeepsTheFigures();
     void anOlderDatabaseGetsThemOnce();
     void twoWorkstationsAtOnce();
+    void aFoldGivesWayOnlyToAnotherFold_data();
+    void aFoldGivesWayOnlyToAnotherFold();
 };
 
 void TestRunningTotals::followTheRows_data()
@@ -198,6 +201,53 @@ void TestRunningTotals::twoWorkstationsAtOnce()
     }
     QCOMPARE(shown(*runningtotals::read(s)), QStringLiteral("2 owe 180.00; 1 to reorder"));
     QCOMPARE(shown(*runningtotals::read(*other)), shown(counted(s)));
+}
+
+void TestRunningTotals::aFoldGivesWayOnlyToAnotherFold_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("told"); // the fold's failure reaches the caller
+    QTest::newRow("another workstation folds the same rows") << "another fold" << false;
+    QTest::newRow("the database refuses the folded row") << "refused" << true;
+}
+
+void TestRunningTotals::aFoldGivesWayOnlyToAnotherFold()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, told);
+    test::TestDatabase db;
+    Session& s = db.session();
+    seed(s);
+    // 80 change rows of the debt: 1.00 more owed each time, 80.00 in all.
+    for (int i = 0; i < 80; ++i)
+        s.execute(QStringLiteral("update CUSTOMERS set ACCBAL = ? where CID = 1"), {-1.0 - i});
+    const QString before = shown(*runningtotals::read(s));
+    QCOMPARE(before, QStringLiteral("1 owe 80.00; 1 to reorder"));
+
+    std::unique_ptr<Session> other = db.secondSession();
+    std::optional<TransactionGuard> othersFold;
+    if (obstacle == QLatin1String("another fold")) {
+        // The other workstation has taken the rows and not yet committed: this one meets its lock.
+        othersFold.emplace(*other);
+        other->execute(QStringLiteral("delete from SHOPTOTALS where FIGURE = 1"));
+    } else {
+        // No change row is that large, but the folded sum of them is.
+        s.execute(QStringLiteral("alter table SHOPTOTALS add constraint CHK_TEST_FOLD check (AMOUNT < 50)"));
+    }
+    QString failure;
+    try {
+        runningtotals::fold(s);
+    } catch (const rz::Error& e) {
+        failure = e.userMessage();
+    }
+    othersFold.reset(); // the other fold rolled back
+
+    QCOMPARE(!failure.isEmpty(), told);
+    QVERIFY(!s.inTransaction());
+    // Either way no change row was lost or counted twice.
+    QCOMPARE(shown(*runningtotals::read(s)), before);
+    QCOMPARE(shown(*runningtotals::read(s)), shown(counted(s)));
+    QVERIFY(s.scalar(QStringLiteral("select count(*) from SHOPTOTALS where FIGURE = 1")).toInt() > 64);
 }
 
 QTEST_GUILESS_MAIN(TestRunningTotals)

@@ -25,6 +25,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace rz;
@@ -117,6 +118,18 @@ bool prepareEngineForDatabase(const QString& file)
         return false;
     }
     return true;
+}
+
+// The set-up of the commands that work on one database: the file named on the command line (DATA.FDB of the
+// data folder when none is), the engine prepared for it, a session attached for the work. The work's exit code,
+// or kFailed when the database cannot be used; an rz::Error on the way reaches main, which tells it.
+int withDatabase(const QString& named, const std::function<int(Session&, const QString& file)>& work)
+{
+    const QString file = named.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : named;
+    if (!prepareEngineForDatabase(file))
+        return kFailed;
+    Session session(db::Connection::attach({file, {}}));
+    return work(session, file);
 }
 
 // Told to end (SIGTERM, SIGINT, SIGHUP): the work stops at its next step; what it had begun is rolled back and
@@ -227,19 +240,17 @@ int check(QStringList args)
 {
     if (args.size() > 1)
         return usage(), kUsage;
-    const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
-    if (!prepareEngineForDatabase(file))
-        return kFailed;
-    Session session(db::Connection::attach({file, {}}));
-    const QStringList diffs = setup::checkSchema(session);
-    if (diffs.isEmpty()) {
-        out() << file << ": the schema is as expected\n";
-        return kOk;
-    }
-    out() << file << ": " << diffs.size() << " difference(s)\n";
-    for (const QString& d : diffs)
-        out() << "  " << d << "\n";
-    return kDifferences;
+    return withDatabase(args.value(0), [](Session& session, const QString& file) {
+        const QStringList diffs = setup::checkSchema(session);
+        if (diffs.isEmpty()) {
+            out() << file << ": the schema is as expected\n";
+            return kOk;
+        }
+        out() << file << ": " << diffs.size() << " difference(s)\n";
+        for (const QString& d : diffs)
+            out() << "  " << d << "\n";
+        return kDifferences;
+    });
 }
 
 // Progress of a backup or restore on the error stream, one line rewritten in place.
@@ -379,15 +390,13 @@ int writeReport(QStringList args)
         }
         range = reports::dateRange(reports::RangeChoice::Custom, fromDate, toDate);
     }
-    const QString file = database.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : database;
-    if (!prepareEngineForDatabase(file))
-        return kFailed;
-    Session session(db::Connection::attach({file, {}}));
-    report::Report printed = report::makeReport(session, info->kind, &range);
-    if (!report::writeReportFile(printed, output))
-        return kFailed;
-    out() << "wrote " << output << "\n";
-    return kOk;
+    return withDatabase(database, [&](Session& session, const QString&) {
+        report::Report printed = report::makeReport(session, info->kind, &range);
+        if (!report::writeReportFile(printed, output))
+            return kFailed;
+        out() << "wrote " << output << "\n";
+        return kOk;
+    });
 }
 
 // Gives a database made before the search index (or another index) its indexes, as the program does at its
@@ -396,30 +405,29 @@ int indexCommand(QStringList args)
 {
     if (args.size() > 1)
         return usage(), kUsage;
-    const QString file = args.isEmpty() ? datafolder::dataDatabase(datafolder::dataFolder()) : args[0];
-    if (!prepareEngineForDatabase(file))
-        return kFailed;
-    Session session(db::Connection::attach({file, {}}));
-    for (const QString& made : setup::addMissingIndexes(session))
-        out() << file << ": index " << made << " added\n";
-    if (!runningtotals::isComplete(session)) {
-        runningtotals::install(session);
-        out() << file << ": running totals of the Main tab counted\n";
-    }
-    if (searchindex::isComplete(session)) {
-        out() << file << ": the search index is complete\n";
+    return withDatabase(args.value(0), [](Session& session, const QString& file) {
+        for (const QString& made : setup::addMissingIndexes(session))
+            out() << file << ": index " << made << " added\n";
+        if (!runningtotals::isComplete(session)) {
+            runningtotals::install(session);
+            out() << file << ": running totals of the Main tab counted\n";
+        }
+        if (searchindex::isComplete(session)) {
+            out() << file << ": the search index is complete\n";
+            return kOk;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        searchindex::install(session, [](qint64 done, qint64 total) {
+            stopIfTold();
+            err() << QStringLiteral("\rBuilding the search index: %1%").arg(total > 0 ? done * 100 / total : 100, 3);
+            err().flush();
+        });
+        err() << "\n";
+        out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1)
+              << " s\n";
         return kOk;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    searchindex::install(session, [](qint64 done, qint64 total) {
-        stopIfTold();
-        err() << QStringLiteral("\rBuilding the search index: %1%").arg(total > 0 ? done * 100 / total : 100, 3);
-        err().flush();
     });
-    err() << "\n";
-    out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
-    return kOk;
 }
 
 } // namespace

@@ -54,12 +54,17 @@ void Totals::add(const Record& row)
         const int type = v.typeId();
         if (v.isNull() || !(type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong))
             continue;
+        // A value no amount can be (beyond what the program holds) counts in neither sum: the plain sum and the
+        // money sum of a column always add up the same rows.
+        qint64 valueCents = 0;
+        try {
+            valueCents = Money::fromStored(v).cents();
+        } catch (const rz::Error&) {
+            continue;
+        }
         const QString key = columns[i].toLower();
         sums[key] += v.toDouble();
-        try {
-            cents[key] += Money::fromStored(v).cents();
-        } catch (const rz::Error&) {
-        }
+        cents[key] += valueCents;
     }
 }
 

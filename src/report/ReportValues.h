@@ -13,7 +13,8 @@ class Record;
 // A value as the report writes it.
 QString formatValue(const QVariant& value, Format format);
 
-// The count and sums of the rows a band or record list printed, for the summary after it.
+// The count and sums of the rows a band or record list printed, for the summary after it. A value the money type
+// refuses is left out of both sums of its column.
 struct Totals
 {
     qint64 count = 0;

@@ -1,6 +1,7 @@
 #include "core/data/RunningTotals.h"
 
 #include "core/base/Error.h"
+#include "core/db/DbError.h"
 #include "core/data/Session.h"
 
 namespace rz::runningtotals {
@@ -175,8 +176,11 @@ void fold(Session& session)
             TransactionGuard guard(session);
             session.execute(kFold, {row[0].toInt()});
             guard.commit();
-        } catch (const rz::Error&) {
-            // Another workstation folded the same rows first: its sum stands, and so do the figures.
+        } catch (const db::DbError& e) {
+            // Another workstation folded the same rows first: its sum stands, and so do the figures. Any other
+            // failure is the database's and is not hidden.
+            if (e.kind() != db::DbError::Kind::UpdateConflict)
+                throw;
         }
     }
 }

@@ -38,7 +38,7 @@ void install(Session& session);
 std::optional<Figures> read(Session& session);
 // Folds the change rows of each figure into one, when there are more than a few. It runs in a transaction of
 // its own and gives way when another workstation folds at the same moment (the figures stay right either way);
-// inside a running command's transaction it does nothing.
+// inside a running command's transaction it does nothing. Any other failure is rolled back and thrown.
 void fold(Session& session);
 
 } // namespace runningtotals

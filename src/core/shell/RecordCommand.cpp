@@ -72,6 +72,12 @@ RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVa
         //    delete, and editing a row that is gone would lose the user's typing at the post.
         if (isNew) {
             row.append();
+        } else if (!row.table().hasKey()) {
+            // The one row of its table (the options), read again as stored.
+            row.refresh();
+            if (row.isEmpty())
+                throw rz::Error(kGone);
+            row.edit();
         } else {
             if (!row.locateKey(editedKey))
                 throw rz::Error(kGone);

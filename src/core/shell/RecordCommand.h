@@ -63,7 +63,8 @@ struct RecordCommand
     // window asks nothing. The key of the last record saved; null when none was.
     QVariant add(Repeat repeat) const;
 
-    // The record with that key. A key that no row has any more is a failure.
+    // The record with that key. A key that no row has any more is a failure. A table of one row without a key
+    // (the options) has its row read again and edited, whatever the key.
     Outcome edit(const QVariant& key) const;
 
     // Asks the question (a catalogue entry), naming the record ("Delete part P000123 Brake disc?"); on Yes shows

@@ -7,6 +7,8 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
+#include "core/shell/RecordCommand.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "gui/shell/DialogRunner.h"
@@ -368,52 +370,40 @@ void OptionsWindow::onOk()
         m_state.messages->warn(refused);
         return;
     }
-    try {
-        m_binder.store();
+    if (runStep(*m_state.messages, [this] { m_binder.store(); }))
         accept();
-    } catch (const rz::Error& e) {
-        m_state.messages->warn(e.userMessage());
-    }
 }
 
 void editOptions(ShellState& state, QWidget* parent)
 {
     RecordDataset& options = *state.data->optionsData;
-    std::optional<TransactionGuard> guard;
-    try {
-        guard.emplace(*state.session);
-        if (!options.isActive())
-            options.open();
-        options.refresh();
-        if (options.isEmpty())
-            throw rz::Error(QStringLiteral("The options of the outlet are missing from the database."));
-        options.edit();
-        OptionsWindow window(state, parent);
-        if (execDialog(window) == QDialog::Accepted) {
-            options.post();
-            guard->commit();
-            // This computer's settings: written only when changed.
-            if (window.backupSettings() != window.storedBackupSettings())
-                window.backupSettings().save();
-            if (window.startSettings() != window.storedStartSettings())
-                window.startSettings().save();
-        } else {
-            options.cancel();
-            guard->rollback();
-        }
-    } catch (const rz::Error& e) {
-        try {
-            if (options.state() != RecordDataset::State::Browse && options.isActive())
-                options.cancel();
-        } catch (const rz::Error&) {
-        }
-        guard.reset(); // rolled back before anything is shown
-        try {
+    if (!runStep(*state.messages, [&] {
+            if (!options.isActive())
+                options.open();
             options.refresh();
-        } catch (const rz::Error&) {
-        }
-        state.messages->warn(e.userMessage());
-    }
+            if (options.isEmpty())
+                throw rz::Error(QStringLiteral("The options of the outlet are missing from the database."));
+        }))
+        return;
+    // This computer's settings are kept outside the database: saved once the row is, and only when changed.
+    std::optional<backup::RotationSettings> backupSettings;
+    std::optional<startup::StartSettings> startSettings;
+    const auto showWindow = [&] {
+        OptionsWindow window(state, parent);
+        if (execDialog(window) != QDialog::Accepted)
+            return false;
+        if (window.backupSettings() != window.storedBackupSettings())
+            backupSettings = window.backupSettings();
+        if (window.startSettings() != window.storedStartSettings())
+            startSettings = window.startSettings();
+        return true;
+    };
+    if (RecordCommand{.state = state, .dataset = options, .window = showWindow}.edit({}) != RecordCommand::Outcome::Saved)
+        return;
+    if (backupSettings)
+        backupSettings->save();
+    if (startSettings)
+        startSettings->save();
 }
 
 } // namespace rz::gui

@@ -66,10 +66,10 @@ private:
     QCheckBox* m_feedbackAtExit = nullptr;
 };
 
-// The options command: in one transaction the options row is put into edit state and the window shown; OK posts
-// and commits, then saves the backup and start settings of this computer; Cancel (or closing the window) rolls back and
-// leaves the settings as they were. A failure is rolled back, the row read again as it is
-// stored, and then shown. The caller reloads the option cache afterwards in every case.
+// The options command, a record command over the one options row: OK posts and commits, then saves the backup
+// and start settings of this computer; Cancel (or closing the window) rolls back and leaves the settings as they
+// were. A failure is rolled back, the row read again as it is stored, and then shown. The caller reloads the
+// option cache afterwards in every case.
 void editOptions(ShellState& state, QWidget* parent);
 
 } // namespace rz::gui

@@ -22,9 +22,8 @@
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
-#include "gui/shell/OkBox.h"
+#include "gui/shell/MessageDialog.h"
 #include "gui/shell/ProgressWindow.h"
-#include "gui/shell/YesNoBox.h"
 #include "gui/workorders/WorkOrderCommands.h"
 
 #include <QAction>
@@ -99,8 +98,8 @@ MainWindow::MainWindow(MessageFunnel* messages, QWidget* parent) : QMainWindow(p
     buildMenus();
     buildStatusBar();
 
-    m_okBox = new OkBox(this);
-    m_yesNoBox = new YesNoBox(this);
+    m_okBox = new MessageDialog(this, MessageDialog::Buttons::Ok);
+    m_yesNoBox = new MessageDialog(this, MessageDialog::Buttons::YesNo);
     m_progress = new ProgressWindow(this);
 
     // The date panel is written a second after start, then once a minute, so it turns over within a minute

@@ -27,8 +27,7 @@ class SharedDatasets;
 namespace rz::gui {
 
 class CompanionLibrary;
-class OkBox;
-class YesNoBox;
+class MessageDialog;
 class ProgressWindow;
 
 // The main window: the only non-modal working window. It keeps the program's context (the connection, the
@@ -63,8 +62,8 @@ public:
     SharedDatasets* data() const;
     QueryModel* workOrderList() const;
     QTableView* workOrderGrid() const { return m_grid; }
-    OkBox* okBox() const { return m_okBox; }
-    YesNoBox* yesNoBox() const { return m_yesNoBox; }
+    MessageDialog* okBox() const { return m_okBox; }
+    MessageDialog* yesNoBox() const { return m_yesNoBox; }
     ProgressWindow* progressWindow() const { return m_progress; }
     // A menu item by its object name ("usersAction", "newCustomersAction", ...).
     QAction* action(const QString& objectName) const;
@@ -146,8 +145,8 @@ private:
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QTimer* m_dateTimer = nullptr;
     QTimer* m_pageTimer = nullptr;
-    OkBox* m_okBox = nullptr;
-    YesNoBox* m_yesNoBox = nullptr;
+    MessageDialog* m_okBox = nullptr;
+    MessageDialog* m_yesNoBox = nullptr;
     ProgressWindow* m_progress = nullptr;
 };
 

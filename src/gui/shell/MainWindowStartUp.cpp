@@ -37,7 +37,7 @@
 #include "gui/shell/CompanionFunnel.h"
 #include "gui/shell/CompanionLibrary.h"
 #include "gui/shell/DialogRunner.h"
-#include "gui/shell/OkBox.h"
+#include "gui/shell/MessageDialog.h"
 #include "gui/widgets/GridColumns.h"
 #include "gui/widgets/GridExport.h"
 

@@ -6,7 +6,7 @@
 #include "gui/customers/CustomerCommands.h"
 #include "gui/inventory/CatalogueLists.h"
 #include "gui/inventory/InventoryCommands.h"
-#include "gui/inventory/TechnicianCommands.h"
+#include "gui/inventory/NumberedRecordCommands.h"
 #include "gui/shell/DialogRunner.h"
 
 #include <QAbstractItemView>
@@ -182,7 +182,7 @@ void TestLookupBoxes::listsOpenedWithTheMouseShowTheirNames()
     } else if (window == QLatin1String("technicianDialog")) {
         onWindow("technicianDialog", useList);
         shop.messages.answer(false);
-        gui::newTechnicians(shop.state, nullptr);
+        gui::newNumberedRecords(gui::technicians(), shop.state, nullptr);
     } else if (window == QLatin1String("catalogueEntryDialog")) {
         onWindow("catalogueListDialog", [&](QDialog& list) {
             onWindow("catalogueEntryDialog", useList);

@@ -9,8 +9,7 @@
 #include "core/base/Clock.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
-#include "gui/inventory/TechnicianCommands.h"
-#include "gui/inventory/VendorCommands.h"
+#include "gui/inventory/NumberedRecordCommands.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/ChoiceGroup.h"
 
@@ -37,25 +36,45 @@ const QString kVendorNameBlank = QStringLiteral("The vendor name field cannot be
 const QString kDeleted = QStringLiteral("Record deleted successfully!");
 const QString kSmile = QString::fromUcs4(U"\U0001F600"); // four bytes in UTF-8
 
+// The three Setup commands of each kind.
+void newTechnicians(ShellState& state, QWidget* parent)
+{
+    gui::newNumberedRecords(gui::technicians(), state, parent);
+}
+void editTechnician(ShellState& state, QWidget* parent)
+{
+    gui::editNumberedRecord(gui::technicians(), state, parent);
+}
+void newVendors(ShellState& state, QWidget* parent)
+{
+    gui::newNumberedRecords(gui::vendors(), state, parent);
+}
+void editVendor(ShellState& state, QWidget* parent)
+{
+    gui::editNumberedRecord(gui::vendors(), state, parent);
+}
+
 // What sets the two kinds of record apart for the tests they share.
 struct Member
 {
     QString table;
     QString key;
     QString window; // the record window's object name
-    void (*add)(ShellState&, QWidget*);
-    void (*edit)(ShellState&, QWidget*);
-    void (*remove)(ShellState&, QWidget*);
+    const gui::NumberedRecordKind* kind;
     RecordDataset* SharedDatasets::*dataset;
+
+    void add(ShellState& state, QWidget* parent) const { gui::newNumberedRecords(*kind, state, parent); }
+    void edit(ShellState& state, QWidget* parent) const { gui::editNumberedRecord(*kind, state, parent); }
+    void remove(ShellState& state, QWidget* parent) const { gui::deleteNumberedRecord(*kind, state, parent); }
 };
 
 Member member(const QString& which)
 {
     if (which == QLatin1String("technician"))
-        return {QStringLiteral("TECH"), QStringLiteral("TID"), QStringLiteral("technicianDialog"), gui::newTechnicians,
-                gui::editTechnician,    gui::deleteTechnician, &SharedDatasets::techData};
-    return {QStringLiteral("VENDORS"), QStringLiteral("VENID"), QStringLiteral("vendorDialog"), gui::newVendors,
-            gui::editVendor,           gui::deleteVendor,       &SharedDatasets::vendorsData};
+        return {QStringLiteral("TECH"), QStringLiteral("TID"), QStringLiteral("technicianDialog"),
+                &gui::technicians(), &SharedDatasets::techData};
+    return {QStringLiteral("VENDORS"), QStringLiteral("VENID"), QStringLiteral("vendorDialog"), &gui::vendors(),
+            &SharedDatasets::vendorsData};
 }
 
 struct Shop : test::TestShop
@@ -213,7 +232,7 @@ void TestTechniciansVendors::newTechnicianIsProposedNumberTodayAndMale()
         typeInto(d, "titleLineEdit", QStringLiteral("Mechanic"));
         QTest::keyClicks(child<QPlainTextEdit>(d, "notesPlainTextEdit"), QStringLiteral("Diesel engines"));
     });
-    gui::newTechnicians(shop.state, nullptr);
+    newTechnicians(shop.state, nullptr);
 
     QCOMPARE(title, QStringLiteral("Technicians"));
     QCOMPARE(pages, (QStringList{"Main", "Memo"}));
@@ -277,7 +296,7 @@ void TestTechniciansVendors::genderIsCopiedInAndOut()
         if (clicked >= 0)
             gender->button(clicked)->click();
     });
-    gui::editTechnician(shop.state, nullptr);
+    editTechnician(shop.state, nullptr);
 
     QCOMPARE(checked, shown);
     QCOMPARE(shop.column(QStringLiteral("TECH"), QStringLiteral("SEX"), QStringLiteral("TID = 3")).toInt(), saved);
@@ -305,7 +324,7 @@ void TestTechniciansVendors::payFieldsAreShownButKept()
         // Another workstation changes the pay meanwhile: what this window did not change is not written back.
         QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("update TECH set HOURLY = 30 where TID = 3")));
     });
-    gui::editTechnician(shop.state, nullptr);
+    editTechnician(shop.state, nullptr);
 
     QCOMPARE(shown, (QStringList{"25.5", "10", "2.25"}));
     QVERIFY(!anyEnabled);
@@ -339,7 +358,7 @@ void TestTechniciansVendors::departmentIsChosenFromTheList()
         list->setCurrentIndex(list->findText(QStringLiteral("Bodywork")));
         emit list->activated(list->currentIndex());
     });
-    gui::editTechnician(shop.state, nullptr);
+    editTechnician(shop.state, nullptr);
 
     QCOMPARE(listed, (QStringList{"Bodywork", "Engines"}));
     QCOMPARE(shown, QStringLiteral("Engines"));
@@ -397,7 +416,7 @@ void TestTechniciansVendors::departmentPickerKeepsTheDepartmentUnlessARowIsChose
         shown = child<QComboBox>(d, "departmentComboBox")->currentText();
         currentAfter = shop.data.refs.current;
     });
-    gui::editTechnician(shop.state, nullptr);
+    editTechnician(shop.state, nullptr);
 
     QCOMPARE(shown, department);
     // The technician window goes on with its own dataset.
@@ -453,7 +472,7 @@ void TestTechniciansVendors::technicianChecks()
             shown = shop.messages.shown();
         },
         "cancelPushButton");
-    (command == QLatin1String("edit") ? gui::editTechnician : gui::newTechnicians)(shop.state, nullptr);
+    (command == QLatin1String("edit") ? editTechnician : newTechnicians)(shop.state, nullptr);
 
     QVERIFY(stillShown);
     QCOMPARE(shown.size(), 1);
@@ -481,7 +500,7 @@ void TestTechniciansVendors::newVendorIsProposedItsNumberUnderItsLabels()
         typeInto(d, "taxIdLineEdit", QStringLiteral("GB 123"));
         QTest::keyClicks(child<QPlainTextEdit>(d, "notesPlainTextEdit"), QStringLiteral("Pays on delivery"));
     });
-    gui::newVendors(shop.state, nullptr);
+    newVendors(shop.state, nullptr);
 
     QCOMPARE(title, QStringLiteral("Vendors"));
     QCOMPARE(pages, (QStringList{"Main", "Memo"}));
@@ -555,7 +574,7 @@ void TestTechniciansVendors::vendorChecksInTheirOrder()
                 click(d, "cancelPushButton");
         },
         nullptr);
-    (command == QLatin1String("edit") ? gui::editVendor : gui::newVendors)(shop.state, nullptr);
+    (command == QLatin1String("edit") ? editVendor : newVendors)(shop.state, nullptr);
 
     if (warning.isEmpty()) {
         QCOMPARE(result, int(QDialog::Accepted));

@@ -8,6 +8,8 @@
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
 #include "core/shell/RecordNames.h"
+#include "core/shell/RunStep.h"
+#include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 
 namespace rz::inventory {
@@ -45,7 +47,10 @@ private:
     RecordDataset& m_dataset;
 };
 
-} // namespace
+RecordDataset& datasetOf(ShellState& state, const NumberedTable& table)
+{
+    return *(state.data->*table.dataset);
+}
 
 bool proposeNumber(Session& session, RecordDataset& row, const NumberedTable& table)
 {
@@ -56,13 +61,45 @@ bool proposeNumber(Session& session, RecordDataset& row, const NumberedTable& ta
     return true;
 }
 
-QString numberTakenRefusal(RecordHelpers& helpers, const NumberedTable& table, const QString& typedNumber,
-                           const QVariant& key)
+} // namespace
+
+const NumberedTable& technicianTable()
 {
+    static const NumberedTable table{
+        QStringLiteral("tech"), QStringLiteral("TID"), NumberKind::Technician, &SharedDatasets::techData, {}};
+    return table;
+}
+
+const NumberedTable& vendorTable()
+{
+    static const NumberedTable table{QStringLiteral("Vendors"),
+                                     QStringLiteral("VENID"),
+                                     NumberKind::Vendor,
+                                     &SharedDatasets::vendorsData,
+                                     {{"NAME", Text::VendorNameBlank}}};
+    return table;
+}
+
+bool openNumberedRecord(ShellState& state, const NumberedTable& table)
+{
+    RecordDataset& row = datasetOf(state, table);
+    state.data->refs.current = &row;
+    return proposeNumber(*state.session, row, table);
+}
+
+Refusal numberedRecordRefusal(RecordHelpers& helpers, const NumberedTable& table,
+                              const std::function<QString(const QString& column)>& typed, const QVariant& key)
+{
+    const QString number = typed(kId).trimmed();
+    if (number.isEmpty())
+        return {catalogue::text(Text::IdLeftBlank), kId};
+    for (const NumberedTable::Required& r : table.required)
+        if (typed(QLatin1String(r.column)).trimmed().isEmpty())
+            return {catalogue::text(r.warning), QLatin1String(r.column)};
     // Keys start at 1, so 0 means that no record carries the number.
-    const int owner = helpers.lookUpInteger(QStringLiteral("id"), table.table, typedNumber.trimmed(), table.keyColumn);
+    const int owner = helpers.lookUpInteger(QStringLiteral("id"), table.table, number, table.keyColumn);
     if (owner != 0 && owner != key.toInt())
-        return catalogue::text(Text::CodeExists);
+        return {catalogue::text(Text::CodeExists), kId};
     return {};
 }
 
@@ -73,15 +110,17 @@ void settleNumberedRecord(Session& session, RecordDataset& row, const NumberedTa
         row.setValue(table.keyColumn, numbering::nextKey(session, schema::generatorBaseFor(table.table)));
 }
 
-void addNumberedRecords(ShellState& state, RecordDataset& dataset, const std::function<bool()>& showWindow)
+void addNumberedRecords(ShellState& state, const NumberedTable& table, const std::function<bool()>& showWindow)
 {
-    RecordCommand{.state = state, .dataset = dataset, .window = showWindow}.add(RecordCommand::Repeat::AskForAnother);
+    RecordCommand{.state = state, .dataset = datasetOf(state, table), .window = showWindow}.add(
+        RecordCommand::Repeat::AskForAnother);
 }
 
-void editNumberedRecord(ShellState& state, RecordDataset& dataset, const QString& number,
+void editNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number,
                         const std::function<bool()>& showWindow)
 {
-    try {
+    RecordDataset& dataset = datasetOf(state, table);
+    runStep(*state.messages, [&] {
         NumberFilter filter(state, dataset, number);
         if (!dataset.isActive())
             dataset.open();
@@ -90,9 +129,7 @@ void editNumberedRecord(ShellState& state, RecordDataset& dataset, const QString
         const QVariant key = dataset.isEmpty() ? QVariant() : dataset.key();
         filter.returnTo = key;
         RecordCommand{.state = state, .dataset = dataset, .window = showWindow}.edit(key);
-    } catch (const rz::Error& e) {
-        showRecordFailure(*state.messages, e);
-    }
+    });
 }
 
 namespace {
@@ -114,21 +151,26 @@ QString titleOf(ShellState& state, const NumberedTable& table, const QString& nu
 
 } // namespace
 
-void deleteNumberedRecord(ShellState& state, RecordDataset& dataset, const NumberedTable& table, const QString& number)
+void deleteNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number)
 {
-    try {
+    runStep(*state.messages, [&] {
         state.helpers->deleteWhere(QStringLiteral("id"), table.table, number,
                                    deleteQuestion(titleOf(state, table, number), Text::ConfirmDeleteRecord));
-    } catch (const rz::Error& e) {
-        showRecordFailure(*state.messages, e);
-    }
+    });
     // The dataset may stand on the deleted record.
-    try {
+    RecordDataset& dataset = datasetOf(state, table);
+    runStep(*state.messages, [&] {
         if (dataset.state() == RecordDataset::State::Browse)
             dataset.refresh();
-    } catch (const rz::Error& e) {
-        showRecordFailure(*state.messages, e);
-    }
+    });
+}
+
+QList<Department> departments(Session& session)
+{
+    QList<Department> list;
+    for (const db::Row& row : session.query(QStringLiteral("select DID, NAME from DEPT order by NAME, DID")).rows)
+        list.push_back({row[0].toInt(), row[1].toString()});
+    return list;
 }
 
 } // namespace rz::inventory

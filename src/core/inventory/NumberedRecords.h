@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/base/CatalogueText.h"
 #include "core/data/Numbering.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -11,28 +13,51 @@ namespace rz {
 class RecordDataset;
 class RecordHelpers;
 class Session;
+class SharedDatasets;
 struct ShellState;
 
 namespace inventory {
 
 // The records of the Setup menu that users know by a number of their own in the ID column (technicians,
 // vendors): a row of a shared dataset with an integer key from the table's generator and a display number
-// proposed from it. The technician and vendor commands are these, with their own table and window.
+// proposed from it. Each kind is one table; the commands below are the same for every kind.
 struct NumberedTable
 {
+    // A box the record window may not leave blank, checked after the number: its column and the warning.
+    struct Required
+    {
+        const char* column;
+        Text warning;
+    };
+
     QString table;     // as the statements name it: "tech", "Vendors"
     QString keyColumn; // "TID", "VENID"
     NumberKind kind;
+    RecordDataset* SharedDatasets::*dataset; // the shared dataset the record window edits
+    QList<Required> required;
 };
 
-// Opening the record window: the table's generator is brought up to the table, and a row without a number (a
-// new record) is offered the display number after the highest key. True when the row is a new record.
-bool proposeNumber(Session& session, RecordDataset& row, const NumberedTable& table);
+// The technicians who book labor on work orders, joined to labor lines by their key (TID).
+const NumberedTable& technicianTable();
+// The vendors the shop buys parts from, known to parts and purchase orders by their key (VENID).
+const NumberedTable& vendorTable();
 
-// "The ID, CODE or REF you entered already exists!" when a record other than the one with that key carries the
-// typed number (blanks around it removed); empty otherwise. A new record's key is 0 or null.
-QString numberTakenRefusal(RecordHelpers& helpers, const NumberedTable& table, const QString& typedNumber,
-                           const QVariant& key);
+// Opening the record window on the current row of the kind's shared dataset: it becomes the current record
+// dataset, the table's generator is brought up to the table, and a row without a number (a new record) is
+// offered the display number after the highest key. True when the row is a new record.
+bool openNumberedRecord(ShellState& state, const NumberedTable& table);
+
+// The warning that refuses the record window's "&Ok", with the column of the box it is about, in the order of
+// the checks: a blank number, a required box left blank, a number that another record carries (blanks around it
+// removed). typed gives what a box of the window holds; key is the key of the row being edited (0 or null for
+// a new one). An empty text when the record may be saved.
+struct Refusal
+{
+    QString text;
+    QString column;
+};
+Refusal numberedRecordRefusal(RecordHelpers& helpers, const NumberedTable& table,
+                              const std::function<QString(const QString& column)>& typed, const QVariant& key);
 
 // After the window's checks: the number is kept without the blanks around it (the select dialogs look numbers up
 // as typed, trimmed), and a new record draws its key.
@@ -40,17 +65,27 @@ void settleNumberedRecord(Session& session, RecordDataset& row, const NumberedTa
 
 // New records one after another, each in a transaction of its own, until a window is cancelled or "Do you want
 // to add another record?" is answered No.
-void addNumberedRecords(ShellState& state, RecordDataset& dataset, const std::function<bool()>& showWindow);
+void addNumberedRecords(ShellState& state, const NumberedTable& table, const std::function<bool()>& showWindow);
 
 // The record with that number, edited in a transaction of its own: the dataset is filtered to the number while
 // the window is open, and shows every record again afterwards, whatever happened. A failure is rolled back and
 // shown.
-void editNumberedRecord(ShellState& state, RecordDataset& dataset, const QString& number,
+void editNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number,
                         const std::function<bool()>& showWindow);
 
 // Asks, deletes every record of the table with that number and says so; a blank number does nothing. The
-// records that name the deleted one keep its key. A failure is shown and nothing is deleted.
-void deleteNumberedRecord(ShellState& state, RecordDataset& dataset, const NumberedTable& table, const QString& number);
+// records that name the deleted one keep its key (labor lines, parts, purchase orders). A failure is shown and
+// nothing is deleted.
+void deleteNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number);
+
+// A department of the drop-down list of the technician window.
+struct Department
+{
+    int did = 0;
+    QString name;
+};
+// Every department by name: a short list the shop keeps for its staff.
+QList<Department> departments(Session& session);
 
 } // namespace inventory
 } // namespace rz

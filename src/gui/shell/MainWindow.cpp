@@ -11,8 +11,7 @@
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
 #include "gui/inventory/InventoryCommands.h"
-#include "gui/inventory/TechnicianCommands.h"
-#include "gui/inventory/VendorCommands.h"
+#include "gui/inventory/NumberedRecordCommands.h"
 #include "gui/maintenance/MaintenanceCommands.h"
 #include "gui/purchasing/PurchasingCommands.h"
 #include "gui/reports/DashboardPanel.h"
@@ -233,8 +232,7 @@ void MainWindow::buildMenus()
 
     installCustomerCommands(*this);
     installInventoryCommands(*this);
-    installVendorCommands(*this);
-    installTechnicianCommands(*this);
+    installNumberedRecordCommands(*this);
     installWorkOrderCommands(*this);
     installPurchasingCommands(*this);
     installMaintenanceCommands(*this);

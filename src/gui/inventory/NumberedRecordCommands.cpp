@@ -1,0 +1,142 @@
+#include "gui/inventory/NumberedRecordCommands.h"
+
+#include "core/inventory/NumberedRecords.h"
+#include "core/shell/ShellState.h"
+#include "gui/dialogs/Pickers.h"
+#include "gui/inventory/NumberedRecordWindow.h"
+#include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
+
+namespace rz::gui {
+
+namespace {
+
+using Box = NumberedField::Box;
+
+// Who the technician is and where to reach them on the left; the job, kept by the payroll side of the shop as
+// far as the pay goes, and the gender on the right.
+const NumberedForm& technicianForm()
+{
+    static const NumberedForm form{
+        "technicianDialog",
+        Text::TechniciansCaption,
+        {
+            {"ID#", "ID", Box::Text, "idLineEdit"},
+            {"Firstname", "FIRSTNAME", Box::Text, "firstNameLineEdit"},
+            {"Lastname", "LASTNAME", Box::Text, "lastNameLineEdit"},
+            {"Address 1", "ADDRESS1", Box::Text, "address1LineEdit"},
+            {"Address 2", "ADDRESS2", Box::Text, "address2LineEdit"},
+            {"City", "CITY", Box::Text, "cityLineEdit"},
+            {"State", "STATE", Box::Text, "stateLineEdit"},
+            {"Zip", "ZIP", Box::Text, "zipLineEdit"},
+            {"Tel", "TEL", Box::Text, "telLineEdit"},
+            {"SSN", "SSN", Box::Text, "ssnLineEdit"},
+            {"Title", "TITLE", Box::Text, "titleLineEdit", 1},
+            {"Department", "DID", Box::Department, "departmentComboBox", 1},
+            {"Date Employed", "EMPLOYDATE", Box::Date, "employDateEdit", 1, false, true},
+            {"Hourly Rate ($)", "HOURLY", Box::Text, "hourlyLineEdit", 1, true},
+            {"Labor Commission %", "COMMISSION", Box::Text, "commissionLineEdit", 1, true},
+            {"Parts Commission %", "PCOMMISSION", Box::Text, "partsCommissionLineEdit", 1, true},
+            // A new technician starts as a man; SEX holds the position.
+            {"Gender", "SEX", Box::Choice, "genderGroupBox", 1, false, false, {"Male", "Female"},
+             {"maleRadioButton", "femaleRadioButton"}},
+        },
+        "NOTES",
+    };
+    return form;
+}
+
+// One column of labels, as the catalogue words them.
+const NumberedForm& vendorForm()
+{
+    static const NumberedForm form{
+        "vendorDialog",
+        Text::VendorsCaption,
+        {
+            {Text::VendorIdCaption, "ID", Box::Text, "idLineEdit"},
+            {128, "NAME", Box::Text, "nameLineEdit"},
+            {129, "ACCNUM", Box::Text, "accountNumberLineEdit"},
+            {130, "ADDRESS1", Box::Text, "address1LineEdit"},
+            {131, "ADDRESS2", Box::Text, "address2LineEdit"},
+            {132, "CITY", Box::Text, "cityLineEdit"},
+            {133, "STATE", Box::Text, "stateLineEdit"},
+            {134, "ZIP", Box::Text, "zipLineEdit"},
+            {135, "TEL1", Box::Text, "tel1LineEdit"},
+            {136, "TEL2", Box::Text, "tel2LineEdit"},
+            {137, "FAX", Box::Text, "faxLineEdit"},
+            {138, "CONTACTNAME", Box::Text, "contactNameLineEdit"},
+            {139, "EMAIL", Box::Text, "emailLineEdit"},
+            {140, "WEBSITE", Box::Text, "websiteLineEdit"},
+            {Text::TaxIdCaption, "TAXID", Box::Text, "taxIdLineEdit"},
+        },
+        "NOTE",
+        480, // room for a web address or an e-mail at a glance
+    };
+    return form;
+}
+
+auto recordWindow(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
+{
+    return [&kind, &state, parent] {
+        NumberedRecordWindow window(state, kind.table, kind.form, parent);
+        return execDialog(window) == QDialog::Accepted;
+    };
+}
+
+} // namespace
+
+const NumberedRecordKind& technicians()
+{
+    static const NumberedRecordKind kind{inventory::technicianTable(), technicianForm(), Right::Technicians,
+                                         "newTechnicianAction",        "editTechnicianAction",
+                                         "deleteTechnicianAction",     pickTechnician};
+    return kind;
+}
+
+const NumberedRecordKind& vendors()
+{
+    static const NumberedRecordKind kind{inventory::vendorTable(), vendorForm(),       Right::Vendors,
+                                         "newVendorAction",        "editVendorAction", "deleteVendorAction",
+                                         pickVendor};
+    return kind;
+}
+
+void newNumberedRecords(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
+{
+    if (!state.allowed(kind.right))
+        return;
+    inventory::addNumberedRecords(state, kind.table, recordWindow(kind, state, parent));
+}
+
+void editNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
+{
+    if (!state.allowed(kind.right))
+        return;
+    int key = 0;
+    const QString number = kind.pick(state, parent, key);
+    if (number.isEmpty())
+        return;
+    inventory::editNumberedRecord(state, kind.table, number, recordWindow(kind, state, parent));
+}
+
+void deleteNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
+{
+    if (!state.allowed(kind.right))
+        return;
+    int key = 0;
+    // A cancelled select dialog gives an empty number, which deletes nothing and asks nothing.
+    inventory::deleteNumberedRecord(state, kind.table, kind.pick(state, parent, key));
+}
+
+void installNumberedRecordCommands(MainWindow& window)
+{
+    MainWindow* w = &window;
+    for (const NumberedRecordKind* kind : {&vendors(), &technicians()}) {
+        window.setCommand(QLatin1String(kind->newAction), [w, kind] { newNumberedRecords(*kind, w->shell(), w); });
+        window.setCommand(QLatin1String(kind->editAction), [w, kind] { editNumberedRecord(*kind, w->shell(), w); });
+        window.setCommand(QLatin1String(kind->deleteAction),
+                          [w, kind] { deleteNumberedRecord(*kind, w->shell(), w); });
+    }
+}
+
+} // namespace rz::gui

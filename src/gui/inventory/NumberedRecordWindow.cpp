@@ -78,7 +78,6 @@ QWidget* NumberedRecordWindow::buildMainPage()
         }
         return index;
     };
-    QList<ChoiceGroup*> choices;
     for (const NumberedField& f : m_form.fields) {
         const int at = side(f.side);
         QWidget* control = nullptr;

@@ -8,9 +8,9 @@
 #include "core/shell/SharedDatasets.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportValues.h"
-#include "report/RowSource.h"
 #include "report/ReportWriters.h"
 #include "report/Reports.h"
+#include "report/RowSource.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -657,7 +657,8 @@ void TestReports::summarySumsAddTheSameRows()
     QCOMPARE(scope.raw(QStringLiteral("#count")).toLongLong(), qint64(values.size()));
     QCOMPARE(scope.raw(QStringLiteral("#sum:A2")).toDouble(), sum);
     QCOMPARE(scope.raw(QStringLiteral("#money:A2")).toDouble(), sum);
-    QCOMPARE(scope.fill(QStringLiteral("{#sum:A2}"), Format::Number), scope.fill(QStringLiteral("{#money:A2}"), Format::Number));
+    QCOMPARE(scope.fill(QStringLiteral("{#sum:A2}"), Format::Number),
+             scope.fill(QStringLiteral("{#money:A2}"), Format::Number));
 }
 
 QTEST_MAIN(TestReports)

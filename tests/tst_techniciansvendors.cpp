@@ -71,8 +71,8 @@ struct Member
 Member member(const QString& which)
 {
     if (which == QLatin1String("technician"))
-        return {QStringLiteral("TECH"), QStringLiteral("TID"), QStringLiteral("technicianDialog"),
-                &gui::technicians(), &SharedDatasets::techData};
+        return {QStringLiteral("TECH"), QStringLiteral("TID"), QStringLiteral("technicianDialog"), &gui::technicians(),
+                &SharedDatasets::techData};
     return {QStringLiteral("VENDORS"), QStringLiteral("VENID"), QStringLiteral("vendorDialog"), &gui::vendors(),
             &SharedDatasets::vendorsData};
 }

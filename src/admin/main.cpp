@@ -424,8 +424,7 @@ int indexCommand(QStringList args)
             err().flush();
         });
         err() << "\n";
-        out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1)
-              << " s\n";
+        out() << file << ": search index built in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
         return kOk;
     });
 }

@@ -1,8 +1,8 @@
 #include "core/data/RunningTotals.h"
 
 #include "core/base/Error.h"
-#include "core/db/DbError.h"
 #include "core/data/Session.h"
+#include "core/db/DbError.h"
 
 namespace rz::runningtotals {
 

@@ -31,15 +31,44 @@ const NumberedForm& technicianForm()
             {"Zip", "ZIP", Box::Text, "zipLineEdit"},
             {"Tel", "TEL", Box::Text, "telLineEdit"},
             {"SSN", "SSN", Box::Text, "ssnLineEdit"},
-            {"Title", "TITLE", Box::Text, "titleLineEdit", 1},
-            {"Department", "DID", Box::Department, "departmentComboBox", 1},
-            {"Date Employed", "EMPLOYDATE", Box::Date, "employDateEdit", 1, false, true},
-            {"Hourly Rate ($)", "HOURLY", Box::Text, "hourlyLineEdit", 1, true},
-            {"Labor Commission %", "COMMISSION", Box::Text, "commissionLineEdit", 1, true},
-            {"Parts Commission %", "PCOMMISSION", Box::Text, "partsCommissionLineEdit", 1, true},
+            {.caption = "Title", .column = "TITLE", .box = Box::Text, .objectName = "titleLineEdit", .side = 1},
+            {.caption = "Department",
+             .column = "DID",
+             .box = Box::Department,
+             .objectName = "departmentComboBox",
+             .side = 1},
+            {.caption = "Date Employed",
+             .column = "EMPLOYDATE",
+             .box = Box::Date,
+             .objectName = "employDateEdit",
+             .side = 1,
+             .todayWhenNew = true},
+            {.caption = "Hourly Rate ($)",
+             .column = "HOURLY",
+             .box = Box::Text,
+             .objectName = "hourlyLineEdit",
+             .side = 1,
+             .shownOnly = true},
+            {.caption = "Labor Commission %",
+             .column = "COMMISSION",
+             .box = Box::Text,
+             .objectName = "commissionLineEdit",
+             .side = 1,
+             .shownOnly = true},
+            {.caption = "Parts Commission %",
+             .column = "PCOMMISSION",
+             .box = Box::Text,
+             .objectName = "partsCommissionLineEdit",
+             .side = 1,
+             .shownOnly = true},
             // A new technician starts as a man; SEX holds the position.
-            {"Gender", "SEX", Box::Choice, "genderGroupBox", 1, false, false, {"Male", "Female"},
-             {"maleRadioButton", "femaleRadioButton"}},
+            {.caption = "Gender",
+             .column = "SEX",
+             .box = Box::Choice,
+             .objectName = "genderGroupBox",
+             .side = 1,
+             .choices = {"Male", "Female"},
+             .choiceNames = {"maleRadioButton", "femaleRadioButton"}},
         },
         "NOTES",
     };
@@ -87,17 +116,25 @@ auto recordWindow(const NumberedRecordKind& kind, ShellState& state, QWidget* pa
 
 const NumberedRecordKind& technicians()
 {
-    static const NumberedRecordKind kind{inventory::technicianTable(), technicianForm(), Right::Technicians,
-                                         "newTechnicianAction",        "editTechnicianAction",
-                                         "deleteTechnicianAction",     pickTechnician};
+    static const NumberedRecordKind kind{.table = inventory::technicianTable(),
+                                         .form = technicianForm(),
+                                         .right = Right::Technicians,
+                                         .newAction = "newTechnicianAction",
+                                         .editAction = "editTechnicianAction",
+                                         .deleteAction = "deleteTechnicianAction",
+                                         .pick = pickTechnician};
     return kind;
 }
 
 const NumberedRecordKind& vendors()
 {
-    static const NumberedRecordKind kind{inventory::vendorTable(), vendorForm(),       Right::Vendors,
-                                         "newVendorAction",        "editVendorAction", "deleteVendorAction",
-                                         pickVendor};
+    static const NumberedRecordKind kind{.table = inventory::vendorTable(),
+                                         .form = vendorForm(),
+                                         .right = Right::Vendors,
+                                         .newAction = "newVendorAction",
+                                         .editAction = "editVendorAction",
+                                         .deleteAction = "deleteVendorAction",
+                                         .pick = pickVendor};
     return kind;
 }
 
@@ -134,8 +171,7 @@ void installNumberedRecordCommands(MainWindow& window)
     for (const NumberedRecordKind* kind : {&vendors(), &technicians()}) {
         window.setCommand(QLatin1String(kind->newAction), [w, kind] { newNumberedRecords(*kind, w->shell(), w); });
         window.setCommand(QLatin1String(kind->editAction), [w, kind] { editNumberedRecord(*kind, w->shell(), w); });
-        window.setCommand(QLatin1String(kind->deleteAction),
-                          [w, kind] { deleteNumberedRecord(*kind, w->shell(), w); });
+        window.setCommand(QLatin1String(kind->deleteAction), [w, kind] { deleteNumberedRecord(*kind, w->shell(), w); });
     }
 }
 

@@ -84,10 +84,10 @@ QWidget* NumberedRecordWindow::buildMainPage()
         switch (f.box) {
         case NumberedField::Box::Text:
         case NumberedField::Box::Date:
-            control = m_binder.add(
-                {f.caption.entry, f.column, f.box == NumberedField::Box::Date ? FieldKind::Date : FieldKind::Text,
-                 f.objectName},
-                page);
+            control =
+                m_binder.add({f.caption.entry, f.column,
+                              f.box == NumberedField::Box::Date ? FieldKind::Date : FieldKind::Text, f.objectName},
+                             page);
             forms[at]->addRow(f.caption.text(), control);
             break;
         case NumberedField::Box::Choice: {

@@ -29,13 +29,11 @@ public:
     }
     ~NumberFilter()
     {
-        try {
+        runStep(*m_state.messages, [this] {
             m_dataset.setFilter({});
             if (!returnTo.isNull() && m_dataset.state() == RecordDataset::State::Browse)
                 m_dataset.locateKey(returnTo);
-        } catch (const rz::Error& e) {
-            showRecordFailure(*m_state.messages, e);
-        }
+        });
     }
     NumberFilter(const NumberFilter&) = delete;
     NumberFilter& operator=(const NumberFilter&) = delete;

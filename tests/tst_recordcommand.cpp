@@ -102,6 +102,7 @@ private slots:
     void failureIsToldByItsKind();
     void theQuestionNamesTheRecord_data();
     void theQuestionNamesTheRecord();
+    void theOneRowOfATableWithoutAKey();
 };
 
 void TestRecordCommand::add_data()
@@ -474,6 +475,33 @@ void TestRecordCommand::theQuestionNamesTheRecord()
     QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));
+    QVERIFY(!shop.session().inTransaction());
+}
+
+// The options: one row, no key. The command edits that row as it is stored when the window opens, although the
+// dataset was read before another workstation changed it, and stores what the window changed.
+void TestRecordCommand::theOneRowOfATableWithoutAKey()
+{
+    Shop shop;
+    RecordDataset& options = *shop.data.optionsData;
+    options.open();
+    QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("update OPTIONS set COMPANYNAME = 'Renamed'")));
+    QString shown;
+    const auto window = [&] {
+        shown = options.value(QStringLiteral("COMPANYNAME")).toString();
+        options.setValue(QStringLiteral("CITY"), QStringLiteral("Tirana"));
+        return true;
+    };
+    const RecordCommand::Outcome outcome =
+        RecordCommand{.state = shop.state, .dataset = options, .window = window}.edit({});
+
+    QCOMPARE(int(outcome), int(RecordCommand::Outcome::Saved));
+    QCOMPARE(shop.messages.texts(), QStringList());
+    QCOMPARE(shown, QStringLiteral("Renamed"));
+    const db::QueryResult stored = shop.session().query(QStringLiteral("select COMPANYNAME, CITY from OPTIONS"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.value(0, QStringLiteral("COMPANYNAME")).toString(), QStringLiteral("Renamed"));
+    QCOMPARE(stored.value(0, QStringLiteral("CITY")).toString(), QStringLiteral("Tirana"));
     QVERIFY(!shop.session().inTransaction());
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
 #include "core/data/Numbering.h"
+#include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
@@ -71,18 +72,6 @@ void writeBalance(RecordDataset& row, const Totals& t)
                                         {"CUSTBALANCE", t.custBalance},
                                         {"CHANGE", t.change}})
         row.setValue(QLatin1String(column), value.toVariant());
-}
-
-// A shared dataset read again so that it shows what a command committed or undid. Only a dataset at rest is
-// touched; one that cannot be read now is read by the next command that needs it.
-void reread(RecordDataset* dataset)
-{
-    if (!dataset || dataset->state() != RecordDataset::State::Browse)
-        return;
-    try {
-        dataset->refresh();
-    } catch (const rz::Error&) {
-    }
 }
 
 } // namespace
@@ -190,21 +179,23 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
             workid);
     // The stock that the cancelled lines had taken is back.
     if (outcome == RecordCommand::Outcome::Cancelled)
-        reread(state.data->partsData);
-    reread(state.data->customerData);
+        refreshQuietly(state.data->partsData);
+    refreshQuietly(state.data->customerData);
     return true;
 }
 
 void repositionWorkOrders(ShellState& state, int workid)
 {
-    // Nothing half-edited survives: the row is read again from what is stored.
+    // Nothing half-edited survives: the row is read again from what is stored. The dataset stays open through
+    // it, so that a read that fails leaves it on the row it showed, where the next command that needs it reads
+    // it again, instead of closed or empty under the commands that check it for a work order.
     RecordDataset& workOrders = *state.data->workOData;
     workOrders.cancel();
-    workOrders.close();
     try {
-        workOrders.open();
-        if (workid > 0)
-            workOrders.locateKey(workid);
+        if (!workOrders.isActive())
+            workOrders.open();
+        if (workid <= 0 || !workOrders.locateKey(workid))
+            workOrders.first();
     } catch (const rz::Error&) {
     }
 }

@@ -67,8 +67,9 @@ int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
 // as every record command shows it. False when there is no such work order.
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
 
-// Closes and reopens the shared work order dataset and positions it on the work order with that key (the
-// first one when there is none). Errors are left to the next step that needs the dataset.
+// Reads the shared work order dataset again and positions it on the work order with that key (the first one
+// when there is none); a row being edited is abandoned. The dataset is open afterwards whatever happens: a read
+// that fails leaves it on the row it showed, and the error to the next step that needs it.
 void repositionWorkOrders(ShellState& state, int workid);
 
 } // namespace workorders

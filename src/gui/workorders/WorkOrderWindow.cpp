@@ -320,11 +320,10 @@ void WorkOrderWindow::showEvent(QShowEvent* event)
 
 void WorkOrderWindow::loadCustomer()
 {
-    RecordHelpers& helpers = *m_shell.helpers;
-    const bool found = helpers.runQuery(catalogue::text(Text::CustomerListQuery) + QStringLiteral(" ?"),
-                                        {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
+    const QHash<QString, QVariant> customer =
+        customers::workOrderCustomer(*m_shell.helpers, m_row.value(QStringLiteral("CID")).toInt());
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
-        it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
+        it.value()->setText(customer.value(it.key()).toString());
     const customers::OtherPhones phones =
         customers::otherPhones(*m_shell.session, m_row.value(QStringLiteral("CID")).toInt());
     m_otherPhones.value(QStringLiteral("HOMETEL"))->setText(phones.home);

@@ -1,12 +1,14 @@
-// The work order window's OK as the core runs it, with no window: every refusal before anything changes, the
-// steps that move money in their order (the amount paid, the balance, the deduction from the customer's account,
-// the key), and a failure on the way that keeps nothing of the steps before it.
+// The work order's record in the core, with no window. The window's OK: every refusal before anything changes,
+// the steps that move money in their order (the amount paid, the balance, the deduction from the customer's
+// account, the key), and a failure on the way that keeps nothing of the steps before it. The shared work order
+// dataset read again after a command, open and on a row even when the read fails.
 #include "TestShop.h"
 
 #include "core/base/Error.h"
 #include "core/base/Money.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
+#include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderSave.h"
 
 using namespace rz;
@@ -75,7 +77,7 @@ Money m(const char* text)
 
 } // namespace
 
-class TestWorkOrderSave : public QObject
+class TestWorkOrderRecords : public QObject
 {
     Q_OBJECT
 private slots:
@@ -84,9 +86,11 @@ private slots:
     void stepsInTheirOrder_data();
     void stepsInTheirOrder();
     void aLateFailureKeepsNothingOfTheEarlierSteps();
+    void repositionLeavesTheDatasetOpen_data();
+    void repositionLeavesTheDatasetOpen();
 };
 
-void TestWorkOrderSave::refusalsChangeNothing_data()
+void TestWorkOrderRecords::refusalsChangeNothing_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("cid");
@@ -112,7 +116,7 @@ void TestWorkOrderSave::refusalsChangeNothing_data()
         << "The ID, CODE or REF you entered already exists!";
 }
 
-void TestWorkOrderSave::refusalsChangeNothing()
+void TestWorkOrderRecords::refusalsChangeNothing()
 {
     QFETCH(QString, number);
     QFETCH(int, cid);
@@ -137,7 +141,7 @@ void TestWorkOrderSave::refusalsChangeNothing()
     }
 }
 
-void TestWorkOrderSave::stepsInTheirOrder_data()
+void TestWorkOrderRecords::stepsInTheirOrder_data()
 {
     QTest::addColumn<bool>("newWorkOrder");
     QTest::addColumn<QString>("paid"); // "-": the box was not being edited
@@ -170,7 +174,7 @@ void TestWorkOrderSave::stepsInTheirOrder_data()
                                                               << "50.00";
 }
 
-void TestWorkOrderSave::stepsInTheirOrder()
+void TestWorkOrderRecords::stepsInTheirOrder()
 {
     QFETCH(bool, newWorkOrder);
     QFETCH(QString, paid);
@@ -204,7 +208,7 @@ void TestWorkOrderSave::stepsInTheirOrder()
     QCOMPARE(shop.accbal(), m("50"));
 }
 
-void TestWorkOrderSave::aLateFailureKeepsNothingOfTheEarlierSteps()
+void TestWorkOrderRecords::aLateFailureKeepsNothingOfTheEarlierSteps()
 {
     // The last step, drawing a new work order's key, fails after the deduction was taken from the account.
     Shop shop(true);
@@ -234,5 +238,46 @@ void TestWorkOrderSave::aLateFailureKeepsNothingOfTheEarlierSteps()
     QCOMPARE(Money::fromStored(shop.row().value(QStringLiteral("CUSTBALANCE"))), m("33.50"));
 }
 
-QTEST_MAIN(TestWorkOrderSave)
-#include "tst_workordersave.moc"
+void TestWorkOrderRecords::repositionLeavesTheDatasetOpen_data()
+{
+    // The work order asked for; whether the row was being edited (its number typed over); whether the reading
+    // fails; then the work order the dataset is on, as stored.
+    QTest::addColumn<int>("workid");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<int>("onAfter");
+    QTest::newRow("the work order asked for") << 7 << false << false << 7;
+    QTest::newRow("one that is gone: the newest") << 30 << false << false << 8;
+    QTest::newRow("none asked for: the newest") << 0 << false << false << 8;
+    QTest::newRow("a row being edited is abandoned") << 7 << true << false << 7;
+    QTest::newRow("the reading fails: on the row it showed") << 7 << false << true << 8;
+    QTest::newRow("the reading fails while editing: on the row as stored") << 7 << true << true << 8;
+}
+
+void TestWorkOrderRecords::repositionLeavesTheDatasetOpen()
+{
+    QFETCH(int, workid);
+    QFETCH(bool, editing);
+    QFETCH(bool, readFails);
+    QFETCH(int, onAfter);
+    Shop shop(false); // on work order 8, in edit state
+    RecordDataset& workOrders = shop.row();
+    workOrders.cancel();
+    if (editing) {
+        workOrders.edit();
+        workOrders.setValue(QStringLiteral("ID"), QStringLiteral("Typed, never saved"));
+    }
+    if (readFails)
+        shop.session().lend([] { throw rz::Error(QStringLiteral("The connection to the database was lost.")); });
+    workorders::repositionWorkOrders(shop.state, workid);
+    QCOMPARE(workOrders.state(), RecordDataset::State::Browse);
+    QVERIFY(!workOrders.isEmpty());
+    QCOMPARE(workOrders.key().toInt(), onAfter);
+    QCOMPARE(workOrders.value(QStringLiteral("ID")).toString(), QStringLiteral("WO-%1").arg(onAfter));
+    // The next command finds the work order it asks for.
+    workorders::repositionWorkOrders(shop.state, 7);
+    QCOMPARE(workOrders.key().toInt(), 7);
+}
+
+QTEST_MAIN(TestWorkOrderRecords)
+#include "tst_workorderrecords.moc"

@@ -10,6 +10,7 @@
 #include "core/data/Session.h"
 #include "core/workorders/WorkOrderRecords.h"
 #include "core/workorders/WorkOrderSave.h"
+#include "core/workorders/WorkOrderTotals.h"
 
 using namespace rz;
 using namespace rz::workorders;
@@ -28,6 +29,7 @@ struct Shop : test::TestShop
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, ACCDEDUCTION, CUSTBALANCE) "
             "values (8, 'WO-8', 1, 1, 1, 103.5, 0, 50, 53.5)");
         data.openAll();
+        synchronizeWorkOrderKey(session()); // as the window does when it opens
         RecordDataset& row = *data.workOData;
         if (newWorkOrder) {
             row.append();
@@ -212,7 +214,6 @@ void TestWorkOrderRecords::aLateFailureKeepsNothingOfTheEarlierSteps()
 {
     // The last step, drawing a new work order's key, fails after the deduction was taken from the account.
     Shop shop(true);
-    shop.run("drop trigger BI_WORKORDERS");
     shop.run("drop sequence GEN_WORKORDERS_ID");
     TransactionGuard command(shop.session());
     shop.run("update CUSTOMERS set COMPANYNAME = 'Kept' where CID = 1"); // the command's own work before OK

@@ -356,11 +356,10 @@ void WorkOrderPaymentPage::leavePaid()
 
 std::optional<QString> WorkOrderPaymentPage::paidAsTyped()
 {
-    if (!m_editingPaid) {
-        if (m_paid->text().trimmed().isEmpty())
-            m_paid->setText(QStringLiteral("0"));
+    if (m_paid->text().trimmed().isEmpty())
+        m_paid->setText(QStringLiteral("0"));
+    if (!m_editingPaid)
         return std::nullopt;
-    }
     return m_paid->text();
 }
 

@@ -8,8 +8,6 @@
 #include "core/data/Numbering.h"
 #include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
-#include "core/data/RecordHelpers.h"
-#include "core/data/Schema.h"
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
@@ -20,7 +18,6 @@ namespace rz::workorders {
 
 namespace {
 
-const QString kTable = QStringLiteral("WORKORDERS");
 constexpr int kWorkOrderNumbering = static_cast<int>(NumberKind::WorkOrder);
 
 // A money column of the row, taken to the cent: the row may hold what an older program stored unrounded.
@@ -120,31 +117,6 @@ bool deductFromAccount(RecordDataset& workOrder, Money accountBalance)
     workOrder.setValue(QStringLiteral("ACCDEDUCTION"), d.amount.toVariant());
     workOrder.setValue(QStringLiteral("ACCDEDUCTED"), 1);
     return d.pending;
-}
-
-QString headerRefusal(const QString& typedNumber, int cid, int vid)
-{
-    if (typedNumber.trimmed().isEmpty())
-        return catalogue::text(Text::IdLeftBlank);
-    if (cid < 1)
-        return catalogue::text(Text::NoCustomerSelected);
-    if (vid < 1)
-        return catalogue::text(Text::NoVehicleSelected);
-    return {};
-}
-
-QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid)
-{
-    // Keys start at 1, so 0 means that no work order carries the number.
-    const int owner = helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(Text::WorkOrdersTable),
-                                            typedNumber.trimmed(), catalogue::text(Text::WorkidColumn));
-    return owner != 0 && owner != workid ? catalogue::text(Text::CodeExists) : QString();
-}
-
-void settleWorkOrder(Session& session, RecordDataset& workOrder)
-{
-    if (workOrder.value(QStringLiteral("WORKID")).toInt() == 0)
-        workOrder.setValue(QStringLiteral("WORKID"), numbering::nextKey(session, schema::generatorBaseFor(kTable)));
 }
 
 std::optional<double> amountFromText(const QString& text)

@@ -10,7 +10,6 @@
 namespace rz {
 
 class RecordDataset;
-class RecordHelpers;
 class Session;
 struct ShellState;
 
@@ -40,15 +39,6 @@ void rebalance(RecordDataset& workOrder);
 // "Deduct From Customer's Account" on the row, for the customer's balance as it stands. True when the
 // deduction is pending, that is, the account is to be lowered by ACCDEDUCTION when the window is accepted.
 bool deductFromAccount(RecordDataset& workOrder, Money accountBalance);
-
-// The refusals of the window's OK, in the order they are checked: the number, the customer, the vehicle;
-// empty when none applies.
-QString headerRefusal(const QString& typedNumber, int cid, int vid);
-// Another work order already carries the number (blanks around it removed); empty otherwise. workid is the
-// key of the row being accepted, 0 for a new one.
-QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid);
-// After the checks: a new work order draws its key.
-void settleWorkOrder(Session& session, RecordDataset& workOrder);
 
 // A number typed by the user (hours, a quantity): the one check of typed numbers, numberFromText - figures
 // with an optional sign and a full stop before decimals; 0 for a blank box; nothing for any other text, "nan",

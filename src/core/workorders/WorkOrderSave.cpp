@@ -1,7 +1,11 @@
 #include "core/workorders/WorkOrderSave.h"
 
+#include "core/base/Catalogue.h"
 #include "core/base/Money.h"
+#include "core/data/Numbering.h"
 #include "core/data/RecordDataset.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/Schema.h"
 #include "core/data/Session.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/WorkOrderRecords.h"
@@ -16,9 +20,18 @@ namespace {
 const char* const kWritten[] = {"STATUS",      "PAYMENTMETHOD", "PAID", "GRANDTOTAL", "ACCDEDUCTION",
                                 "CUSTBALANCE", "CHANGE",        "ID",   "WORKID"};
 
-SaveResult refused(SaveOutcome outcome, const QString& reason)
+SaveResult refused(SaveOutcome outcome, Text reason)
 {
-    return {outcome, reason};
+    return {outcome, catalogue::text(reason)};
+}
+
+// Another work order already carries the number (blanks around it removed). workid is the key of the row being
+// accepted, 0 for a new one; keys start at 1, so 0 means that no work order carries the number.
+bool numberTaken(RecordHelpers& helpers, const QString& typedNumber, int workid)
+{
+    const int owner = helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(Text::WorkOrdersTable),
+                                            typedNumber.trimmed(), catalogue::text(Text::WorkidColumn));
+    return owner != 0 && owner != workid;
 }
 
 } // namespace
@@ -33,22 +46,20 @@ SaveResult saveWorkOrder(Session& session, RecordHelpers& helpers, RecordDataset
     const int cid = workOrder.value(QStringLiteral("CID")).toInt();
     const int vid = workOrder.value(QStringLiteral("VID")).toInt();
     if (request.typedNumber.trimmed().isEmpty())
-        return refused(SaveOutcome::NumberBlank, headerRefusal(request.typedNumber, cid, vid));
+        return refused(SaveOutcome::NumberBlank, Text::IdLeftBlank);
     if (cid < 1)
-        return refused(SaveOutcome::NoCustomer, headerRefusal(request.typedNumber, cid, vid));
+        return refused(SaveOutcome::NoCustomer, Text::NoCustomerSelected);
     if (vid < 1)
-        return refused(SaveOutcome::NoVehicle, headerRefusal(request.typedNumber, cid, vid));
+        return refused(SaveOutcome::NoVehicle, Text::NoVehicleSelected);
     std::optional<Money> paid;
     if (request.typedPaid) {
         const QString text = request.typedPaid->trimmed();
         paid = Money::fromText(text.isEmpty() ? QStringLiteral("0") : text);
         if (!paid)
-            return refused(SaveOutcome::PaidNotANumber, paidRefusal());
+            return {SaveOutcome::PaidNotANumber, paidRefusal()};
     }
-    const QString taken =
-        duplicateNumberRefusal(helpers, request.typedNumber, workOrder.value(QStringLiteral("WORKID")).toInt());
-    if (!taken.isEmpty())
-        return refused(SaveOutcome::NumberTaken, taken);
+    if (numberTaken(helpers, request.typedNumber, workOrder.value(QStringLiteral("WORKID")).toInt()))
+        return refused(SaveOutcome::NumberTaken, Text::CodeExists);
 
     QHash<QString, QVariant> before;
     for (const char* column : kWritten)
@@ -64,7 +75,9 @@ SaveResult saveWorkOrder(Session& session, RecordHelpers& helpers, RecordDataset
         if (request.deductionPending)
             updateAccount(session, cid, Money::fromStored(workOrder.value(QStringLiteral("ACCDEDUCTION"))));
         workOrder.setValue(QStringLiteral("ID"), request.typedNumber.trimmed());
-        settleWorkOrder(session, workOrder);
+        if (workOrder.value(QStringLiteral("WORKID")).toInt() == 0)
+            workOrder.setValue(QStringLiteral("WORKID"),
+                               numbering::nextKey(session, schema::generatorBaseFor(QStringLiteral("WORKORDERS"))));
         guard.commit();
     } catch (...) {
         for (auto it = before.cbegin(); it != before.cend(); ++it)

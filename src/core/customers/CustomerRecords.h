@@ -31,8 +31,8 @@ struct OtherPhones
 };
 OtherPhones otherPhones(Session& session, int cid);
 
-// The customer the work order window shows, by column of the catalogue's customer statement in capitals (ID, COMPANYNAME,
-// FIRSTNAME, ..., WORKTEL); empty when there is no such customer.
+// The customer the work order window shows, by column of the catalogue's customer statement, in capitals (ID,
+// COMPANYNAME, FIRSTNAME, ..., WORKTEL); empty when there is no such customer.
 QHash<QString, QVariant> workOrderCustomer(RecordHelpers& helpers, int cid);
 
 // What a cancelled customer window does with the vehicles added, changed or deleted from it.

@@ -239,6 +239,8 @@ bool WorkOrderPaymentPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_warning || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return QWidget::eventFilter(watched, event);
+    // A failure of the database behind a box (the customer's balance read, say) cannot travel up through the
+    // event loop: it is told, with the guard up, and the box stays as it was.
     runStep(*m_messages, [&] { focusChanged(watched, event->type() == QEvent::FocusIn); });
     return QWidget::eventFilter(watched, event);
 }

@@ -13,9 +13,9 @@
 
 #include <QLocale>
 #include <QThread>
-#include <thread>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 using namespace rz;
 using namespace rz::workorders;
@@ -119,6 +119,8 @@ private slots:
     void aWorkOrderHeldElsewhereIsNamed();
     void convertingAnEstimateGivesWhatItsLinesSay_data();
     void convertingAnEstimateGivesWhatItsLinesSay();
+    void convertingFromTheMenuAsksThenClaims_data();
+    void convertingFromTheMenuAsksThenClaims();
 };
 
 namespace {
@@ -814,6 +816,70 @@ void TestCompletion::convertingAnEstimateGivesWhatItsLinesSay()
     ScriptedMessages box;
     box.answer(true);
     QCOMPARE(completeWorkOrder(shop.s, box, 1, 4) == CompleteOutcome::Completed, completes);
+}
+
+void TestCompletion::convertingFromTheMenuAsksThenClaims_data()
+{
+    // The work order's status; the answer to the question; what another workstation does to it while the question
+    // waits (a statement, or nothing); then the outcome, whether the question was asked, what the user is told and
+    // the status after.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("statusAfter");
+    const QString onlyAnEstimate = QStringLiteral("Only an estimate can be converted to a work order.");
+    const QString none;
+    // clang-format off
+    QTest::newRow("an estimate, Yes")
+        << int(kEstimate) << true << none << int(ConvertOutcome::Converted) << true << none << int(kInProgress);
+    QTest::newRow("an estimate, No")
+        << int(kEstimate) << false << none << int(ConvertOutcome::Declined) << true << none << int(kEstimate);
+    QTest::newRow("not an estimate: refused before the question")
+        << int(kWaitingForParts) << true << none << int(ConvertOutcome::NotAnEstimate) << false << onlyAnEstimate
+        << int(kWaitingForParts);
+    QTest::newRow("converted on another workstation during the question")
+        << int(kEstimate) << true << "update WORKORDERS set STATUS = 2 where WORKID = 1"
+        << int(ConvertOutcome::NotAnEstimate) << true
+        << "This estimate was converted to a work order on another workstation a moment ago; nothing was changed "
+           "here." << int(kInProgress);
+    QTest::newRow("voided on another workstation during the question")
+        << int(kEstimate) << true << "update WORKORDERS set STATUS = 7 where WORKID = 1"
+        << int(ConvertOutcome::NotAnEstimate) << true
+        << "This estimate was voided on another workstation a moment ago; nothing was changed here." << int(kVoided);
+    // clang-format on
+}
+
+void TestCompletion::convertingFromTheMenuAsksThenClaims()
+{
+    QFETCH(int, status);
+    QFETCH(bool, answer);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, outcome);
+    QFETCH(bool, asked);
+    QFETCH(QString, told);
+    QFETCH(int, statusAfter);
+    Shop shop(100, 50, 50, 0, 0, 0, status);
+    QStringList questions;
+    bool heldWhileAsking = false;
+    const ConvertResult result = convertEstimateAsked(shop.s, 1, [&](const QString& question) {
+        questions << question;
+        // Nothing is held while the user reads the question: another workstation may change the work order.
+        heldWhileAsking = shop.s.inTransaction();
+        if (!meanwhile.isEmpty())
+            shop.db.secondSession()->execute(meanwhile);
+        return answer;
+    });
+    QVERIFY(!heldWhileAsking);
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(result.reason, told);
+    QCOMPARE(questions, asked ? QStringList{QStringLiteral("Convert the estimate WO1 into a work order? Its lines and "
+                                                           "totals stay as they are; its status follows its lines.")}
+                              : QStringList());
+    QCOMPARE(shop.wo("STATUS").toInt(), statusAfter);
+    QVERIFY(!shop.s.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestCompletion)

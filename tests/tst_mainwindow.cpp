@@ -1093,9 +1093,18 @@ void TestMainWindow::mainTabFiguresLeadToTheirLists()
     for (int r = 0; r < 3; ++r)
         QCOMPARE(w.workOrderList()->value(r, QStringLiteral("wonamex")).toString(),
                  QStringLiteral("Waiting For Parts"));
+    // Newest first, in either list.
+    const auto workids = [&w] {
+        QList<int> keys;
+        for (int r = 0; r < w.workOrderList()->rowCount(); ++r)
+            keys << w.workOrderList()->value(r, QStringLiteral("workid")).toInt();
+        return keys;
+    };
+    QCOMPARE(workids(), (QList<int>{3, 2, 1}));
     QVERIFY(test::child<QWidget>(w, "workOrderFilterBar")->isVisibleTo(&w));
     QTest::mouseClick(test::child<QPushButton>(w, "showAllWorkOrdersPushButton"), Qt::LeftButton);
     QCOMPARE(w.workOrderList()->rowCount(), 5);
+    QCOMPARE(workids(), (QList<int>{5, 4, 3, 2, 1}));
     QVERIFY(!test::child<QWidget>(w, "workOrderFilterBar")->isVisibleTo(&w));
     w.dashboard()->waitUntilRead();
 

@@ -6,6 +6,7 @@
 #include "Texts.h"
 
 #include "core/base/Catalogue.h"
+#include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
@@ -98,6 +99,8 @@ private slots:
     void workOrderCommandDecides();
     void lineWindowRules();
     void aPartThatIsGone();
+    void aListThatCannotBeShownIsTold_data();
+    void aListThatCannotBeShownIsTold();
     void voidGivesEveryLineBack_data();
     void voidGivesEveryLineBack();
 };
@@ -373,6 +376,54 @@ void TestPartsLines::voidGivesEveryLineBack()
     QCOMPARE(shop.requests, 1); // and not again
     QCOMPARE(shop.lines(), 4);  // the lines themselves stay
     QVERIFY(!shop.session().inTransaction());
+}
+
+void TestPartsLines::aListThatCannotBeShownIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("asked for outside any command") << "request";
+    QTest::newRow("pending until the work order command ends") << "pending";
+    QTest::newRow("a part chosen with none in stock") << "choose";
+    QTest::newRow("a line that runs the part out, saved by its own command") << "add";
+}
+
+void TestPartsLines::aListThatCannotBeShownIsTold()
+{
+    // The list cannot be read (another workstation holds what it reads, the connection dropped): the user hears
+    // of it, and what ran the part out stands.
+    QFETCH(QString, how);
+    Shop shop;
+    shop.addPart(1, 0);
+    shop.addPart(2, 5);
+    shop.state.suggestedOrderList = [] { throw rz::Error(QStringLiteral("The parts list cannot be read now.")); };
+    const QString told =
+        QStringLiteral("The suggested order list could not be shown: The parts list cannot be read now.");
+    if (how == QLatin1String("request")) {
+        requestSuggestedList(shop.state);
+    } else if (how == QLatin1String("pending")) {
+        TransactionGuard command(shop.session());
+        requestSuggestedList(shop.state);
+        QVERIFY(shop.messages.shown().isEmpty());
+        command.commit();
+        offerSuggestedList(shop.state);
+    } else if (how == QLatin1String("choose")) {
+        RecordDataset& line = *shop.data.usedPartsData;
+        line.append();
+        PartsLineEditor editor(shop.state, false);
+        QCOMPARE(editor.choosePart(1), int(kInvWaiting));
+        QCOMPARE(line.value(QStringLiteral("DESCRIPTION")).toString(), QStringLiteral("Part 1"));
+        line.cancel();
+    } else {
+        LineWindow window{2, 5, kInvAdded};
+        addPartsLines(shop.state, 5, window.run(shop));
+        QCOMPARE(shop.stock(2).toInt(), 0);
+        QCOMPARE(shop.lines(), 1);
+    }
+    QVERIFY(!shop.messages.shown().isEmpty());
+    QCOMPARE(shop.messages.shown().last().text, told);
+    QCOMPARE(shop.messages.shown().last().style, int(MessageFunnel::Warning));
+    QCOMPARE(shop.messages.texts().count(told), 1);
+    QVERIFY(!shop.state.suggestedListPending); // offered once, not again with the next command
 }
 
 QTEST_MAIN(TestPartsLines)

@@ -28,6 +28,16 @@ QString deletionRefusal(const ShellState& state, int wid)
 
 } // namespace
 
+GridQuery workerListGrid()
+{
+    return {QStringLiteral("select WID, CODE, USERNAME, FIRSTNAME, LASTNAME from WORKER"),
+            {GridColumn::hiddenKey(QStringLiteral("WID")),
+             {QStringLiteral("CODE")},
+             {QStringLiteral("USERNAME")},
+             {QStringLiteral("FIRSTNAME")},
+             {QStringLiteral("LASTNAME")}}};
+}
+
 bool isAdministrator(const QVariant& wid)
 {
     return !wid.isNull() && wid.toInt() == kAdministrator;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/GridColumn.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -17,6 +19,10 @@ namespace workers {
 // they are so that the shop can never lock itself out.
 constexpr int kAdministrator = 1;
 bool isAdministrator(const QVariant& wid);
+
+// The list of workers: every worker with the key first, hidden, and the other columns titled with their own
+// names.
+GridQuery workerListGrid();
 
 // What the worker window's boxes hold when "&Ok" is pressed.
 struct Entry

@@ -1,5 +1,6 @@
 #include "core/customers/CustomerRecords.h"
 
+#include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/customers/CustomerRules.h"
 #include "core/data/RecordDataset.h"
@@ -140,6 +141,17 @@ OtherPhones otherPhones(Session& session, int cid)
     if (r.isEmpty())
         return {};
     return {r.value(0, QStringLiteral("HOMETEL")).toString(), r.value(0, QStringLiteral("CELLTEL")).toString()};
+}
+
+QHash<QString, QVariant> workOrderCustomer(RecordHelpers& helpers, int cid)
+{
+    QHash<QString, QVariant> shown;
+    if (helpers.runQuery(catalogue::text(Text::CustomerListQuery) + QStringLiteral(" ?"), {cid}) == 0)
+        return shown;
+    const db::QueryResult& rows = helpers.rows();
+    for (int i = 0; i < rows.columns.size(); ++i)
+        shown.insert(rows.columns.at(i).toUpper(), rows.rows.first().value(i));
+    return shown;
 }
 
 } // namespace rz::customers

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace rz {
 
+class RecordHelpers;
 class Session;
 struct ShellState;
 
@@ -27,6 +30,10 @@ struct OtherPhones
     QString mobile;
 };
 OtherPhones otherPhones(Session& session, int cid);
+
+// The customer the work order window shows, by column of the catalogue's customer statement, in capitals (ID,
+// COMPANYNAME, FIRSTNAME, ..., WORKTEL); empty when there is no such customer.
+QHash<QString, QVariant> workOrderCustomer(RecordHelpers& helpers, int cid);
 
 // What a cancelled customer window does with the vehicles added, changed or deleted from it.
 enum class OnCancel {

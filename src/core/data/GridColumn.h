@@ -47,4 +47,12 @@ struct GridColumn
     QStringList usualValues() const;
 };
 
+// A list as a window shows it: the statement that reads its rows (the window binds the values of its "?", in
+// their order) and the columns it shows of them.
+struct GridQuery
+{
+    QString statement;
+    QList<GridColumn> columns;
+};
+
 } // namespace rz

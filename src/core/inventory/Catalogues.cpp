@@ -236,4 +236,21 @@ bool deleteCatalogueEntry(ShellState& state, Catalogue which, const QVariant& ke
     return deleted;
 }
 
+LookupList lookupList(Lookup which)
+{
+    switch (which) {
+    case Lookup::Vendors:
+        return {QStringLiteral("select VENID, NAME from VENDORS order by NAME"), QStringLiteral("VENID")};
+    case Lookup::PartsCategories:
+        return {QStringLiteral("select PCID, NAME from PARTSCATS order by NAME"), QStringLiteral("PCID")};
+    case Lookup::Manufacturers:
+        return {QStringLiteral("select MID, NAME from MANUFACTURERS order by NAME"), QStringLiteral("MID")};
+    case Lookup::Locations:
+        return {QStringLiteral("select LOCID, NAME from LOCATIONS order by NAME"), QStringLiteral("LOCID")};
+    case Lookup::LaborGroups:
+        return {QStringLiteral("select LTID, TYPENAME from LABORTYPES order by TYPENAME"), QStringLiteral("LTID")};
+    }
+    throw rz::Error(QStringLiteral("No such list of names."));
+}
+
 } // namespace rz::inventory

@@ -55,6 +55,16 @@ struct ListStatement
 };
 ListStatement catalogueListStatement(Catalogue which, const QString& filterText);
 
+// The drop-down lists of another table's names that a record window shows for a key column: a part's vendor,
+// category, manufacturer and location, a work type's labor group.
+enum class Lookup { Vendors, PartsCategories, Manufacturers, Locations, LaborGroups };
+struct LookupList
+{
+    QString statement; // the key, then the name, every row in the order of the names
+    QString keyColumn;
+};
+LookupList lookupList(Lookup which);
+
 // The entry dialog's "&Ok": settles the row (a work type's rate to the cent) and tells whether it may be
 // posted: the name, without surrounding blanks, is not empty; a work type also needs hours and a rate other
 // than 0 and a labor group.

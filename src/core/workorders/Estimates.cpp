@@ -47,6 +47,24 @@ ConvertOutcome convertEstimate(Session& session, int workid)
     return ConvertOutcome::Converted;
 }
 
+ConvertResult convertEstimateAsked(Session& session, int workid,
+                                   const std::function<bool(const QString& question)>& confirm)
+{
+    const db::QueryResult r =
+        session.query(QStringLiteral("select ID, STATUS from WORKORDERS where WORKID = ?"), {workid});
+    if (r.isEmpty() || r.value(0, QStringLiteral("STATUS")).toInt() != kEstimate)
+        return {r.isEmpty() ? ConvertOutcome::NotFound : ConvertOutcome::NotAnEstimate,
+                QStringLiteral("Only an estimate can be converted to a work order.")};
+    if (!confirm(QStringLiteral("Convert the estimate %1 into a work order? Its lines and totals stay as they are; "
+                                "its status follows its lines.")
+                     .arg(r.value(0, QStringLiteral("ID")).toString())))
+        return {ConvertOutcome::Declined, {}};
+    const ConvertOutcome outcome = convertEstimate(session, workid);
+    if (outcome == ConvertOutcome::Converted)
+        return {};
+    return {outcome, notConvertedText(session, workid)};
+}
+
 QString notConvertedText(Session& session, int workid)
 {
     const std::optional<int> now = statusNow(session, workid);

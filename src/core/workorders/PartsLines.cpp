@@ -1,8 +1,10 @@
 #include "core/workorders/PartsLines.h"
 
 #include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
 #include "core/data/Numbering.h"
+#include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
@@ -30,19 +32,6 @@ QVariant lineTotal(const RecordDataset& line, int qty)
     return Money::fromStored(line.value(kCost)).times(qty).toVariant();
 }
 
-// The shared parts dataset shows the stock as it now stands; one that cannot be read now is read by the next
-// command that needs it.
-void rereadParts(ShellState& state)
-{
-    RecordDataset* parts = state.data->partsData;
-    if (!parts || parts->state() != RecordDataset::State::Browse)
-        return;
-    try {
-        parts->refresh();
-    } catch (const rz::Error&) {
-    }
-}
-
 } // namespace
 
 QStringList partsLineStatusList()
@@ -64,7 +53,13 @@ void offerSuggestedList(ShellState& state)
         return;
     state.suggestedListPending = false;
     KeepRecordDatasetRefs keep(state.data->refs);
-    state.suggestedOrderList();
+    // The list is an offer beside the command that ran the part out: that command stands whatever becomes of
+    // the offer, and a list that cannot be shown is said so, not passed to the command as its own failure.
+    try {
+        state.suggestedOrderList();
+    } catch (const rz::Error& e) {
+        state.messages->warn(QStringLiteral("The suggested order list could not be shown: %1").arg(e.userMessage()));
+    }
 }
 
 bool moveStock(ShellState& state, int pid, int n, bool suggest)
@@ -73,7 +68,8 @@ bool moveStock(ShellState& state, int pid, int n, bool suggest)
     if (suggest)
         suggestion = [&state] { requestSuggestedList(state); };
     const bool reached = updateStock(*state.session, pid, n, suggestion);
-    rereadParts(state);
+    // The shared parts dataset shows the stock as it now stands.
+    refreshQuietly(state.data->partsData);
     return reached;
 }
 
@@ -119,10 +115,7 @@ int PartsLineEditor::choosePart(int pid)
         return kInvAdded;
     m_reachedZero = true;
     // The list is offered now, while the user decides; the line itself does not depend on it.
-    try {
-        requestSuggestedList(m_state);
-    } catch (const rz::Error&) {
-    }
+    requestSuggestedList(m_state);
     m_suggest = false;
     return kInvWaiting;
 }

@@ -31,7 +31,9 @@ QStringList partsLineStatusList();
 // rows of the parts it took.
 void requestSuggestedList(ShellState& state);
 // Opens the suggested order list when one is pending and no transaction is active, the record dataset
-// references kept around it. The commands call it when their transaction has ended.
+// references kept around it. The commands call it when their transaction has ended. A list that fails to open
+// is told to the user as a warning naming the list; nothing is thrown, since the command that ran the part out
+// stands either way.
 void offerSuggestedList(ShellState& state);
 
 // The stock update as the work order side runs it: updateStock with the suggested order list when suggest is

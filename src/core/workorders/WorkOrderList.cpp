@@ -27,4 +27,16 @@ QList<GridColumn> workOrderListColumns()
     };
 }
 
+WorkOrderListStatement allWorkOrdersStatement(const QString& base)
+{
+    return {base + QStringLiteral(" order by workid desc"), {}};
+}
+
+WorkOrderListStatement workOrdersWithStatusStatement(const QString& base, int status)
+{
+    // The few work orders of one open state are found through the status index, then sorted: "+ 0" keeps the
+    // engine from walking the key index in order instead, past every work order of the other states.
+    return {base + QStringLiteral(" where wo.status = ? order by wo.workid + 0 desc"), {status}};
+}
+
 } // namespace rz::workorders

@@ -6,9 +6,8 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
 #include "core/data/Numbering.h"
+#include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
-#include "core/data/RecordHelpers.h"
-#include "core/data/Schema.h"
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
@@ -19,7 +18,6 @@ namespace rz::workorders {
 
 namespace {
 
-const QString kTable = QStringLiteral("WORKORDERS");
 constexpr int kWorkOrderNumbering = static_cast<int>(NumberKind::WorkOrder);
 
 // A money column of the row, taken to the cent: the row may hold what an older program stored unrounded.
@@ -73,18 +71,6 @@ void writeBalance(RecordDataset& row, const Totals& t)
         row.setValue(QLatin1String(column), value.toVariant());
 }
 
-// A shared dataset read again so that it shows what a command committed or undid. Only a dataset at rest is
-// touched; one that cannot be read now is read by the next command that needs it.
-void reread(RecordDataset* dataset)
-{
-    if (!dataset || dataset->state() != RecordDataset::State::Browse)
-        return;
-    try {
-        dataset->refresh();
-    } catch (const rz::Error&) {
-    }
-}
-
 } // namespace
 
 int synchronizeWorkOrderKey(Session& session)
@@ -133,31 +119,6 @@ bool deductFromAccount(RecordDataset& workOrder, Money accountBalance)
     return d.pending;
 }
 
-QString headerRefusal(const QString& typedNumber, int cid, int vid)
-{
-    if (typedNumber.trimmed().isEmpty())
-        return catalogue::text(Text::IdLeftBlank);
-    if (cid < 1)
-        return catalogue::text(Text::NoCustomerSelected);
-    if (vid < 1)
-        return catalogue::text(Text::NoVehicleSelected);
-    return {};
-}
-
-QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid)
-{
-    // Keys start at 1, so 0 means that no work order carries the number.
-    const int owner = helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(Text::WorkOrdersTable),
-                                            typedNumber.trimmed(), catalogue::text(Text::WorkidColumn));
-    return owner != 0 && owner != workid ? catalogue::text(Text::CodeExists) : QString();
-}
-
-void settleWorkOrder(Session& session, RecordDataset& workOrder)
-{
-    if (workOrder.value(QStringLiteral("WORKID")).toInt() == 0)
-        workOrder.setValue(QStringLiteral("WORKID"), numbering::nextKey(session, schema::generatorBaseFor(kTable)));
-}
-
 std::optional<double> amountFromText(const QString& text)
 {
     const std::optional<QVariant> number = numberFromText(text, false);
@@ -190,21 +151,23 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
             workid);
     // The stock that the cancelled lines had taken is back.
     if (outcome == RecordCommand::Outcome::Cancelled)
-        reread(state.data->partsData);
-    reread(state.data->customerData);
+        refreshQuietly(state.data->partsData);
+    refreshQuietly(state.data->customerData);
     return true;
 }
 
 void repositionWorkOrders(ShellState& state, int workid)
 {
-    // Nothing half-edited survives: the row is read again from what is stored.
+    // Nothing half-edited survives: the row is read again from what is stored. The dataset stays open through
+    // it, so that a read that fails leaves it on the row it showed, where the next command that needs it reads
+    // it again, instead of closed or empty under the commands that check it for a work order.
     RecordDataset& workOrders = *state.data->workOData;
     workOrders.cancel();
-    workOrders.close();
     try {
-        workOrders.open();
-        if (workid > 0)
-            workOrders.locateKey(workid);
+        if (!workOrders.isActive())
+            workOrders.open();
+        if (workid <= 0 || !workOrders.locateKey(workid))
+            workOrders.first();
     } catch (const rz::Error&) {
     }
 }

@@ -10,7 +10,6 @@
 namespace rz {
 
 class RecordDataset;
-class RecordHelpers;
 class Session;
 struct ShellState;
 
@@ -41,15 +40,6 @@ void rebalance(RecordDataset& workOrder);
 // deduction is pending, that is, the account is to be lowered by ACCDEDUCTION when the window is accepted.
 bool deductFromAccount(RecordDataset& workOrder, Money accountBalance);
 
-// The refusals of the window's OK, in the order they are checked: the number, the customer, the vehicle;
-// empty when none applies.
-QString headerRefusal(const QString& typedNumber, int cid, int vid);
-// Another work order already carries the number (blanks around it removed); empty otherwise. workid is the
-// key of the row being accepted, 0 for a new one.
-QString duplicateNumberRefusal(RecordHelpers& helpers, const QString& typedNumber, int workid);
-// After the checks: a new work order draws its key.
-void settleWorkOrder(Session& session, RecordDataset& workOrder);
-
 // A number typed by the user (hours, a quantity): the one check of typed numbers, numberFromText - figures
 // with an optional sign and a full stop before decimals; 0 for a blank box; nothing for any other text, "nan",
 // "inf" and "1e400" among them. Amounts of money are read with Money::fromText.
@@ -67,8 +57,9 @@ int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow);
 // as every record command shows it. False when there is no such work order.
 bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool viewOnly)>& showWindow);
 
-// Closes and reopens the shared work order dataset and positions it on the work order with that key (the
-// first one when there is none). Errors are left to the next step that needs the dataset.
+// Reads the shared work order dataset again and positions it on the work order with that key (the first one
+// when there is none); a row being edited is abandoned. The dataset is open afterwards whatever happens: a read
+// that fails leaves it on the row it showed, and the error to the next step that needs it.
 void repositionWorkOrders(ShellState& state, int workid);
 
 } // namespace workorders

@@ -22,16 +22,6 @@ namespace rz::gui {
 
 namespace {
 
-// The grid's columns, titled with their own names; the key first, hidden.
-QList<GridColumn> workerColumns()
-{
-    return {GridColumn::hiddenKey(QStringLiteral("WID")),
-            {QStringLiteral("CODE")},
-            {QStringLiteral("USERNAME")},
-            {QStringLiteral("FIRSTNAME")},
-            {QStringLiteral("LASTNAME")}};
-}
-
 QPushButton* button(int caption, const char* objectName, QWidget* parent)
 {
     return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
@@ -46,7 +36,7 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     setWindowTitle(catalogue::text(Text::ListOfWorkers));
 
     m_grid->setObjectName(QStringLiteral("workersTableView"));
-    configureGrid(m_grid, m_model, workerColumns());
+    configureGrid(m_grid, m_model, workers::workerListGrid().columns);
     enableExport(m_grid, m_model, QStringLiteral("workers"), execDialog);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(520, 300);
@@ -74,7 +64,7 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_model->setQuery(QStringLiteral("select WID, CODE, USERNAME, FIRSTNAME, LASTNAME from WORKER"));
+    m_model->setQuery(workers::workerListGrid().statement);
     reload(0);
 }
 

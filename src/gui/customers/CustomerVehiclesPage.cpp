@@ -5,6 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/customers/CustomerRecords.h"
 #include "core/customers/CustomerRules.h"
+#include "core/customers/Vehicles.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/shell/SharedDatasets.h"
@@ -23,17 +24,6 @@ namespace rz::gui {
 
 namespace {
 
-QList<GridColumn> vehicleColumns()
-{
-    using F = ColumnFormat;
-    return {{QStringLiteral("REG"), QStringLiteral("REG. NUM."), 90},
-            {QStringLiteral("TYEAR"), QStringLiteral("YEAR"), 90, F::Number, {QStringLiteral("2028")}},
-            {QStringLiteral("MAKE"), {}, 90},
-            {QStringLiteral("MODEL"), {}, 90},
-            {QStringLiteral("COLOR"), {}, 90},
-            {QStringLiteral("TSIZE"), QStringLiteral("ENIGINE SIZE(cc)"), 90, F::Number}};
-}
-
 QPushButton* button(int caption, const char* objectName, QWidget* parent)
 {
     return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
@@ -46,7 +36,7 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("vehiclesPage"));
     m_grid->setObjectName(QStringLiteral("vehiclesTableView"));
-    configureGrid(m_grid, m_model, vehicleColumns());
+    configureGrid(m_grid, m_model, customers::customerVehiclesGrid().columns);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumWidth(560);
     connect(m_model, &QueryModel::fetchFailed, this,
@@ -69,8 +59,7 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
-    m_model->setQuery(QStringLiteral("select VID, REG, TYEAR, MAKE, MODEL, COLOR, TSIZE from VEHICLES where CID = ? "
-                                     "order by VID"),
+    m_model->setQuery(customers::customerVehiclesGrid().statement,
                       {m_state.data->customerData->value(QStringLiteral("CID"))});
     reload(m_state.data->vehicleData->key().toInt());
 }

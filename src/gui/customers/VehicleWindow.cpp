@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/customers/CustomerRules.h"
+#include "core/customers/Vehicles.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
@@ -69,7 +70,7 @@ constexpr Check kChecks[] = {
     {"HYBRID", "Hybrid Vehicle", "hybridCheckBox"},
 };
 
-constexpr int kCustomFields = 5;
+using customers::kCustomFields;
 
 } // namespace
 
@@ -171,11 +172,7 @@ QWidget* VehicleWindow::buildOtherPage()
 QWidget* VehicleWindow::buildCustomDataPage()
 {
     // The shop names its own fields in the program options.
-    QStringList names;
-    const db::QueryResult options = m_state.session->query(
-        QStringLiteral("select CUSTOMDAT1, CUSTOMDAT2, CUSTOMDAT3, CUSTOMDAT4, CUSTOMDAT5 from OPTIONS"));
-    for (int i = 0; i < kCustomFields; ++i)
-        names << (options.isEmpty() ? QString() : options.rows[0].value(i).toString());
+    const QStringList names = customers::customFieldNames(*m_state.session);
 
     auto* page = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(page);

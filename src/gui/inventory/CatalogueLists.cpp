@@ -247,8 +247,7 @@ CatalogueEntryDialog::CatalogueEntryDialog(ShellState& state, Catalogue which, Q
         form->addRow(catalogue::text(field.caption), control);
         // The labor group comes second in the work type dialog, under its name.
         if (which == Catalogue::WorkTypes && form->rowCount() == 1) {
-            m_group = new LookupBox(*state.session, QStringLiteral("LABORTYPES"), QStringLiteral("LTID"),
-                                    QStringLiteral("TYPENAME"), this);
+            m_group = new LookupBox(*state.session, inventory::Lookup::LaborGroups, this);
             m_group->setObjectName(QStringLiteral("laborGroupComboBox"));
             m_group->setCurrent(m_row.value(QStringLiteral("LTID")),
                                 m_row.value(QStringLiteral("laborgroup")).toString());

@@ -11,12 +11,12 @@ namespace {
 constexpr int kNameColumn = 1;
 } // namespace
 
-LookupBox::LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
-                     QWidget* parent)
-    : QComboBox(parent), m_model(new QueryModel(session, this)),
-      m_sql(QStringLiteral("select %1, %2 from %3 order by %2").arg(keyColumn, nameColumn, table)),
-      m_keyColumn(keyColumn)
+LookupBox::LookupBox(Session& session, inventory::Lookup which, QWidget* parent)
+    : QComboBox(parent), m_model(new QueryModel(session, this))
 {
+    const inventory::LookupList list = inventory::lookupList(which);
+    m_sql = list.statement;
+    m_keyColumn = list.keyColumn;
     // The stored rows, a batch at a time, even inside the command that opened the window: a record window of a
     // long-running command must not read a whole table of vendors. A row the command added itself (a category
     // made from the part window) is shown by its name all the same.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/inventory/Catalogues.h"
+
 #include <QComboBox>
 #include <QVariant>
 
@@ -19,8 +21,7 @@ class LookupBox : public QComboBox
 {
     Q_OBJECT
 public:
-    LookupBox(Session& session, const QString& table, const QString& keyColumn, const QString& nameColumn,
-              QWidget* parent = nullptr);
+    LookupBox(Session& session, inventory::Lookup which, QWidget* parent = nullptr);
 
     // Shows the record's key with its name (empty for no key or a key that names no row).
     void setCurrent(const QVariant& key, const QString& name);

@@ -204,21 +204,21 @@ QWidget* PartWindow::buildMainPage()
     {
         int caption;
         LookupBox** box;
-        const char* table;
-        const char* key;
+        inventory::Lookup list;
         const char* column;
         const char* boxName;
         const char* buttonName;
     };
     const Related related[] = {
-        {162, &m_vendor, "VENDORS", "VENID", "VENID", "vendorComboBox", "vendorPushButton"},
-        {163, &m_category, "PARTSCATS", "PCID", "CATID", "categoryComboBox", "categoryPushButton"},
-        {164, &m_manufacturer, "MANUFACTURERS", "MID", "MANID", "manufacturerComboBox", "manufacturerPushButton"},
-        {165, &m_location, "LOCATIONS", "LOCID", "LOCID", "locationComboBox", "locationPushButton"},
+        {162, &m_vendor, inventory::Lookup::Vendors, "VENID", "vendorComboBox", "vendorPushButton"},
+        {163, &m_category, inventory::Lookup::PartsCategories, "CATID", "categoryComboBox", "categoryPushButton"},
+        {164, &m_manufacturer, inventory::Lookup::Manufacturers, "MANID", "manufacturerComboBox",
+         "manufacturerPushButton"},
+        {165, &m_location, inventory::Lookup::Locations, "LOCID", "locationComboBox", "locationPushButton"},
     };
     int row = 2;
     for (const Related& r : related) {
-        LookupBox* box = addLookup(QLatin1String(r.table), QLatin1String(r.key), QStringLiteral("NAME"), r.boxName);
+        LookupBox* box = addLookup(r.list, r.boxName);
         *r.box = box;
         const char* column = r.column;
         connect(box, &LookupBox::chosen, this,
@@ -328,9 +328,9 @@ QWidget* PartWindow::buildPicturePage()
     return page;
 }
 
-LookupBox* PartWindow::addLookup(const QString& table, const QString& key, const QString& name, const char* objectName)
+LookupBox* PartWindow::addLookup(inventory::Lookup list, const char* objectName)
 {
-    auto* box = new LookupBox(*m_state.session, table, key, name, this);
+    auto* box = new LookupBox(*m_state.session, list, this);
     box->setObjectName(QLatin1String(objectName));
     return box;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/inventory/Catalogues.h"
 #include "gui/widgets/RecordBinder.h"
 
 #include <QDate>
@@ -62,7 +63,7 @@ private:
     struct PriceBox;
     QWidget* buildMainPage();
     QWidget* buildPicturePage();
-    LookupBox* addLookup(const QString& table, const QString& key, const QString& name, const char* objectName);
+    LookupBox* addLookup(inventory::Lookup list, const char* objectName);
     void showLookups();
     void choose(const char* column);
     void priceLeft(QLineEdit* box);

@@ -7,6 +7,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/Session.h"
 #include "core/shell/AppContext.h"
+#include "core/workorders/WorkOrderList.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/access/WorkerListWindow.h"
 #include "gui/customers/CustomerCommands.h"
@@ -296,9 +297,9 @@ void MainWindow::showWorkOrdersWithStatus(int status)
     QueryModel* list = workOrderList();
     if (!list)
         return;
-    // The few work orders of one open state are found through the status index, then sorted.
-    list->setQuery(m_companion->getQuery() + QStringLiteral(" where wo.status = ? order by wo.workid + 0 desc"),
-                   {status});
+    const workorders::WorkOrderListStatement shown =
+        workorders::workOrdersWithStatusStatement(m_companion->getQuery(), status);
+    list->setQuery(shown.sql, shown.values);
     m_filterLabel->setText(QStringLiteral("Showing only the work orders \"%1\".").arg(workorders::statusText(status)));
     m_filterBar->show();
     m_tabs->setCurrentIndex(2);
@@ -311,7 +312,8 @@ void MainWindow::showAllWorkOrders()
     QueryModel* list = workOrderList();
     if (!list)
         return;
-    list->setQuery(m_companion->getQuery() + QStringLiteral(" order by workid desc"));
+    const workorders::WorkOrderListStatement shown = workorders::allWorkOrdersStatement(m_companion->getQuery());
+    list->setQuery(shown.sql, shown.values);
     m_filterBar->hide();
     if (list->rowCount() > 0)
         m_grid->selectRow(0);
@@ -364,8 +366,9 @@ void MainWindow::buildWorkOrdersPage(QWidget* page)
     m_filterLabel->setObjectName(QStringLiteral("workOrderFilterLabel"));
     auto* showAll = new QPushButton(QStringLiteral("Show All Work Orders"));
     showAll->setObjectName(QStringLiteral("showAllWorkOrdersPushButton"));
-    connect(showAll, &QPushButton::clicked, this,
-            [this] { runGuarded(std::nullopt, [this] { runCommand(QStringLiteral("showAllWorkOrdersPushButton")); }); });
+    connect(showAll, &QPushButton::clicked, this, [this] {
+        runGuarded(std::nullopt, [this] { runCommand(QStringLiteral("showAllWorkOrdersPushButton")); });
+    });
     filterRow->addWidget(m_filterLabel);
     filterRow->addWidget(showAll);
     filterRow->addStretch();

@@ -8,6 +8,7 @@
 #include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
 #include "core/shell/RecordCommand.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/LaborLines.h"
@@ -78,7 +79,7 @@ LaborLineWindow::LaborLineWindow(ShellState& shell, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(memoGroup, 1);
-    layout->addLayout(okCancelButtons(this, [this] { safely([this] { onOk(); }); }));
+    layout->addLayout(okCancelButtons(this, [this] { runStep(*m_shell.messages, [this] { onOk(); }); }));
     resize(640, 420);
 
     m_status->setCurrentIndex(workorders::openLaborLine(m_shell));
@@ -96,7 +97,7 @@ QWidget* LaborLineWindow::buildTechnicianGroup()
     m_techName = shownBox("techNameLineEdit", group);
     m_techRole = shownBox("techRoleLineEdit", group);
     auto* pick = button(catalogue::text(Text::TechnicianButton), "technicianPushButton", group);
-    connect(pick, &QPushButton::clicked, this, [this] { safely([this] { chooseTechnician(); }); });
+    connect(pick, &QPushButton::clicked, this, [this] { runStep(*m_shell.messages, [this] { chooseTechnician(); }); });
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("ID#"), m_techId);
     form->addRow(QStringLiteral("Name"), m_techName);
@@ -113,11 +114,11 @@ QWidget* LaborLineWindow::buildWorkGroup()
     m_hours = new QLineEdit(group);
     m_hours->setObjectName(QStringLiteral("hoursLineEdit"));
     m_hours->setAlignment(Qt::AlignRight);
-    connect(m_hours, &QLineEdit::textEdited, this, [this] { safely([this] { hoursTyped(); }); });
+    connect(m_hours, &QLineEdit::textEdited, this, [this] { runStep(*m_shell.messages, [this] { hoursTyped(); }); });
     m_rate = new QLineEdit(group);
     m_rate->setObjectName(QStringLiteral("rateLineEdit"));
     m_rate->setAlignment(Qt::AlignRight);
-    connect(m_rate, &QLineEdit::textEdited, this, [this] { safely([this] { rateTyped(); }); });
+    connect(m_rate, &QLineEdit::textEdited, this, [this] { runStep(*m_shell.messages, [this] { rateTyped(); }); });
     m_total = shownBox("totalCostLineEdit", group);
     m_total->setAlignment(Qt::AlignRight);
     m_status = new QComboBox(group);
@@ -125,9 +126,9 @@ QWidget* LaborLineWindow::buildWorkGroup()
     m_status->addItems(workorders::laborStatusList());
 
     auto* labor = button(catalogue::text(Text::LaborButton), "laborPushButton", group);
-    connect(labor, &QPushButton::clicked, this, [this] { safely([this] { chooseWorkType(); }); });
+    connect(labor, &QPushButton::clicked, this, [this] { runStep(*m_shell.messages, [this] { chooseWorkType(); }); });
     auto* time = button(catalogue::text(Text::TimeCaption), "timePushButton", group);
-    connect(time, &QPushButton::clicked, this, [this] { safely([this] { enterTime(); }); });
+    connect(time, &QPushButton::clicked, this, [this] { runStep(*m_shell.messages, [this] { enterTime(); }); });
 
     auto* form = new QFormLayout(group);
     auto* description = new QHBoxLayout;
@@ -260,15 +261,6 @@ void LaborLineWindow::onOk()
     m_binder.store();
     workorders::settleLaborLine(m_line, m_status->currentIndex());
     accept();
-}
-
-void LaborLineWindow::safely(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const rz::Error& e) {
-        showRecordFailure(*m_shell.messages, e);
-    }
 }
 
 } // namespace rz::gui

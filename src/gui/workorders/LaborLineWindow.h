@@ -35,8 +35,6 @@ private:
     void hoursTyped();
     void rateTyped();
     void onOk();
-    // Runs a step of a button or a box; a failure is shown and the window stays as it was.
-    void safely(const std::function<void()>& step);
 
     ShellState& m_shell;
     RecordDataset& m_line;

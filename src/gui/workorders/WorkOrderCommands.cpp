@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
+#include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
 #include "core/shell/SharedDatasets.h"
@@ -69,16 +70,10 @@ void reselect(MainWindow& w)
 }
 
 // The shared datasets that show accounts, service dates and stock, read again after a command changed them.
-void rereadAfter(MainWindow& w, std::initializer_list<RecordDataset*> datasets)
+void rereadAfter(std::initializer_list<RecordDataset*> datasets)
 {
-    for (RecordDataset* d : datasets) {
-        if (!d || d->state() != RecordDataset::State::Browse)
-            continue;
-        try {
-            d->refresh();
-        } catch (const rz::Error&) {
-        }
-    }
+    for (RecordDataset* d : datasets)
+        refreshQuietly(d);
 }
 
 bool showWorkOrder(MainWindow& w, bool viewOnly,
@@ -143,7 +138,7 @@ void completeWorkOrder(MainWindow& w)
         shell.messages->warn(e.userMessage());
     }
     workorders::repositionWorkOrders(shell, workid);
-    rereadAfter(w, {w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
+    rereadAfter({w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
     reselect(w);
 }
 
@@ -164,9 +159,9 @@ void voidWorkOrder(MainWindow& w, int workid)
     }
     workorders::offerSuggestedList(shell);
     workorders::repositionWorkOrders(shell, workid);
-    rereadAfter(w, {w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
+    rereadAfter({w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
     reselect(w);
-    rereadAfter(w, {w.data()->partsData});
+    rereadAfter({w.data()->partsData});
 }
 
 // "Convert Estimate to Work Order" on the selected work order: asked first, then one conditional change of its
@@ -177,24 +172,11 @@ void convertEstimate(MainWindow& w)
     const int workid = selectedWorkid(w);
     if (workid <= 0)
         return;
-    const QString number =
-        w.workOrderList()
-            ->value(w.workOrderGrid()->currentIndex().isValid() ? w.workOrderGrid()->currentIndex().row() : 0,
-                    QStringLiteral("ID"))
-            .toString();
-    const int status =
-        shell.session->scalar(QStringLiteral("select STATUS from WORKORDERS where WORKID = ?"), {workid}).toInt();
-    if (status != workorders::kEstimate) {
-        shell.messages->inform(QStringLiteral("Only an estimate can be converted to a work order."));
-        return;
-    }
-    if (!shell.messages->ask(QStringLiteral("Convert the estimate %1 into a work order? Its lines and totals stay "
-                                            "as they are; its status follows its lines.")
-                                 .arg(number)))
-        return;
     try {
-        if (workorders::convertEstimate(*shell.session, workid) != workorders::ConvertOutcome::Converted)
-            shell.messages->inform(workorders::notConvertedText(*shell.session, workid));
+        const workorders::ConvertResult result = workorders::convertEstimateAsked(
+            *shell.session, workid, [&shell](const QString& question) { return shell.messages->ask(question); });
+        if (!result.reason.isEmpty())
+            shell.messages->inform(result.reason);
     } catch (const rz::Error& e) {
         shell.messages->warn(e.userMessage());
     }

@@ -11,14 +11,13 @@
 
 namespace rz::gui {
 
-WorkOrderLinesPage::WorkOrderLinesPage(Session& session, const QString& prefix, const QString& sql,
-                                       const QString& keyColumn, const QList<GridColumn>& columns, bool withPlusMinus,
-                                       QWidget* parent)
-    : QWidget(parent), m_model(new QueryModel(session, this)), m_view(new QTableView(this)), m_sql(sql),
-      m_keyColumn(keyColumn)
+WorkOrderLinesPage::WorkOrderLinesPage(Session& session, const QString& prefix, const workorders::LineGrid& grid,
+                                       bool withPlusMinus, QWidget* parent)
+    : QWidget(parent), m_model(new QueryModel(session, this)), m_view(new QTableView(this)),
+      m_sql(grid.query.statement), m_keyColumn(grid.keyColumn)
 {
     m_view->setObjectName(prefix + QStringLiteral("TableView"));
-    configureGrid(m_view, m_model, columns);
+    configureGrid(m_view, m_model, grid.query.columns);
 
     struct ButtonRow
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/GridColumn.h"
+#include "core/workorders/LineGrids.h"
 
 #include <QHash>
 #include <QVariant>
@@ -25,10 +25,10 @@ class WorkOrderLinesPage : public QWidget
 public:
     enum Button { Add, Edit, Delete, Plus, Minus };
 
-    // prefix names the page's controls ("parts": partsTableView, partsAddPushButton, ...). sql selects the
-    // lines of one work order; its one parameter is the WORKID. keyColumn is the lines' key.
-    WorkOrderLinesPage(Session& session, const QString& prefix, const QString& sql, const QString& keyColumn,
-                       const QList<GridColumn>& columns, bool withPlusMinus, QWidget* parent = nullptr);
+    // prefix names the page's controls ("parts": partsTableView, partsAddPushButton, ...). The grid's statement
+    // selects the lines of one work order; its one parameter is the WORKID.
+    WorkOrderLinesPage(Session& session, const QString& prefix, const workorders::LineGrid& grid, bool withPlusMinus,
+                       QWidget* parent = nullptr);
 
     // Reads the lines of that work order.
     void showLines(int workid);

@@ -7,8 +7,10 @@
 #include "core/base/Money.h"
 #include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/WorkOrderRecords.h"
+#include "core/workorders/WorkOrderSave.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/widgets/CharacterLimit.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -30,7 +33,6 @@ namespace {
 const QString kDiscount = QStringLiteral("DISCOUNT");
 const QString kPaid = QStringLiteral("PAID");
 const QString kTypeANumber = QStringLiteral("Type a valid number");
-const QString kPaidRefusal = QStringLiteral("Enter a valid number. Enter only figures and the decimal separator");
 
 // A row of the page: the label, the column shown and the kind of control; labels that change later are named.
 using Kind = WorkOrderPaymentPage::RowKind;
@@ -58,8 +60,26 @@ QString shownText(const QVariant& stored)
 
 } // namespace
 
+// The shell's funnel with the page's guard up while a message shows: the focus changes the message causes
+// are not the user's, and a box left for the message must not be checked again under it.
+class WorkOrderPaymentPage::GuardedMessages : public MessageFunnel
+{
+public:
+    GuardedMessages(ShellState& shell, bool& guard) : m_shell(shell), m_guard(guard) {}
+
+    int box(const QString& text, int style) override
+    {
+        const QScopedValueRollback<bool> up(m_guard, true);
+        return m_shell.messages->box(text, style);
+    }
+
+private:
+    ShellState& m_shell;
+    bool& m_guard;
+};
+
 WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row, QWidget* parent)
-    : QWidget(parent), m_shell(shell), m_row(row)
+    : QWidget(parent), m_shell(shell), m_row(row), m_messages(std::make_unique<GuardedMessages>(shell, m_warning))
 {
     const PageRow totals[] = {
         {catalogue::text(Text::PartsTotalCaption), "PARTSTOTAL", "partsTotalLineEdit", Kind::Shown},
@@ -109,15 +129,15 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
     m_addBalanceLabel = findChild<QLabel*>(QStringLiteral("addBalanceLabel"));
 
     connect(m_details, &QLineEdit::textEdited, this, [this](const QString& text) {
-        safely([this, text] { m_row.setValue(QStringLiteral("PAYMENTDETAILS"), text); });
+        runStep(*m_messages, [this, text] { m_row.setValue(QStringLiteral("PAYMENTDETAILS"), text); });
     });
 
     m_deduct = new QPushButton(catalogue::text(Text::DeductFromAccount), this);
     m_deduct->setObjectName(QStringLiteral("deductPushButton"));
     m_deduct->setAutoDefault(false);
-    connect(m_deduct, &QPushButton::clicked, this, [this] { safely([this] { onDeduct(); }); });
+    connect(m_deduct, &QPushButton::clicked, this, [this] { runStep(*m_messages, [this] { onDeduct(); }); });
     connect(m_percent, &QLineEdit::textChanged, this,
-            [this](const QString& text) { safely([this, text] { onPercentChanged(text); }); });
+            [this](const QString& text) { runStep(*m_messages, [this, text] { onPercentChanged(text); }); });
 
     for (QLineEdit* box :
          {m_paid, m_percent, m_amounts.value(kDiscount), m_details, m_amounts.value(QStringLiteral("CHANGE")),
@@ -133,6 +153,8 @@ WorkOrderPaymentPage::WorkOrderPaymentPage(ShellState& shell, RecordDataset& row
     layout->addLayout(column, 1);
     showAddBalance(false);
 }
+
+WorkOrderPaymentPage::~WorkOrderPaymentPage() = default;
 
 QWidget* WorkOrderPaymentPage::makeControl(const char* objectName, RowKind kind)
 {
@@ -213,24 +235,13 @@ int WorkOrderPaymentPage::paymentIndex() const
     return m_paymentMethod->currentIndex();
 }
 
-void WorkOrderPaymentPage::safely(const std::function<void()>& step)
-{
-    // A failure of the database behind a box (the customer's balance read, say) cannot travel up through the
-    // event loop: it is shown here and the box stays as it was.
-    try {
-        step();
-    } catch (const rz::Error& e) {
-        m_warning = true;
-        m_shell.messages->warn(e.userMessage());
-        m_warning = false;
-    }
-}
-
 bool WorkOrderPaymentPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_warning || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return QWidget::eventFilter(watched, event);
-    safely([&] { focusChanged(watched, event->type() == QEvent::FocusIn); });
+    // A failure of the database behind a box (the customer's balance read, say) cannot travel up through the
+    // event loop: it is told, with the guard up, and the box stays as it was.
+    runStep(*m_messages, [&] { focusChanged(watched, event->type() == QEvent::FocusIn); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -267,9 +278,7 @@ void WorkOrderPaymentPage::onPercentChanged(const QString& text)
         return;
     const std::optional<QVariant> percent = numberFromText(text, false);
     if (!percent) {
-        m_warning = true;
-        m_shell.messages->plain(kTypeANumber);
-        m_warning = false;
+        m_messages->plain(kTypeANumber);
         return;
     }
     m_typedPercent = percent->toDouble();
@@ -298,9 +307,7 @@ bool WorkOrderPaymentPage::leaveDiscount()
     const std::optional<Money> amount = Money::fromText(box->text());
     if (!amount) {
         // The box keeps what was typed, the discount stays as it was, and the user is back in the box.
-        m_warning = true;
-        m_shell.messages->plain(kTypeANumber);
-        m_warning = false;
+        m_messages->plain(kTypeANumber);
         box->setFocus();
         return false;
     }
@@ -331,9 +338,7 @@ std::optional<Money> WorkOrderPaymentPage::typedPaid()
         m_paid->setText(QStringLiteral("0"));
     const std::optional<Money> paid = Money::fromText(m_paid->text());
     if (!paid) {
-        m_warning = true;
-        m_shell.messages->warn(kPaidRefusal);
-        m_warning = false;
+        m_messages->warn(workorders::paidRefusal());
         m_paid->setFocus();
     }
     return paid;
@@ -351,19 +356,24 @@ void WorkOrderPaymentPage::leavePaid()
     showAmounts();
 }
 
-bool WorkOrderPaymentPage::takePaid()
+std::optional<QString> WorkOrderPaymentPage::paidAsTyped()
 {
-    if (!m_editingPaid) {
-        if (m_paid->text().trimmed().isEmpty())
-            m_paid->setText(QStringLiteral("0"));
-        return true;
-    }
-    const std::optional<Money> paid = typedPaid();
-    if (!paid)
-        return false;
-    m_row.setValue(kPaid, paid->toVariant());
+    if (m_paid->text().trimmed().isEmpty())
+        m_paid->setText(QStringLiteral("0"));
+    if (!m_editingPaid)
+        return std::nullopt;
+    return m_paid->text();
+}
+
+void WorkOrderPaymentPage::paidTaken()
+{
     m_editingPaid = false;
-    return true;
+}
+
+void WorkOrderPaymentPage::refusePaid(const QString& reason)
+{
+    m_messages->warn(reason);
+    m_paid->setFocus();
 }
 
 void WorkOrderPaymentPage::onDeduct()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -32,6 +33,7 @@ public:
     enum class RowKind { Shown, Discount, Percent, Method, Details, Paid };
 
     WorkOrderPaymentPage(ShellState& shell, RecordDataset& row, QWidget* parent = nullptr);
+    ~WorkOrderPaymentPage() override;
 
     // Fills the page from the row when the window opens: the payment method, the discount percentage and the
     // amount paid. existing: the row is a stored work order.
@@ -47,10 +49,13 @@ public:
     bool deductionPending() const { return m_deductionPending; }
     void clearPendingDeduction() { m_deductionPending = false; }
 
-    // Acceptance: a "Paid" box still being edited is read into PAID, taken to the cent. False (after the
-    // warning, with the focus back in the box and the text as typed) when it does not hold an amount: "nan",
-    // "inf" and "1e400" are refused like "12x".
-    bool takePaid();
+    // Acceptance: the text of a "Paid" box still being edited, for the save to read into PAID; nothing when
+    // PAID holds what the box shows (a blank box then shows 0).
+    std::optional<QString> paidAsTyped();
+    // The save took the typed amount into PAID.
+    void paidTaken();
+    // The save refused the typed amount: the warning, with the focus back in the box and the text as typed.
+    void refusePaid(const QString& reason);
     // A discount amount still being typed is taken as if the box had been left. False (after the message,
     // with the text as typed) when it is no amount.
     bool finishDiscount();
@@ -65,7 +70,6 @@ protected:
 private:
     // The control of a row of the page, by the kind of row (see the page's row table).
     QWidget* makeControl(const char* objectName, RowKind kind);
-    void safely(const std::function<void()>& step);
     void focusChanged(QObject* watched, bool in);
     void onPercentChanged(const QString& text);
     void enterPaid();
@@ -92,6 +96,8 @@ private:
     bool m_editingDiscount = false;
     bool m_deductionPending = false;
     bool m_warning = false; // a message is up: the focus changes it causes are not the user's
+    class GuardedMessages;
+    std::unique_ptr<GuardedMessages> m_messages; // every message of the page, with m_warning up while it shows
     // The percentage last typed into "Discount(%)": shown as typed for as long as it gives the discount.
     std::optional<double> m_typedPercent;
 };

@@ -11,6 +11,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "core/workorders/Account.h"
@@ -18,6 +19,7 @@
 #include "core/workorders/MiscCharges.h"
 #include "core/workorders/PartsLines.h"
 #include "core/workorders/WorkOrderRecords.h"
+#include "core/workorders/WorkOrderSave.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/shell/DialogRunner.h"
@@ -53,24 +55,6 @@ struct ShownField
     const char* objectName;
 };
 
-// Each page's lines, in the order they were added. "order by WORKID, <key>" names the index on the work order and
-// the line key: the engine reads just this work order's lines, in order. Ordered by the key alone, it may walk
-// the table's whole key index instead, which grows with every line the shop has ever written.
-const char* const kPartsLines =
-    "select DESCRIPTION, QTY, COST, TOTALCOST, "
-    "case STATUS when 1 then cast('Inv. Added ' as varchar(20)) when 2 then cast('Inv. Waiting' as varchar(20)) "
-    "when 3 then cast('Added' as varchar(20)) when 4 then cast('Waiting' as varchar(20)) "
-    "else cast('' as varchar(20)) end as STATUSTEXT, UPID, PID, FROMINVENTORY, WORKID, STATUS "
-    "from USEDPARTS where WORKID = ? order by WORKID, UPID";
-const char* const kLaborLines =
-    "select u.*, case when t.TID is null then cast('' as varchar(201)) "
-    "else coalesce(t.FIRSTNAME, '') || ' ' || coalesce(t.LASTNAME, '') end as TECHFULL, t.ID as TECHNICIANID, "
-    "case u.STATUS when 1 then cast('OK' as varchar(10)) when 2 then cast('waiting' as varchar(10)) "
-    "else cast('' as varchar(10)) end as STATUSSTR "
-    "from USEDLABOR u left join LABORCATS l on l.LID = u.WORKTYPE left join TECH t on t.TID = u.TECHID "
-    "where u.WORKID = ? order by u.WORKID, u.ULID";
-const char* const kMiscLines = "select * from vozavorav where workid  = ? order by workid, MISID";
-
 QLineEdit* shownBox(const char* objectName, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -105,15 +89,17 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent, Document do
     m_pages->addTab(m_payment, QStringLiteral("Payment"));
     m_pages->setTabVisible(ToolsPage, false); // machines and tools are not booked in this version
     m_pages->setCurrentIndex(CustomerPage);
-    connect(m_payment, &WorkOrderPaymentPage::totalsChanged, this, [this] { safely([this] { computeTotals(); }); });
+    connect(m_payment, &WorkOrderPaymentPage::totalsChanged, this,
+            [this] { runStep(*m_shell.messages, [this] { computeTotals(); }); });
 
     m_printButton = new QPushButton(catalogue::text(Text::PrintWorkOrder), this);
     m_printButton->setObjectName(QStringLiteral("printPushButton"));
     connect(m_printButton, &QPushButton::clicked, this, [this] {
         if (m_print)
-            safely(m_print);
+            runStep(*m_shell.messages, m_print);
     });
-    const OkCancelRow buttons = okCancelRow(this, [this] { safely([this] { accept(); }); }, {m_printButton});
+    const OkCancelRow buttons =
+        okCancelRow(this, [this] { runStep(*m_shell.messages, [this] { accept(); }); }, {m_printButton});
     m_ok = buttons.ok;
 
     auto* layout = new QVBoxLayout(this);
@@ -159,8 +145,9 @@ QWidget* WorkOrderWindow::buildHeader()
     m_id = new QLineEdit(m_header);
     m_id->setObjectName(QStringLiteral("idLineEdit"));
     limitCharacters(m_id, 50);
-    connect(m_id, &QLineEdit::textEdited, this,
-            [this](const QString& text) { safely([this, text] { m_row.setValue(QStringLiteral("ID"), text); }); });
+    connect(m_id, &QLineEdit::textEdited, this, [this](const QString& text) {
+        runStep(*m_shell.messages, [this, text] { m_row.setValue(QStringLiteral("ID"), text); });
+    });
     m_status = new QComboBox(m_header);
     m_status->setObjectName(QStringLiteral("statusComboBox"));
     m_status->addItems(workorders::statusList());
@@ -229,7 +216,8 @@ QWidget* WorkOrderWindow::buildCustomerPage()
     m_customerButton = new QPushButton(catalogue::text(Text::CustomerTitle), page);
     m_customerButton->setObjectName(QStringLiteral("customerPushButton"));
     m_customerButton->setAutoDefault(false);
-    connect(m_customerButton, &QPushButton::clicked, this, [this] { safely([this] { chooseCustomer(); }); });
+    connect(m_customerButton, &QPushButton::clicked, this,
+            [this] { runStep(*m_shell.messages, [this] { chooseCustomer(); }); });
     customerGrid->addWidget(m_customerButton, row++, 1, Qt::AlignLeft);
     customerGrid->setRowStretch(row, 1);
 
@@ -256,13 +244,15 @@ QWidget* WorkOrderWindow::buildCustomerPage()
         new QPushButton(items.isEmpty() ? catalogue::text(Text::VehiclesItemsTitle) : items, vehicleGroup);
     m_vehicleButton->setObjectName(QStringLiteral("vehiclePushButton"));
     m_vehicleButton->setAutoDefault(false);
-    connect(m_vehicleButton, &QPushButton::clicked, this, [this] { safely([this] { chooseVehicle(); }); });
+    connect(m_vehicleButton, &QPushButton::clicked, this,
+            [this] { runStep(*m_shell.messages, [this] { chooseVehicle(); }); });
     vehicleGrid->addWidget(m_vehicleButton, row, 1, Qt::AlignLeft);
 
     m_problem = new QPlainTextEdit(page);
     m_problem->setObjectName(QStringLiteral("problemTextEdit"));
     connect(m_problem, &QPlainTextEdit::textChanged, this, [this] {
-        safely([this] { m_row.setValue(QStringLiteral("DESCRIBEDPROBLEM"), m_problem->toPlainText()); });
+        runStep(*m_shell.messages,
+                [this] { m_row.setValue(QStringLiteral("DESCRIBEDPROBLEM"), m_problem->toPlainText()); });
     });
 
     m_history = new VehicleHistoryPanel(m_shell, page);
@@ -280,43 +270,19 @@ QWidget* WorkOrderWindow::buildCustomerPage()
 
 void WorkOrderWindow::buildLinePages()
 {
-    using F = ColumnFormat;
-    const auto column = [](const char* field, const char* title, F format = F::Text) {
-        GridColumn c;
-        c.field = QLatin1String(field);
-        c.title = QLatin1String(title);
-        c.format = format;
-        return c;
-    };
-    // What was used or done is what the counter reads first: room for a usual description whole.
-    const auto description = [&column](const char* field) {
-        GridColumn c = column(field, "DESCRIPTION");
-        c.width = 260;
-        return c;
-    };
-    GridColumn hours = column("HOURS", "HOURS", F::Decimal);
-    hours.decimals = 3;
     Session& session = *m_shell.session;
-    m_partsPage = new WorkOrderLinesPage(
-        session, QStringLiteral("parts"), QLatin1String(kPartsLines), QStringLiteral("UPID"),
-        {description("DESCRIPTION"), column("QTY", "QTY", F::Number), column("COST", "UNIT PRICE", F::Money),
-         column("TOTALCOST", "TOTAL", F::Money), column("STATUSTEXT", "STATUS")},
-        true, this);
-    m_laborPage =
-        new WorkOrderLinesPage(session, QStringLiteral("labor"), QLatin1String(kLaborLines), QStringLiteral("ULID"),
-                               {hours, description("DESCRIPTIONX"), column("RATE", "RATE", F::Money),
-                                column("TOTALCOST", "TOTAL COST", F::Money), column("TECHFULL", "TECHNICIAN"),
-                                column("TECHNICIANID", "TECH ID"), column("STATUSSTR", "STATUS")},
-                               false, this);
-    m_miscPage =
-        new WorkOrderLinesPage(session, QStringLiteral("misc"), QLatin1String(kMiscLines), QStringLiteral("MISID"),
-                               {description("DESCRIPTION"), column("COST", "COST", F::Money)}, false, this);
-    connect(m_laborPage, &WorkOrderLinesPage::buttonClicked, this,
-            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onLaborButton(which); }); });
-    connect(m_partsPage, &WorkOrderLinesPage::buttonClicked, this,
-            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onPartsButton(which); }); });
-    connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this,
-            [this](WorkOrderLinesPage::Button which) { safely([this, which] { onMiscButton(which); }); });
+    m_partsPage = new WorkOrderLinesPage(session, QStringLiteral("parts"), workorders::partsLinesGrid(), true, this);
+    m_laborPage = new WorkOrderLinesPage(session, QStringLiteral("labor"), workorders::laborLinesGrid(), false, this);
+    m_miscPage = new WorkOrderLinesPage(session, QStringLiteral("misc"), workorders::chargesGrid(), false, this);
+    connect(m_laborPage, &WorkOrderLinesPage::buttonClicked, this, [this](WorkOrderLinesPage::Button which) {
+        runStep(*m_shell.messages, [this, which] { onLaborButton(which); });
+    });
+    connect(m_partsPage, &WorkOrderLinesPage::buttonClicked, this, [this](WorkOrderLinesPage::Button which) {
+        runStep(*m_shell.messages, [this, which] { onPartsButton(which); });
+    });
+    connect(m_miscPage, &WorkOrderLinesPage::buttonClicked, this, [this](WorkOrderLinesPage::Button which) {
+        runStep(*m_shell.messages, [this, which] { onMiscButton(which); });
+    });
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("toolsPage"));
     m_partsPage->setObjectName(QStringLiteral("partsPage"));
@@ -345,7 +311,7 @@ void WorkOrderWindow::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     m_payment->alignPaidRight();
-    safely([this] {
+    runStep(*m_shell.messages, [this] {
         partsRule();
         laborRule();
         miscRule();
@@ -354,11 +320,10 @@ void WorkOrderWindow::showEvent(QShowEvent* event)
 
 void WorkOrderWindow::loadCustomer()
 {
-    RecordHelpers& helpers = *m_shell.helpers;
-    const bool found = helpers.runQuery(catalogue::text(Text::CustomerListQuery) + QStringLiteral(" ?"),
-                                        {m_row.value(QStringLiteral("CID")).toInt()}) > 0;
+    const QHash<QString, QVariant> customer =
+        customers::workOrderCustomer(*m_shell.helpers, m_row.value(QStringLiteral("CID")).toInt());
     for (auto it = m_customerBoxes.cbegin(); it != m_customerBoxes.cend(); ++it)
-        it.value()->setText(found ? helpers.rows().value(0, it.key()).toString() : QString());
+        it.value()->setText(customer.value(it.key()).toString());
     const customers::OtherPhones phones =
         customers::otherPhones(*m_shell.session, m_row.value(QStringLiteral("CID")).toInt());
     m_otherPhones.value(QStringLiteral("HOMETEL"))->setText(phones.home);
@@ -559,41 +524,25 @@ void WorkOrderWindow::accept()
         return;
     if (!m_payment->finishDiscount())
         return;
-    const int cid = m_row.value(QStringLiteral("CID")).toInt();
-    const QString refusal = workorders::headerRefusal(m_id->text(), cid, m_row.value(QStringLiteral("VID")).toInt());
-    if (!refusal.isEmpty()) {
-        m_shell.messages->warn(refusal);
-        return;
-    }
-    writeStatus();
-    m_row.setValue(QStringLiteral("PAYMENTMETHOD"), m_payment->paymentIndex() + 1);
-    if (!m_payment->takePaid())
-        return;
-    workorders::rebalance(m_row);
+    workorders::SaveRequest request;
+    request.typedNumber = m_id->text();
+    request.status = statusShown();
+    request.paymentMethod = m_payment->paymentIndex() + 1;
+    request.typedPaid = m_payment->paidAsTyped();
+    request.deductionPending = m_payment->deductionPending();
+    const workorders::SaveResult result = workorders::saveWorkOrder(*m_shell.session, *m_shell.helpers, m_row, request);
     m_payment->showAmounts();
-    if (m_payment->deductionPending()) {
-        // Made once: a refusal below keeps the window open, and the next OK must not take it again.
-        workorders::updateAccount(*m_shell.session, cid,
-                                  Money::fromStored(m_row.value(QStringLiteral("ACCDEDUCTION"))));
-        m_payment->clearPendingDeduction();
-    }
-    const QString duplicate = workorders::duplicateNumberRefusal(*m_shell.helpers, m_id->text(), workid());
-    if (!duplicate.isEmpty()) {
-        m_shell.messages->warn(duplicate);
+    if (result.outcome == workorders::SaveOutcome::PaidNotANumber) {
+        m_payment->refusePaid(result.reason);
         return;
     }
-    m_row.setValue(QStringLiteral("ID"), m_id->text().trimmed());
-    workorders::settleWorkOrder(*m_shell.session, m_row);
-    QDialog::accept();
-}
-
-void WorkOrderWindow::safely(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const rz::Error& e) {
-        showRecordFailure(*m_shell.messages, e);
+    if (!result.saved()) {
+        m_shell.messages->warn(result.reason);
+        return;
     }
+    m_payment->paidTaken();
+    m_payment->clearPendingDeduction();
+    QDialog::accept();
 }
 
 } // namespace rz::gui

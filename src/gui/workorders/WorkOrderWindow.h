@@ -73,8 +73,6 @@ private:
     void showStatus(int code);
     // The lines move the status shown: not for an estimate, not in view only.
     bool linesDecideStatus() const;
-    // Runs a step of a button or a box; a failure of the database is shown and the window stays as it was.
-    void safely(const std::function<void()>& step);
 
     ShellState& m_shell;
     RecordDataset& m_row;

@@ -2,6 +2,7 @@
 // either brings the archive's data back whole or leaves the data folder as it was.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/data/DataFolder.h"
 #include "core/data/RecordDataset.h"

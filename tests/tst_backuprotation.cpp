@@ -3,6 +3,7 @@
 // one; the settings page, the backups at the first start of the day and at the close, and the nightly job.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Clock.h"
 #include "core/data/DataFolder.h"

@@ -3,6 +3,7 @@
 // cannot fill the disk. Backups and their passing files are the user's own; what a stop leaves behind goes.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"

@@ -3,6 +3,7 @@
 // work order grid's "Export..." entry.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/MessageFunnel.h"

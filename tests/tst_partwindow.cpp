@@ -2,6 +2,7 @@
 // number, the prices that follow each other, the checks in their order, the related entries chosen from their
 // lists, the picture page, and what ends up in the database.
 #include "TestShop.h"
+#include "WindowDriver.h"
 #include "Texts.h"
 
 #include "core/access/Login.h"

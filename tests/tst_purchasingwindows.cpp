@@ -4,6 +4,7 @@
 // suggested order list with its searches and its order, and the list offered when a parts line takes the last
 // of a part - only once the work order's transaction has ended.
 #include "TestShop.h"
+#include "WindowDriver.h"
 #include "Texts.h"
 
 #include "core/base/Catalogue.h"

@@ -1,6 +1,7 @@
 // The Reports page of the running program: the range panel, the report list with its rights check and refused
 // ranges, the previews its entries open, and "Print Work Order".
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/CatalogueText.h"

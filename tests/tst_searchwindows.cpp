@@ -1,6 +1,7 @@
 // The quick search windows and the select dialogs driven through the real windows: what the boxes find, what
 // OK gives back, and how the pickers answer.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Error.h"
 #include "core/data/QueryModel.h"

@@ -2,6 +2,7 @@
 // characters, the choice groups, the OK/Cancel row, and the record windows opening with the focus where the user
 // types first.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"

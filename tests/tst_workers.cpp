@@ -1,6 +1,7 @@
 // The workers of the shop: the worker window's checks, and the list's New, Edit and Delete driven through the
 // real windows.
 #include "TestShop.h"
+#include "WindowDriver.h"
 #include "Texts.h"
 
 #include "core/access/Login.h"

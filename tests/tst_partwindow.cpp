@@ -5,7 +5,6 @@
 #include "WindowDriver.h"
 #include "Texts.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/data/QueryModel.h"
@@ -34,8 +33,10 @@
 using namespace rz;
 using gui::ChoiceGroup;
 using gui::LookupBox;
+using test::activate;
 using test::child;
 using test::click;
+using test::typeInto;
 
 namespace {
 
@@ -43,53 +44,19 @@ const QDate kToday(2024, 3, 15);
 const QString kWide = QString::fromUtf8("\xF0\x9D\x84\x9E"); // one character, two 16-bit units
 const QString kOddNumber = QStringLiteral("O'Neil \"7\" ") + kWide;
 
-struct Shop : test::TestShop
+struct Shop : test::AdminShop
 {
-    Shop()
-    {
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
-    }
-
     void addPart(int pid, const QString& id, const QString& name = QStringLiteral("Brake pad"))
     {
         session().execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, ISNEW, LEADTIME, QTY, COST, MARKUP, "
                                          "SELL) values (?, ?, ?, 1, 0, 5, 40, 25, 50)"),
                           {pid, id, name});
     }
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), p).toInt();
-    }
     QVariant partColumn(const QString& id, const QString& column)
     {
         return session().scalar(QStringLiteral("select %1 from PARTS where ID = ?").arg(column), {id});
     }
 };
-
-void activate(QDialog& d)
-{
-    d.activateWindow();
-    if (!QTest::qWaitForWindowActive(&d))
-        qFatal("%s did not become active", qPrintable(d.objectName()));
-}
-
-// Types over a box's text as a user would, the focus in the box.
-void typeInto(QDialog& d, const char* box, const QString& text)
-{
-    auto* edit = child<QLineEdit>(d, box);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    // Key presses carry Latin-1 only; other characters arrive as a paste would, through the box's own checks.
-    bool latin1 = true;
-    for (const QChar c : text)
-        latin1 = latin1 && c.unicode() < 0x7f;
-    if (latin1)
-        QTest::keyClicks(edit, text);
-    else
-        edit->insert(text);
-}
 
 // Types into a box and leaves it for the part's name, which prices nothing.
 void enter(QDialog& d, const char* box, const QString& text)
@@ -106,13 +73,7 @@ QString textOf(QDialog& d, const char* box)
 // A window run by the script, which ends by pressing a button (none: the script closed it itself).
 void onWindow(const char* name, std::function<void(QDialog&)> script, const char* closeWith)
 {
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != QLatin1String(name))
-            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-        activate(d);
-        script(d);
-        return closeWith ? click(d, closeWith) : d.result();
-    });
+    test::onDialog(name, std::move(script), closeWith);
 }
 
 void onPartWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
@@ -129,13 +90,8 @@ void pick(const QString& id)
 
 void selectName(QDialog& list, const QString& name)
 {
-    auto* grid = child<QTableView>(list, "catalogueTableView");
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 1).data().toString() == name) {
-            grid->selectRow(row);
-            return;
-        }
-    qFatal("the list does not show %s", qPrintable(name));
+    if (!test::selectRowWith(child<QTableView>(list, "catalogueTableView"), 1, name))
+        qFatal("the list does not show %s", qPrintable(name));
 }
 
 // A picture file of a few pixels, in a temporary folder.

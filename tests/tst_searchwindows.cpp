@@ -101,10 +101,7 @@ QTableView* grid(QDialog& d)
 // The values of one grid column in the rows read so far, sorted (the searches promise no order).
 QStringList shown(QDialog& d, int viewColumn = 0)
 {
-    QAbstractItemModel* model = grid(d)->model();
-    QStringList values;
-    for (int row = 0; row < model->rowCount(); ++row)
-        values << model->index(row, viewColumn).data().toString();
+    QStringList values = test::columnTexts(grid(d), viewColumn);
     values.sort();
     return values;
 }

@@ -1,8 +1,8 @@
 // The six catalogue lists as one family, each behaviour run for every member: the window and its columns, the
 // filter, the pickers' results, New, Edit and Delete through the entry dialogs, and the transactions they work in.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"

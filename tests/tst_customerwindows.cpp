@@ -1,8 +1,8 @@
 // The customer and vehicle windows driven as a user would: the Customers commands with their select dialogs,
 // the customer window with its vehicles page, the vehicle window, and what ends up in the database.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"

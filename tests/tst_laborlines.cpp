@@ -2,8 +2,8 @@
 // the work order command's transaction: hours times rate to the cent, hours and minutes, the technician and
 // work type pickers, the list with its joins, the status the lines decide and what completion makes of it.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

@@ -3,8 +3,8 @@
 // Cancel on the work order putting every quantity back, quantities refused at the field, and a part made with
 // "New Part..." found at once by number and by the quick search.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

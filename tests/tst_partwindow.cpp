@@ -2,8 +2,8 @@
 // number, the prices that follow each other, the checks in their order, the related entries chosen from their
 // lists, the picture page, and what ends up in the database.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

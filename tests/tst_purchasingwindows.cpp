@@ -4,8 +4,8 @@
 // suggested order list with its searches and its order, and the list offered when a parts line takes the last
 // of a part - only once the work order's transaction has ended.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

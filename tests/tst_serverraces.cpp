@@ -280,9 +280,9 @@ void TestServerRaces::cleanup()
 {
     const QStringList failures = threadFailures().take();
     if (!failures.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("failed on a helper thread (ROZIZODA_RACE_SEED=%1 replays the delays):\n")
-                             .arg(raceSeed()) +
-                         failures.join(QLatin1Char('\n'))));
+        QFAIL(qPrintable(
+            QStringLiteral("failed on a helper thread (ROZIZODA_RACE_SEED=%1 replays the delays):\n").arg(raceSeed()) +
+            failures.join(QLatin1Char('\n'))));
 }
 
 void TestServerRaces::sameWorkOrderFromTwoCounters_data()
@@ -468,8 +468,9 @@ void TestServerRaces::backupWhileTheCountersWork()
         stopCounter();
         return; // cleanup() fails the test with what the counter met
     }
-    QVERIFY2(committed >= 30, qPrintable(QStringLiteral("the counter committed only %1 customers in two minutes")
-                                             .arg(committed.load())));
+    QVERIFY2(
+        committed >= 30,
+        qPrintable(QStringLiteral("the counter committed only %1 customers in two minutes").arg(committed.load())));
     const int before = committed;
     QTemporaryDir out;
     backup::Control control;

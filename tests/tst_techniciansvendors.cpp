@@ -2,8 +2,8 @@
 // the checks in their order, the gender copied in and out, the pay fields kept, the department list, editing
 // through a filter that is always switched off again, deleting by number, and failures that are shown.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"

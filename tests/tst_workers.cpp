@@ -1,8 +1,8 @@
 // The workers of the shop: the worker window's checks, and the list's New, Edit and Delete driven through the
 // real windows.
 #include "TestShop.h"
-#include "WindowDriver.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/access/Passwords.h"

@@ -37,7 +37,8 @@ struct TestShop
     void run(const char* sql, const QVariantList& values = {});
 
     // How many rows of the table meet the condition (its "?" bound to values), as stored now.
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& values = {});
+    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"),
+              const QVariantList& values = {});
     // One column of the first row of the table that meets the condition; null when no row does.
     QVariant column(const QString& table, const QString& column, const QString& condition,
                     const QVariantList& values = {});

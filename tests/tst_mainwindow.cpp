@@ -1021,8 +1021,12 @@ void TestMainWindow::theFirstKeyReachesTheFirstWindow()
     gui::pushDialogHandler([&](QDialog& d) {
         if (!QTest::qWaitForWindowActive(&d))
             qFatal("the database choice never became active");
+        const test::ActivationWatch mainWindow(w);
         w.activateWindow(); // the window manager's late focus
-        QTest::qWait(50);
+        // The main window has it for a moment; then the choice, if the program gives it back.
+        if (!QTest::qWaitFor([&] { return mainWindow.activations() > 0; }, 10000))
+            qFatal("the main window never became active");
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 10000);
         focusWindow = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
         // The key goes where the keyboard sends it: to the window that has the focus.
         if (QWindow* target = QGuiApplication::focusWindow())

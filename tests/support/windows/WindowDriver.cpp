@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,18 @@ void activate(QWidget& window)
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         qFatal("%s did not become active", qPrintable(window.objectName()));
+}
+
+ActivationWatch::ActivationWatch(QWidget& window) : m_window(window)
+{
+    window.installEventFilter(this);
+}
+
+bool ActivationWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && event->type() == QEvent::ActivationChange && m_window.isActiveWindow())
+        ++m_activations;
+    return false;
 }
 
 void onDialog(const char* name, std::function<void(QDialog&)> script, const char* closeWith)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class QEvent;
 class QTableView;
 class QWidget;
 
@@ -48,6 +49,22 @@ void typeInto(QWidget& window, const char* box, const QString& text);
 
 // Makes the window the active one, as a click on it would; stops the test process when it never becomes active.
 void activate(QWidget& window);
+
+// Counts the times the window becomes the active one while the object lives, to wait for an activation that
+// comes through the event queue instead of for a length of time.
+class ActivationWatch : public QObject
+{
+public:
+    explicit ActivationWatch(QWidget& window);
+    int activations() const { return m_activations; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& m_window;
+    int m_activations = 0;
+};
 
 // The next modal window: it must be the one of that object name (the test process stops otherwise); it is made
 // active, the script runs on it, then the button closeWith is clicked (none: the script closed it itself).

@@ -132,9 +132,7 @@ struct RunningProgram
             s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
             makeProbeTable(*s);
         }
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
+        window = test::startAsAdmin(messages);
         messages.clear();
         messages.underProgress.clear();
     }

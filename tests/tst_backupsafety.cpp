@@ -309,12 +309,7 @@ struct StartedProgram
 {
     ScriptedMessages messages;
     std::unique_ptr<gui::MainWindow> window;
-    StartedProgram()
-    {
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
-    }
+    StartedProgram() { window = test::startAsAdmin(messages); }
     bool asked() const
     {
         for (const ScriptedMessages::Shown& s : messages.shown())

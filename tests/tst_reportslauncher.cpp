@@ -67,9 +67,7 @@ struct Shop
                 s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
                            {i, QStringLiteral("C-%1").arg(i), QStringLiteral("Name %1").arg(i)});
         }
-        test::scriptStartOnDataAsAdmin();
-        w = std::make_unique<MainWindow>(&messages);
-        w->runStartUpSequence();
+        w = test::startAsAdmin(messages);
         if (w->state() != MainWindow::State::Running)
             qFatal("the program did not start");
         launcher = w->findChild<ReportsLauncher*>();

@@ -1,6 +1,7 @@
 #include "WindowDriver.h"
 
 #include "gui/shell/DialogRunner.h"
+#include "gui/shell/MainWindow.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -117,6 +118,14 @@ void scriptStartOnDataAsAdmin()
         retype(child<QLineEdit>(d, "userNameLineEdit"), QStringLiteral("Admin"));
         return click(d, "loginPushButton");
     });
+}
+
+std::unique_ptr<gui::MainWindow> startAsAdmin(MessageFunnel& messages)
+{
+    scriptStartOnDataAsAdmin();
+    auto window = std::make_unique<gui::MainWindow>(&messages);
+    window->runStartUpSequence();
+    return window;
 }
 
 void startScriptedDialogs()

@@ -10,10 +10,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QEvent;
 class QTableView;
 class QWidget;
+
+namespace rz {
+class MessageFunnel;
+namespace gui {
+class MainWindow;
+}
+} // namespace rz
 
 namespace rz::test {
 
@@ -80,6 +88,10 @@ bool selectRowWith(QTableView* grid, int column, const QString& text);
 // The start-up's two windows answered as a user would who starts on the outlet's own data (not the
 // demonstration) and logs in as Admin, who has no password.
 void scriptStartOnDataAsAdmin();
+
+// The program's main window started on the data folder the test prepared (a TestDataFolder), the start-up
+// answered as scriptStartOnDataAsAdmin() answers it. Whether it came to run is the test's to check.
+std::unique_ptr<gui::MainWindow> startAsAdmin(MessageFunnel& messages);
 
 // Before a window test: every modal window must be scripted, so a forgotten one fails instead of hanging.
 void startScriptedDialogs();

@@ -36,6 +36,7 @@ using gui::LookupBox;
 using test::activate;
 using test::child;
 using test::click;
+using test::onDialog;
 using test::typeInto;
 
 namespace {
@@ -70,21 +71,16 @@ QString textOf(QDialog& d, const char* box)
     return child<QLineEdit>(d, box)->text();
 }
 
-// A window run by the script, which ends by pressing a button (none: the script closed it itself).
-void onWindow(const char* name, std::function<void(QDialog&)> script, const char* closeWith)
-{
-    test::onDialog(name, std::move(script), closeWith);
-}
-
+// The part window run by the script, which ends by pressing a button (none: the script closed it itself).
 void onPartWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
 {
-    onWindow("partDialog", std::move(script), closeWith);
+    onDialog("partDialog", std::move(script), closeWith);
 }
 
 // The part select dialog: the number typed, then "&Ok".
 void pick(const QString& id)
 {
-    onWindow(
+    onDialog(
         "selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
 }
 
@@ -729,18 +725,18 @@ void TestPartWindow::relatedEntriesAreChosenFromTheirLists()
     pick(QStringLiteral("A1"));
     onPartWindow([&](QDialog& d) {
         // The vendor dialog cancelled: the vendor stays.
-        onWindow(
+        onDialog(
             "selectDialog", [](QDialog&) {}, "cancelPushButton");
         click(d, "vendorPushButton");
         vendorAfterCancel = child<LookupBox>(d, "vendorComboBox")->shownName();
         // The location list: "&Close" on the second row chooses it.
-        onWindow(
+        onDialog(
             "catalogueListDialog", [](QDialog& list) { selectName(list, QStringLiteral("Shelf B")); },
             "closePushButton");
         click(d, "locationPushButton");
         location = child<LookupBox>(d, "locationComboBox")->shownName();
         // The manufacturer list filtered to nothing: "Select" chooses nothing.
-        onWindow(
+        onDialog(
             "catalogueListDialog",
             [](QDialog& list) { QTest::keyClicks(child<QLineEdit>(list, "filterLineEdit"), QStringLiteral("zz")); },
             "selectPushButton");
@@ -778,10 +774,10 @@ void TestPartWindow::aCategoryAddedFromThePartGoesWithThePart()
     QString category;
     onPartWindow(
         [&](QDialog& d) {
-            onWindow(
+            onDialog(
                 "catalogueListDialog",
                 [](QDialog& list) {
-                    onWindow(
+                    onDialog(
                         "catalogueEntryDialog",
                         [](QDialog& entry) { typeInto(entry, "nameLineEdit", QStringLiteral("Filters")); },
                         "okPushButton");
@@ -968,7 +964,7 @@ void TestPartWindow::deletePartByItsNumber()
     QCOMPARE(shop.count(QStringLiteral("PARTS"), QStringLiteral("ID = 'A1'")), 1);
     // The select dialog cancelled: nothing is asked.
     shop.messages.clear();
-    onWindow(
+    onDialog(
         "selectDialog", [](QDialog&) {}, "cancelPushButton");
     gui::deletePart(shop.state, nullptr);
     QCOMPARE(shop.messages.texts(), QStringList());

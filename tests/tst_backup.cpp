@@ -2,6 +2,7 @@
 // either brings the archive's data back whole or leaves the data folder as it was.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/data/DataFolder.h"
 #include "core/data/RecordDataset.h"
@@ -131,9 +132,7 @@ struct RunningProgram
             s->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
             makeProbeTable(*s);
         }
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
+        window = test::startAsAdmin(messages);
         messages.clear();
         messages.underProgress.clear();
     }

@@ -3,6 +3,7 @@
 // one; the settings page, the backups at the first start of the day and at the close, and the nightly job.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Clock.h"
 #include "core/data/DataFolder.h"
@@ -86,9 +87,7 @@ struct RunningProgram
         if (before)
             before(folder.dataFolder());
         folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
+        window = test::startAsAdmin(messages);
     }
     void waitForTheWork() { QTRY_VERIFY_WITH_TIMEOUT(!gui::maintenanceRunning(*window), 60000); }
     QLabel* backupTile() { return test::child<QLabel>(*window, "dashboardBackup"); }

@@ -3,6 +3,7 @@
 // cannot fill the disk. Backups and their passing files are the user's own; what a stop leaves behind goes.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
@@ -308,12 +309,7 @@ struct StartedProgram
 {
     ScriptedMessages messages;
     std::unique_ptr<gui::MainWindow> window;
-    StartedProgram()
-    {
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
-    }
+    StartedProgram() { window = test::startAsAdmin(messages); }
     bool asked() const
     {
         for (const ScriptedMessages::Shown& s : messages.shown())

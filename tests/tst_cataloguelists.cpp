@@ -2,8 +2,8 @@
 // filter, the pickers' results, New, Edit and Delete through the entry dialogs, and the transactions they work in.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
@@ -23,6 +23,7 @@ using namespace rz;
 using inventory::Catalogue;
 using test::child;
 using test::click;
+using test::typeInto;
 
 Q_DECLARE_METATYPE(rz::inventory::Catalogue)
 
@@ -32,14 +33,8 @@ const QString kConfirmGroup =
     QStringLiteral("Deleting this Group would delete all the sub data. Are you sure you want to continue?");
 const QString kFieldsNotFilled = QStringLiteral("One or more fields not filled!");
 
-struct Shop : test::TestShop
+struct Shop : test::AdminShop
 {
-    Shop()
-    {
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
-    }
-
     // The labor group that the work types of a test belong to.
     void addWorkTypeGroup()
     {
@@ -63,9 +58,7 @@ struct Shop : test::TestShop
     }
     int count(Catalogue which, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
     {
-        return session()
-            .scalar(QStringLiteral("select count(*) from %1 where %2").arg(member(which).table, condition), p)
-            .toInt();
+        return TestShop::count(member(which).table, condition, p);
     }
     int keyOf(Catalogue which, const QString& name)
     {
@@ -76,13 +69,6 @@ struct Shop : test::TestShop
     }
 };
 
-void activate(QDialog& d)
-{
-    d.activateWindow();
-    if (!QTest::qWaitForWindowActive(&d))
-        qFatal("%s did not become active", qPrintable(d.objectName()));
-}
-
 QTableView* gridOf(QDialog& list)
 {
     return child<QTableView>(list, "catalogueTableView");
@@ -90,11 +76,7 @@ QTableView* gridOf(QDialog& list)
 
 QStringList gridNames(QDialog& list)
 {
-    QTableView* grid = gridOf(list);
-    QStringList names;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        names << grid->model()->index(row, 1).data().toString();
-    return names;
+    return test::columnTexts(gridOf(list), 1);
 }
 
 // The name of the grid's current row; empty when there is none.
@@ -106,34 +88,14 @@ QString currentName(QDialog& list)
 
 void selectName(QDialog& list, const QString& name)
 {
-    QTableView* grid = gridOf(list);
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 1).data().toString() == name) {
-            grid->selectRow(row);
-            return;
-        }
-    qFatal("the list does not show %s", qPrintable(name));
-}
-
-void typeInto(QWidget& d, const char* box, const QString& text)
-{
-    auto* edit = child<QLineEdit>(d, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    if (!test::selectRowWith(gridOf(list), 1, name))
+        qFatal("the list does not show %s", qPrintable(name));
 }
 
 // A list window run by the script.
 void onList(std::function<void(QDialog&)> script)
 {
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != QLatin1String("catalogueListDialog"))
-            qFatal("expected a catalogue list, got %s", qPrintable(d.objectName()));
-        activate(d);
-        script(d);
-        return d.result();
-    });
+    test::onDialog("catalogueListDialog", std::move(script));
 }
 
 // The entry dialog filled in for the member: the name, and for a work type the group 900, hours and rate.
@@ -142,7 +104,7 @@ void onEntry(Catalogue which, const QString& name, const char* closeWith = "okPu
     gui::pushDialogHandler([=](QDialog& d) {
         if (d.objectName() != QLatin1String("catalogueEntryDialog"))
             qFatal("expected an entry dialog, got %s", qPrintable(d.objectName()));
-        activate(d);
+        test::activate(d);
         typeInto(d, "nameLineEdit", name);
         if (which == Catalogue::WorkTypes) {
             auto* group = child<gui::LookupBox>(d, "laborGroupComboBox");
@@ -431,7 +393,7 @@ void TestCatalogueLists::editChangesTheCurrentRow()
     onList([&](QDialog& list) {
         selectName(list, QStringLiteral("Wipers"));
         gui::pushDialogHandler([&](QDialog& entry) {
-            activate(entry);
+            test::activate(entry);
             shownName = child<QLineEdit>(entry, "nameLineEdit")->text();
             typeInto(entry, "nameLineEdit", QStringLiteral("Blades"));
             return click(entry, "okPushButton");
@@ -614,7 +576,7 @@ void TestCatalogueLists::entryDialogsRefuseWhatIsMissing()
     int firstResult = -1;
     onList([&](QDialog& list) {
         gui::pushDialogHandler([&](QDialog& entry) {
-            activate(entry);
+            test::activate(entry);
             typeInto(entry, "nameLineEdit", name);
             if (which == Catalogue::WorkTypes) {
                 if (group) {

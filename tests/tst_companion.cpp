@@ -2,6 +2,7 @@
 // name when it is called, failures inside shown and survived, the work order list read from the database.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/MessageFunnel.h"
 #include "gui/shell/CompanionFunnel.h"

@@ -247,7 +247,7 @@ void TestCompletion::completeWhatTheTotalsLeave_data()
     // The work order's lines and payment as the window takes them, its totals computed and stored as the window
     // stores them; then what is stored, what completion asks (Yes to it) and what it does to the account (100).
     QTest::addColumn<QString>("parts");
-    QTest::addColumn<QString>("misc");
+    QTest::addColumn<QString>("misc"); // the charges, blank-separated
     QTest::addColumn<double>("rate1");
     QTest::addColumn<double>("rate2");
     QTest::addColumn<QString>("discount");
@@ -269,7 +269,7 @@ void TestCompletion::completeWhatTheTotalsLeave_data()
         << "77.84" << "0" << 8.25 << 0.0 << "0" << "84.26"
         << 84.26 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
     QTest::newRow("charges 0.10 + 0.20 paid with 0.30")
-        << "0" << "0.30" << 0.0 << 0.0 << "0" << "0.30"
+        << "0" << "0.10 0.20" << 0.0 << 0.0 << "0" << "0.30"
         << 0.3 << 0.0 << 0.0 << QString() << 100.0 << 0.0;
     QTest::newRow("10.01 at 8.25 % paid a cent short")
         << "10.01" << "0" << 8.25 << 0.0 << "0" << "10.83"
@@ -303,7 +303,10 @@ void TestCompletion::completeWhatTheTotalsLeave()
     Totals t;
     t.discount = *Money::fromText(discount);
     t.paid = *Money::fromText(paid);
-    computeTotals(t, *Money::fromText(parts), Money(), *Money::fromText(misc), kInProgress, rate1, rate2);
+    Money charges;
+    for (const QString& charge : misc.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        charges += *Money::fromText(charge);
+    computeTotals(t, *Money::fromText(parts), Money(), charges, kInProgress, rate1, rate2);
     Shop shop(t);
     // Stored as the figures shown, to the last bit.
     QCOMPARE(bits(shop.wo("GRANDTOTAL")), bits(grandTotal));

@@ -3,6 +3,7 @@
 // work order grid's "Export..." entry.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/MessageFunnel.h"
@@ -407,9 +408,8 @@ void TestCsvExport::workOrderGridExportsThroughItsContextMenu()
                                       "values (?, ?, 1, 1, 2, ?, '2026-12-30')"),
                        {i, QStringLiteral("WO%1").arg(i, 3, 10, QLatin1Char('0')), 1234.5 + i});
     }
-    test::scriptStartOnDataAsAdmin();
-    gui::MainWindow w(&m_messages);
-    w.runStartUpSequence();
+    const std::unique_ptr<gui::MainWindow> program = test::startAsAdmin(m_messages);
+    gui::MainWindow& w = *program;
     QCOMPARE(w.state(), gui::MainWindow::State::Running);
     QTableView* grid = w.workOrderGrid();
     QCOMPARE(w.workOrderList()->rowCount(), QueryModel::kBatch);

@@ -3,7 +3,6 @@
 #include "TestShop.h"
 #include "Texts.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/NumberInput.h"
 #include "core/customers/CustomerRecords.h"
@@ -22,25 +21,11 @@ bool storedAs(const QVariant& value, double expected)
     return !value.isNull() && value.toDouble() == expected;
 }
 
-struct Shop : test::TestShop
+struct Shop : test::AdminShop
 {
-    Shop()
-    {
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
-    }
-
-    void addCustomer(int cid, const QString& id)
-    {
-        session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Lee')"), {cid, id});
-    }
     void addVehicle(int vid, int cid, const QString& reg)
     {
         session().execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (?, ?, ?)"), {vid, cid, reg});
-    }
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), p).toInt();
     }
     QVariant customerColumn(const QString& id, const QString& column)
     {

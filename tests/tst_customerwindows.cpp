@@ -2,6 +2,7 @@
 // the customer window with its vehicles page, the vehicle window, and what ends up in the database.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"

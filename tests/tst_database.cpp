@@ -243,7 +243,9 @@ void TestDatabaseLayer::rowHeldElsewhereGivesConflictNotFreeze()
         QCOMPARE(e.kind(), Kind::UpdateConflict);
         QVERIFY(e.userMessage().contains(QLatin1String("try again")));
     }
-    QVERIFY2(timer.elapsed() < 20000, "the update waited far longer than the lock time-out");
+    const qint64 waited = timer.elapsed();
+    QVERIFY2(waited < 20000,
+             qPrintable(QStringLiteral("the update waited %1 ms, far longer than the lock time-out").arg(waited)));
     db.session().rollback();
     other->commit();
     QCOMPARE(db.session().scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1")).toDouble(), 20.0);

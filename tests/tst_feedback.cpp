@@ -1,6 +1,7 @@
 // The feedback form: what is checked, the exact text that travels, and a real post received by a small web
 // server of the test's own.
 #include "TestShop.h"
+#include "WindowDriver.h"
 #include "core/base/Catalogue.h"
 #include "core/base/MessageFunnel.h"
 #include "core/maintenance/Feedback.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -334,12 +336,13 @@ void TestFeedback::blankFieldsAreRefused()
     QVERIFY(page.listen());
     page.answer(httpAnswer("200 OK"));
     FeedbackWindow window;
+    QSignalSpy sending(&window, &FeedbackWindow::sending);
     window.setAddress(page.url(QStringLiteral("/feedback")));
     window.show();
     fillAndSend(window, name, email, body);
     QCOMPARE(m_messages.texts(), QStringList{refusal});
     QCOMPARE(m_messages.shown().at(0).style, int(MessageFunnel::Warning));
-    QTest::qWait(50);
+    QCOMPARE(sending.count(), 0);
     QCOMPARE(page.connections(), 0);
     QVERIFY(window.isVisible());
 }
@@ -360,8 +363,10 @@ void TestFeedback::postReachesTheSupportPage()
         return dialog.result();
     });
     FeedbackWindow window;
+    QSignalSpy sending(&window, &FeedbackWindow::sending);
     result = gui::execDialog(window);
 
+    QCOMPARE(sending.count(), 1);
     QCOMPARE(page.requests.size(), 1);
     const SupportPage::Request& request = page.requests.first();
     QCOMPARE(request.method, QByteArray("POST"));
@@ -436,7 +441,8 @@ void TestFeedback::silentPageTimesOut()
     clock.start();
     fillAndSend(window, QStringLiteral("Bob"), QStringLiteral("bob@example.com"), QStringLiteral("Hi"));
 
-    QVERIFY2(clock.elapsed() < 5000, "the timeout was not kept");
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 5000, qPrintable(QStringLiteral("a timeout of 300 ms ended the wait after %1 ms").arg(took)));
     QCOMPARE(page.requests.size(), 1);
     QCOMPARE(m_messages.shown().size(), 1);
     QCOMPARE(m_messages.shown().at(0).style, int(MessageFunnel::Warning));
@@ -471,9 +477,10 @@ void TestFeedback::closingWithoutSending()
         return dialog.result();
     });
     FeedbackWindow window;
+    QSignalSpy sending(&window, &FeedbackWindow::sending);
     QCOMPARE(gui::execDialog(window), int(QDialog::Rejected));
     QVERIFY(!window.isVisible());
-    QTest::qWait(50);
+    QCOMPARE(sending.count(), 0);
     QCOMPARE(page.connections(), 0);
     QVERIFY(m_messages.shown().isEmpty());
 }

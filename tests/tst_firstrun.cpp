@@ -2,6 +2,7 @@
 // business the shop is.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/DataFolder.h"

@@ -4,7 +4,6 @@
 #include "TestShop.h"
 #include "Texts.h"
 
-#include "core/access/Login.h"
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/data/RecordDataset.h"
@@ -36,8 +35,7 @@ struct Shop : test::TestShop
     Shop()
     {
         clock::setFixed(QDateTime(kToday, QTime(9, 0)));
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
+        openAsAdmin();
     }
     ~Shop() { clock::setFixed({}); }
 
@@ -46,10 +44,6 @@ struct Shop : test::TestShop
         session().execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, ISNEW, LEADTIME, QTY) "
                                          "values (?, ?, ?, 1, 0, 5)"),
                           {pid, id, name});
-    }
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), p).toInt();
     }
     QVariant partColumn(const QString& id, const QString& column)
     {

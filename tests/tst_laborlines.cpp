@@ -3,6 +3,7 @@
 // work type pickers, the list with its joins, the status the lines decide and what completion makes of it.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

@@ -1,6 +1,7 @@
 // Logging in: the check against WORKER, the upgrade of old digests, and the login window's loop at start-up
 // and at Log Off.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/access/Passwords.h"

@@ -1,6 +1,7 @@
 // The drop-down lists of related records opened with the mouse, as most users open them: the popup shows the
 // names, one row each, and a click on one chooses it for the record.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "gui/customers/CustomerCommands.h"

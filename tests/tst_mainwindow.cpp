@@ -2,8 +2,10 @@
 // menus and buttons and the rights that guard them; closing through the feedback window.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
+#include "core/base/Clock.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/DatabaseSetup.h"
 #include "core/data/QueryModel.h"
@@ -36,6 +38,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -796,12 +799,21 @@ void TestMainWindow::searchByCaptionFollowsTheBusinessType()
 
 void TestMainWindow::datePanelIsWrittenAfterASecond()
 {
+    // The panel shows the program's clock, not the machine's: the clock is set, and the timer's ticks are
+    // given to it at once instead of waited for.
+    clock::setFixed(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 30)));
+    const auto runningClock = qScopeGuard([] { clock::setFixed({}); });
     MainWindow w(&m_messages);
     QVERIFY(w.datePanelText().isEmpty());
+    QVERIFY(w.dateTimer()->isActive());
     QCOMPARE(w.dateTimer()->interval(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.datePanelText().isEmpty(), 3000);
-    QCOMPARE(w.datePanelText(), QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    QMetaObject::invokeMethod(w.dateTimer(), "timeout");
+    QCOMPARE(w.datePanelText(), QLocale().toString(QDate(2026, 2, 28), QLocale::LongFormat));
     QCOMPARE(w.dateTimer()->interval(), 60000);
+    // A minute later it is past midnight: the next tick turns the panel over.
+    clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 30)));
+    QMetaObject::invokeMethod(w.dateTimer(), "timeout");
+    QCOMPARE(w.datePanelText(), QLocale().toString(QDate(2026, 3, 1), QLocale::LongFormat));
 }
 
 void TestMainWindow::logOffLogsInAnotherWorker()
@@ -1009,8 +1021,12 @@ void TestMainWindow::theFirstKeyReachesTheFirstWindow()
     gui::pushDialogHandler([&](QDialog& d) {
         if (!QTest::qWaitForWindowActive(&d))
             qFatal("the database choice never became active");
+        const test::ActivationWatch mainWindow(w);
         w.activateWindow(); // the window manager's late focus
-        QTest::qWait(50);
+        // The main window has it for a moment; then the choice, if the program gives it back.
+        if (!QTest::qWaitFor([&] { return mainWindow.activations() > 0; }, 10000))
+            qFatal("the main window never became active");
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 10000);
         focusWindow = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
         // The key goes where the keyboard sends it: to the window that has the focus.
         if (QWindow* target = QGuiApplication::focusWindow())

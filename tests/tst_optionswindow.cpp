@@ -2,6 +2,7 @@
 // cache and the "Search by" caption that follow it.
 #include "TestDatabase.h"
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/Session.h"

@@ -4,6 +4,7 @@
 // "New Part..." found at once by number and by the quick search.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

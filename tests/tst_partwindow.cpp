@@ -3,8 +3,8 @@
 // lists, the picture page, and what ends up in the database.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/data/QueryModel.h"
@@ -33,8 +33,11 @@
 using namespace rz;
 using gui::ChoiceGroup;
 using gui::LookupBox;
+using test::activate;
 using test::child;
 using test::click;
+using test::onDialog;
+using test::typeInto;
 
 namespace {
 
@@ -42,53 +45,19 @@ const QDate kToday(2024, 3, 15);
 const QString kWide = QString::fromUtf8("\xF0\x9D\x84\x9E"); // one character, two 16-bit units
 const QString kOddNumber = QStringLiteral("O'Neil \"7\" ") + kWide;
 
-struct Shop : test::TestShop
+struct Shop : test::AdminShop
 {
-    Shop()
-    {
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
-    }
-
     void addPart(int pid, const QString& id, const QString& name = QStringLiteral("Brake pad"))
     {
         session().execute(QStringLiteral("insert into PARTS (PID, ID, DESCRIPTION, ISNEW, LEADTIME, QTY, COST, MARKUP, "
                                          "SELL) values (?, ?, ?, 1, 0, 5, 40, 25, 50)"),
                           {pid, id, name});
     }
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), p).toInt();
-    }
     QVariant partColumn(const QString& id, const QString& column)
     {
         return session().scalar(QStringLiteral("select %1 from PARTS where ID = ?").arg(column), {id});
     }
 };
-
-void activate(QDialog& d)
-{
-    d.activateWindow();
-    if (!QTest::qWaitForWindowActive(&d))
-        qFatal("%s did not become active", qPrintable(d.objectName()));
-}
-
-// Types over a box's text as a user would, the focus in the box.
-void typeInto(QDialog& d, const char* box, const QString& text)
-{
-    auto* edit = child<QLineEdit>(d, box);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    // Key presses carry Latin-1 only; other characters arrive as a paste would, through the box's own checks.
-    bool latin1 = true;
-    for (const QChar c : text)
-        latin1 = latin1 && c.unicode() < 0x7f;
-    if (latin1)
-        QTest::keyClicks(edit, text);
-    else
-        edit->insert(text);
-}
 
 // Types into a box and leaves it for the part's name, which prices nothing.
 void enter(QDialog& d, const char* box, const QString& text)
@@ -102,39 +71,23 @@ QString textOf(QDialog& d, const char* box)
     return child<QLineEdit>(d, box)->text();
 }
 
-// A window run by the script, which ends by pressing a button (none: the script closed it itself).
-void onWindow(const char* name, std::function<void(QDialog&)> script, const char* closeWith)
-{
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != QLatin1String(name))
-            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-        activate(d);
-        script(d);
-        return closeWith ? click(d, closeWith) : d.result();
-    });
-}
-
+// The part window run by the script, which ends by pressing a button (none: the script closed it itself).
 void onPartWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
 {
-    onWindow("partDialog", std::move(script), closeWith);
+    onDialog("partDialog", std::move(script), closeWith);
 }
 
 // The part select dialog: the number typed, then "&Ok".
 void pick(const QString& id)
 {
-    onWindow(
+    onDialog(
         "selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
 }
 
 void selectName(QDialog& list, const QString& name)
 {
-    auto* grid = child<QTableView>(list, "catalogueTableView");
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 1).data().toString() == name) {
-            grid->selectRow(row);
-            return;
-        }
-    qFatal("the list does not show %s", qPrintable(name));
+    if (!test::selectRowWith(child<QTableView>(list, "catalogueTableView"), 1, name))
+        qFatal("the list does not show %s", qPrintable(name));
 }
 
 // A picture file of a few pixels, in a temporary folder.
@@ -772,18 +725,18 @@ void TestPartWindow::relatedEntriesAreChosenFromTheirLists()
     pick(QStringLiteral("A1"));
     onPartWindow([&](QDialog& d) {
         // The vendor dialog cancelled: the vendor stays.
-        onWindow(
+        onDialog(
             "selectDialog", [](QDialog&) {}, "cancelPushButton");
         click(d, "vendorPushButton");
         vendorAfterCancel = child<LookupBox>(d, "vendorComboBox")->shownName();
         // The location list: "&Close" on the second row chooses it.
-        onWindow(
+        onDialog(
             "catalogueListDialog", [](QDialog& list) { selectName(list, QStringLiteral("Shelf B")); },
             "closePushButton");
         click(d, "locationPushButton");
         location = child<LookupBox>(d, "locationComboBox")->shownName();
         // The manufacturer list filtered to nothing: "Select" chooses nothing.
-        onWindow(
+        onDialog(
             "catalogueListDialog",
             [](QDialog& list) { QTest::keyClicks(child<QLineEdit>(list, "filterLineEdit"), QStringLiteral("zz")); },
             "selectPushButton");
@@ -821,10 +774,10 @@ void TestPartWindow::aCategoryAddedFromThePartGoesWithThePart()
     QString category;
     onPartWindow(
         [&](QDialog& d) {
-            onWindow(
+            onDialog(
                 "catalogueListDialog",
                 [](QDialog& list) {
-                    onWindow(
+                    onDialog(
                         "catalogueEntryDialog",
                         [](QDialog& entry) { typeInto(entry, "nameLineEdit", QStringLiteral("Filters")); },
                         "okPushButton");
@@ -1011,7 +964,7 @@ void TestPartWindow::deletePartByItsNumber()
     QCOMPARE(shop.count(QStringLiteral("PARTS"), QStringLiteral("ID = 'A1'")), 1);
     // The select dialog cancelled: nothing is asked.
     shop.messages.clear();
-    onWindow(
+    onDialog(
         "selectDialog", [](QDialog&) {}, "cancelPushButton");
     gui::deletePart(shop.state, nullptr);
     QCOMPARE(shop.messages.texts(), QStringList());

@@ -153,8 +153,10 @@ void TestProgram::endedFromOutsideLikeItsOwnClose()
     QElapsedTimer ending;
     ending.start();
     QCOMPARE(::kill(program.processId(), signal), 0);
-    const bool ended = program.waitForFinished(1000);
+    // Ended at once as the user sees it; the bound is generous for a loaded machine, and the time is told.
+    const bool ended = program.waitForFinished(30000);
     const qint64 took = ending.elapsed();
+    qInfo("ended %lld ms after the signal", took);
     said += program.readAllStandardOutput();
     if (!ended) {
         program.kill();

@@ -5,6 +5,7 @@
 // of a part - only once the work order's transaction has ended.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

@@ -143,7 +143,8 @@ void TestQueryModel::slowSearchGivesWayToTheNextKeystroke()
     timer.start();
     m.setQueryResponsive(slow);
     QVERIFY(handledEvents);
-    QVERIFY2(timer.elapsed() < 10000, "the slow search was not cancelled");
+    const qint64 took = timer.elapsed();
+    QVERIFY2(took < 10000, qPrintable(QStringLiteral("the slow search was not cancelled: %1 ms").arg(took)));
     QCOMPARE(m.rowCount(), QueryModel::kBatch); // the newest search's rows, a batch at a time
     QCOMPARE(m.value(0, QStringLiteral("CID")).toInt(), 11);
     while (m.canFetchMore())
@@ -204,7 +205,8 @@ void TestQueryModel::theCommandTakesItsAttachmentBackFromASearch()
     QElapsedTimer timer;
     timer.start();
     m.setQueryResponsive(slow);
-    QVERIFY2(timer.elapsed() < 10000, "the search did not give way");
+    const qint64 took = timer.elapsed();
+    QVERIFY2(took < 10000, qPrintable(QStringLiteral("the search did not give way: %1 ms").arg(took)));
     QVERIFY(lentWhileRunning);
     QCOMPARE(counted, 11);
     QCOMPARE(m.rowCount(), 0);

@@ -1,6 +1,7 @@
 // The Reports page of the running program: the range panel, the report list with its rights check and refused
 // ranges, the previews its entries open, and "Print Work Order".
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/CatalogueText.h"
@@ -66,9 +67,7 @@ struct Shop
                 s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
                            {i, QStringLiteral("C-%1").arg(i), QStringLiteral("Name %1").arg(i)});
         }
-        test::scriptStartOnDataAsAdmin();
-        w = std::make_unique<MainWindow>(&messages);
-        w->runStartUpSequence();
+        w = test::startAsAdmin(messages);
         if (w->state() != MainWindow::State::Running)
             qFatal("the program did not start");
         launcher = w->findChild<ReportsLauncher*>();

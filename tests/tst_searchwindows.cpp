@@ -1,6 +1,7 @@
 // The quick search windows and the select dialogs driven through the real windows: what the boxes find, what
 // OK gives back, and how the pickers answer.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Error.h"
 #include "core/data/QueryModel.h"
@@ -100,10 +101,7 @@ QTableView* grid(QDialog& d)
 // The values of one grid column in the rows read so far, sorted (the searches promise no order).
 QStringList shown(QDialog& d, int viewColumn = 0)
 {
-    QAbstractItemModel* model = grid(d)->model();
-    QStringList values;
-    for (int row = 0; row < model->rowCount(); ++row)
-        values << model->index(row, viewColumn).data().toString();
+    QStringList values = test::columnTexts(grid(d), viewColumn);
     values.sort();
     return values;
 }

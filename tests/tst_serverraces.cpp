@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -104,6 +105,58 @@ private:
     QString m_path;
 };
 
+// The seed of the races' delays: ROZIZODA_RACE_SEED when given (to replay a failed run), otherwise a new one.
+// Each race starts its delays from it, so one test function run alone sees the same delays as in the full run.
+quint32 raceSeed()
+{
+    static const quint32 seed = [] {
+        bool given = false;
+        const quint32 s = qEnvironmentVariable("ROZIZODA_RACE_SEED").toUInt(&given);
+        return given ? s : QRandomGenerator::global()->generate();
+    }();
+    return seed;
+}
+
+// What went wrong on a helper thread (a counter, a workstation of a race) beyond what its rules allow; the test
+// fails with it once the thread is done, instead of the process ending or the test waiting for the thread.
+class ThreadFailures
+{
+public:
+    void add(const QString& where, const QString& what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_texts << where + QStringLiteral(": ") + what;
+    }
+    // Adds the exception being handled.
+    void addCurrent(const QString& where)
+    {
+        try {
+            throw;
+        } catch (const rz::Error& e) {
+            add(where, e.userMessage() + QLatin1Char(' ') + e.detail());
+        } catch (const std::exception& e) {
+            add(where, QString::fromUtf8(e.what()));
+        } catch (...) {
+            add(where, QStringLiteral("an exception of an unknown type"));
+        }
+    }
+    QStringList take()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_texts, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_texts;
+};
+
+ThreadFailures& threadFailures()
+{
+    static ThreadFailures failures;
+    return failures;
+}
+
 // Every question answered Yes: both users mean to press the button.
 class AlwaysYes : public MessageFunnel
 {
@@ -112,14 +165,16 @@ public:
 };
 
 // Runs press(workstation, round) on two workstations at once for every round: both start together, the second
-// 0 to 16 ms later, as two people at two counters. Returns what each press came to, by round.
+// 0 to 16 ms later (the delays drawn from raceSeed()), as two people at two counters. Returns what each press
+// came to, by round; a press that failed other than with a refusal is also told to threadFailures().
 QList<std::array<Press, 2>> race(const ServerShop& shop, int rounds,
                                  const std::function<Press(Session&, MessageFunnel&, int station, int round)>& press)
 {
     QList<std::array<Press, 2>> outcomes(rounds);
     std::array<std::unique_ptr<Session>, 2> sessions{shop.connect(), shop.connect()};
+    QRandomGenerator delays(raceSeed());
     for (int round = 0; round < rounds; ++round) {
-        const int delayMs = QRandomGenerator::global()->bounded(17);
+        const int delayMs = int(delays.bounded(17));
         std::latch start(2);
         auto station = [&](int n) {
             AlwaysYes box;
@@ -132,6 +187,7 @@ QList<std::array<Press, 2>> race(const ServerShop& shop, int rounds,
                 outcomes[round][n] = Press::Refused; // the conflict message: nothing was done
             } catch (...) {
                 outcomes[round][n] = Press::Failed;
+                threadFailures().addCurrent(QStringLiteral("round %1, workstation %2").arg(round).arg(n + 1));
             }
         };
         std::thread other(station, 1);
@@ -191,6 +247,7 @@ class TestServerRaces : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase() { clock::setFixed({}); }
     void sameWorkOrderFromTwoCounters_data();
     void sameWorkOrderFromTwoCounters();
@@ -216,6 +273,16 @@ void TestServerRaces::initTestCase()
     test::prepareEngine();
     clock::setFixed(QDateTime(kToday, QTime(9, 30)));
     catalogue::text(rz::Text::ConfirmComplete); // the catalogue is read here, once, before any thread
+    qInfo("The races' delays are seeded with %u; ROZIZODA_RACE_SEED=%u replays them.", raceSeed(), raceSeed());
+}
+
+void TestServerRaces::cleanup()
+{
+    const QStringList failures = threadFailures().take();
+    if (!failures.isEmpty())
+        QFAIL(qPrintable(
+            QStringLiteral("failed on a helper thread (ROZIZODA_RACE_SEED=%1 replays the delays):\n").arg(raceSeed()) +
+            failures.join(QLatin1Char('\n'))));
 }
 
 void TestServerRaces::sameWorkOrderFromTwoCounters_data()
@@ -373,17 +440,37 @@ void TestServerRaces::backupWhileTheCountersWork()
     // the server's folder runs on the server machine.
     ServerShop shop(m_server, QStringLiteral("DATA"), 0, kInProgress); // a restore takes the program's names only
     std::atomic<bool> stop = false;
+    std::atomic<bool> failed = false;
     std::atomic<int> committed = 0;
     std::thread counter([&] {
-        std::unique_ptr<Session> s = shop.connect();
-        for (int cid = 2; !stop; ++cid) {
-            s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Walk-in')"),
-                       {cid, QStringLiteral("C%1").arg(cid)});
-            committed = cid - 1;
+        try {
+            std::unique_ptr<Session> s = shop.connect();
+            for (int cid = 2; !stop; ++cid) {
+                s->execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Walk-in')"),
+                           {cid, QStringLiteral("C%1").arg(cid)});
+                committed = cid - 1;
+            }
+        } catch (...) {
+            threadFailures().addCurrent(QStringLiteral("the counter committing customers"));
+            failed = true;
         }
     });
-    while (committed < 30)
+    const auto stopCounter = [&] {
+        stop = true;
+        if (counter.joinable())
+            counter.join();
+    };
+    const auto joined = qScopeGuard(stopCounter); // however the test ends
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (committed < 30 && !failed && std::chrono::steady_clock::now() < giveUp)
         QThread::msleep(5);
+    if (failed) {
+        stopCounter();
+        return; // cleanup() fails the test with what the counter met
+    }
+    QVERIFY2(
+        committed >= 30,
+        qPrintable(QStringLiteral("the counter committed only %1 customers in two minutes").arg(committed.load())));
     const int before = committed;
     QTemporaryDir out;
     backup::Control control;
@@ -393,12 +480,12 @@ void TestServerRaces::backupWhileTheCountersWork()
     try {
         manifest = backup::writeBackup(m_server.folder, out.filePath(QStringLiteral("shop.blr")), control);
     } catch (const rz::Error& e) {
-        stop = true;
-        counter.join();
+        stopCounter();
         QFAIL(qPrintable(e.userMessage() + QLatin1Char(' ') + e.detail()));
     }
-    stop = true;
-    counter.join();
+    stopCounter();
+    if (failed)
+        return; // cleanup() fails the test with what the counter met
     QCOMPARE(manifest.files.size(), 1);
     QVERIFY(manifest.files.first().database);
 

@@ -3,6 +3,7 @@
 // through a filter that is always switched off again, deleting by number, and failures that are shown.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/base/Catalogue.h"

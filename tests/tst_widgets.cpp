@@ -2,8 +2,8 @@
 // characters, the choice groups, the OK/Cancel row, and the record windows opening with the focus where the user
 // types first.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Characters.h"
 #include "core/base/Formats.h"
@@ -46,8 +46,7 @@ struct Shop : test::TestShop
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, "
             "ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (5, 'WO000005', 1, 11, 1, 1, 0, 0, 0, 0, 0, 0, 0)");
         run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (50, 5, 'Towing', 1234.5)");
-        data.openAll();
-        login::enter(state, 1, QStringLiteral("Admin"));
+        openAsAdmin();
         state.options = loadOptionCache(session());
     }
 };

@@ -2,6 +2,7 @@
 // real windows.
 #include "TestShop.h"
 #include "Texts.h"
+#include "WindowDriver.h"
 
 #include "core/access/Login.h"
 #include "core/access/Passwords.h"

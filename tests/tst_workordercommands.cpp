@@ -2,6 +2,7 @@
 // work order in two steps, editing (view only once closed), finding, completing and voiding with their effect
 // on the customer's account, and a failing database that leaves the main window in working order.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

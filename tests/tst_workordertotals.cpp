@@ -53,12 +53,13 @@ private slots:
 
 void TestWorkOrderTotals::totals_data()
 {
-    // The three line sums, the two tax rates, the discount as the user gives it (a percentage, an amount whose
+    // The parts and labor sums, the charges (stored as the work order's lines and summed as the window sums
+    // them), the two tax rates, the discount as the user gives it (a percentage, an amount whose
     // percentage the window shows and reads back, or none), the payment and the account deduction; then what
     // the computation gives.
     QTest::addColumn<QString>("parts");
     QTest::addColumn<QString>("labor");
-    QTest::addColumn<QString>("misc");
+    QTest::addColumn<QString>("charges"); // each a line of the work order, blank-separated
     QTest::addColumn<double>("rate1");
     QTest::addColumn<double>("rate2");
     QTest::addColumn<QString>("percentTyped");
@@ -74,7 +75,7 @@ void TestWorkOrderTotals::totals_data()
     QTest::addColumn<QString>("change");
     const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
     // clang-format off
-    // parts, labor, misc, rate1, rate2, percent, amount, paid, deduction
+    // parts, labor, charges, rate1, rate2, percent, amount, paid, deduction
     //     | subtotal, discount, tax1, tax2, grand total, balance, change
     row("worked example: 10 % off, 10 % and 5 % tax, paid 110")
         << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "110" << "0"
@@ -89,40 +90,40 @@ void TestWorkOrderTotals::totals_data()
         << "60" << "30" << "10" << 10.0 << 5.0 << "10" << "" << "0" << "103.50"
         << "100.00" << "10.00" << "9.00" << "4.50" << "103.50" << "0.00" << "0.00";
     row("10.01 at 8.25 %: tax 0.83, paid the 10.84 shown")
-        << "10.01" << "0" << "0" << 8.25 << 0.0 << "" << "" << "10.84" << "0"
+        << "10.01" << "0" << "" << 8.25 << 0.0 << "" << "" << "10.84" << "0"
         << "10.01" << "0.00" << "0.83" << "0.00" << "10.84" << "0.00" << "0.00";
     row("186.52 at 8.25 %: paid the 201.91 shown")
-        << "186.52" << "0" << "0" << 8.25 << 0.0 << "" << "" << "201.91" << "0"
+        << "186.52" << "0" << "" << 8.25 << 0.0 << "" << "" << "201.91" << "0"
         << "186.52" << "0.00" << "15.39" << "0.00" << "201.91" << "0.00" << "0.00";
     row("77.84 at 8.25 %, paid 84.26")
-        << "77.84" << "0" << "0" << 8.25 << 0.0 << "" << "" << "84.26" << "0"
+        << "77.84" << "0" << "" << 8.25 << 0.0 << "" << "" << "84.26" << "0"
         << "77.84" << "0.00" << "6.42" << "0.00" << "84.26" << "0.00" << "0.00";
     row("charges 0.10 and 0.20 paid with 0.30")
-        << "0" << "0" << "0.30" << 0.0 << 0.0 << "" << "" << "0.30" << "0"
+        << "0" << "0" << "0.10 0.20" << 0.0 << 0.0 << "" << "" << "0.30" << "0"
         << "0.30" << "0.00" << "0.00" << "0.00" << "0.30" << "0.00" << "0.00";
     row("half a cent of each tax goes up")
-        << "1" << "0" << "0" << 0.5 << 0.5 << "" << "" << "0" << "0"
+        << "1" << "0" << "" << 0.5 << 0.5 << "" << "" << "0" << "0"
         << "1.00" << "0.00" << "0.01" << "0.01" << "1.02" << "1.02" << "0.00";
     row("less than half a cent of tax is none")
-        << "0.06" << "0" << "0" << 8.25 << 0.0 << "" << "" << "0" << "0"
+        << "0.06" << "0" << "" << 8.25 << 0.0 << "" << "" << "0" << "0"
         << "0.06" << "0.00" << "0.00" << "0.00" << "0.06" << "0.06" << "0.00";
     row("discount typed as 10 on 30: 10.00, not 9.99999999999999")
-        << "30" << "0" << "0" << 10.0 << 5.0 << "" << "10" << "0" << "0"
+        << "30" << "0" << "" << 10.0 << 5.0 << "" << "10" << "0" << "0"
         << "30.00" << "10.00" << "2.00" << "1.00" << "23.00" << "23.00" << "0.00";
     row("discount typed as 12.5 % of 77.85")
-        << "77.85" << "0" << "0" << 8.25 << 0.0 << "12.5" << "" << "73.74" << "0"
+        << "77.85" << "0" << "" << 8.25 << 0.0 << "12.5" << "" << "73.74" << "0"
         << "77.85" << "9.73" << "5.62" << "0.00" << "73.74" << "0.00" << "0.00";
     row("discount typed as an amount on a large subtotal")
-        << "100000" << "0" << "0" << 0.0 << 0.0 << "" << "12345.67" << "0" << "0"
+        << "100000" << "0" << "" << 0.0 << 0.0 << "" << "12345.67" << "0" << "0"
         << "100000.00" << "12345.67" << "0.00" << "0.00" << "87654.33" << "87654.33" << "0.00";
     row("a charge of -15 lowers the taxed subtotal")
-        << "60" << "30" << "-5" << 10.0 << 5.0 << "" << "" << "0" << "0"
+        << "60" << "30" << "10 -15" << 10.0 << 5.0 << "" << "" << "0" << "0"
         << "85.00" << "0.00" << "8.50" << "4.25" << "97.75" << "97.75" << "0.00";
     row("a credit larger than the work: taxes below zero round away from zero")
         << "0" << "0" << "-10.01" << 8.25 << 0.0 << "" << "" << "0" << "0"
         << "-10.01" << "0.00" << "-0.83" << "0.00" << "-10.84" << "-10.84" << "10.84";
     row("no lines, money paid")
-        << "0" << "0" << "0" << 10.0 << 5.0 << "" << "" << "5" << "0"
+        << "0" << "0" << "" << 10.0 << 5.0 << "" << "" << "5" << "0"
         << "0.00" << "0.00" << "0.00" << "0.00" << "0.00" << "-5.00" << "5.00";
     // clang-format on
 }
@@ -131,7 +132,7 @@ void TestWorkOrderTotals::totals()
 {
     QFETCH(QString, parts);
     QFETCH(QString, labor);
-    QFETCH(QString, misc);
+    QFETCH(QString, charges);
     QFETCH(double, rate1);
     QFETCH(double, rate2);
     QFETCH(QString, percentTyped);
@@ -148,7 +149,16 @@ void TestWorkOrderTotals::totals()
         t.discount = discountForPercent(m(subtotal), percentTyped.toDouble());
     else if (!amountTyped.isEmpty())
         t.discount = discountForPercent(m(subtotal), percentText(m(amountTyped), m(subtotal)).toDouble());
-    computeTotals(t, m(parts), m(labor), m(misc), kInProgress, rate1, rate2);
+    test::TestDatabase db;
+    Money written;
+    int misid = 0;
+    for (const QString& charge : charges.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        db.session().execute(QStringLiteral("insert into VOZAVORAV (MISID, WORKID, COST) values (?, 1, ?)"),
+                             {++misid, m(charge).toVariant()});
+        written += m(charge);
+    }
+    const Money misc = miscLines(db.session(), 1).sum;
+    computeTotals(t, m(parts), m(labor), misc, kInProgress, rate1, rate2);
 
     QTEST(shown(t.subtotal), "subtotal");
     QTEST(shown(t.discount), "discount");
@@ -158,7 +168,7 @@ void TestWorkOrderTotals::totals()
     QTEST(shown(t.custBalance), "balance");
     QTEST(shown(t.change), "change");
     QCOMPARE(shown(t.partsTotal), shown(m(parts)));
-    QCOMPARE(shown(t.special), shown(m(misc)));
+    QCOMPARE(shown(t.special), shown(written));
 }
 
 void TestWorkOrderTotals::taxesStayFrozenOnceCompleted_data()

@@ -3,6 +3,7 @@
 // discount, payment and account deduction, view only with frozen taxes, the status the lines decide, and the
 // miscellaneous charges page.
 #include "TestShop.h"
+#include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"

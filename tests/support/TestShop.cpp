@@ -1,11 +1,6 @@
 #include "TestShop.h"
 
-#include "gui/shell/DialogRunner.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
+#include "core/access/Login.h"
 
 namespace rz::test {
 
@@ -24,50 +19,27 @@ void TestShop::run(const char* sql, const QVariantList& values)
     db.session().execute(QLatin1String(sql), values);
 }
 
-void missingChild(const QObject& parent, const QString& name, const char* type)
+int TestShop::count(const QString& table, const QString& condition, const QVariantList& values)
 {
-    qFatal("no %s %s in %s", type, qPrintable(name), qPrintable(parent.objectName()));
+    return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), values).toInt();
 }
 
-int click(QWidget& window, const char* button)
+QVariant TestShop::column(const QString& table, const QString& column, const QString& condition,
+                          const QVariantList& values)
 {
-    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
-    auto* dialog = qobject_cast<QDialog*>(&window);
-    return dialog ? dialog->result() : 0;
+    return session().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), values);
 }
 
-void retype(QLineEdit* edit, const QString& text)
+void TestShop::addCustomer(int cid, const QString& id, const QString& lastName)
 {
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, ?)"),
+                      {cid, id, lastName});
 }
 
-void scriptStartOnDataAsAdmin()
+void TestShop::openAsAdmin()
 {
-    gui::pushDialogHandler([](QDialog& d) {
-        child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
-        return click(d, "continuePushButton");
-    });
-    gui::pushDialogHandler([](QDialog& d) {
-        retype(child<QLineEdit>(d, "userNameLineEdit"), QStringLiteral("Admin"));
-        return click(d, "loginPushButton");
-    });
-}
-
-void startScriptedDialogs()
-{
-    gui::clearDialogHandlers();
-    gui::setRejectUnscriptedDialogs(true);
-}
-
-void checkScriptedDialogs()
-{
-    const int pending = gui::pendingDialogHandlers();
-    const int unscripted = gui::unscriptedDialogs();
-    gui::clearDialogHandlers();
-    QCOMPARE(pending, 0);
-    QCOMPARE(unscripted, 0);
+    data.openAll();
+    login::enter(state, 1, QStringLiteral("Admin"));
 }
 
 } // namespace rz::test

@@ -8,10 +8,8 @@
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 
-#include <QDialog>
-#include <QLineEdit>
-#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 namespace rz::test {
@@ -19,7 +17,7 @@ namespace rz::test {
 // A shop on a fresh database with the program's context around it, wired as the main window wires its own: the
 // scripted messages stand in for the message boxes while the object lives. Nothing is opened, loaded or logged
 // in here; each test adds what it needs (options, seed data, opened datasets, the logged-in user) in its own
-// constructor.
+// constructor, or starts from AdminShop.
 struct TestShop
 {
     TestDatabase db;
@@ -37,39 +35,25 @@ struct TestShop
     Session& session() { return db.session(); }
     // Runs one statement on the shop's session.
     void run(const char* sql, const QVariantList& values = {});
+
+    // How many rows of the table meet the condition (its "?" bound to values), as stored now.
+    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"),
+              const QVariantList& values = {});
+    // One column of the first row of the table that meets the condition; null when no row does.
+    QVariant column(const QString& table, const QString& column, const QString& condition,
+                    const QVariantList& values = {});
+
+    // A customer with that key, number and last name.
+    void addCustomer(int cid, const QString& id, const QString& lastName = QStringLiteral("Lee"));
+
+    // Every shared dataset opened and Admin (worker 1, every right) logged in, as after the start-up.
+    void openAsAdmin();
 };
 
-// Stops the test process: a window lacks a child the script needs.
-[[noreturn]] void missingChild(const QObject& parent, const QString& name, const char* type);
-
-// The child of that type and object name; stops the test process when it is missing.
-template <class W> W* child(QObject& parent, const QString& name)
+// The shop as the program has it once Admin has logged in: the shared datasets open.
+struct AdminShop : TestShop
 {
-    W* w = parent.findChild<W*>(name);
-    if (!w)
-        missingChild(parent, name, W::staticMetaObject.className());
-    return w;
-}
-
-template <class W> W* child(QObject& parent, const char* name)
-{
-    return child<W>(parent, QString::fromLatin1(name));
-}
-
-// Clicks the named push button of a window; gives the dialog's result afterwards (0 for a window that is not a
-// dialog).
-int click(QWidget& window, const char* button);
-
-// Types over whatever the box holds, as a user selecting all and typing would.
-void retype(QLineEdit* edit, const QString& text);
-
-// The start-up's two windows answered as a user would who starts on the outlet's own data (not the
-// demonstration) and logs in as Admin, who has no password.
-void scriptStartOnDataAsAdmin();
-
-// Before a window test: every modal window must be scripted, so a forgotten one fails instead of hanging.
-void startScriptedDialogs();
-// After it: every scripted window was shown and none came unscripted. The queue is emptied either way.
-void checkScriptedDialogs();
+    AdminShop() { openAsAdmin(); }
+};
 
 } // namespace rz::test

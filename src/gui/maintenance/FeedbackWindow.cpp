@@ -59,6 +59,7 @@ void FeedbackWindow::send()
         return;
     }
     m_send->setEnabled(false);
+    emit sending();
     const QString error = feedback::post(m_address, letter, m_timeout);
     m_send->setEnabled(true);
     if (!error.isEmpty()) {

@@ -25,6 +25,10 @@ public:
     QUrl address() const { return m_address; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
+signals:
+    // The letter is about to go to the support page.
+    void sending();
+
 private:
     void send();
 

@@ -36,7 +36,6 @@ struct Shop : test::TestShop
     Shop()
     {
         clock::setFixed(QDateTime(kToday, QTime(9, 0)));
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
     ~Shop() { clock::setFixed({}); }
@@ -247,7 +246,6 @@ void TestInventory::aNewPartIsProposedTheNumberAfterTheHighestKey()
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), proposed);
     QCOMPARE(shop.session().scalar(QStringLiteral("select gen_id(GEN_PARTS_ID, 0) from RDB$DATABASE")).toInt(),
              generatorAfter);
-    QCOMPARE(shop.state.data->refs.current, &parts);
     parts.cancel();
 }
 

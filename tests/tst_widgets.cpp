@@ -46,7 +46,6 @@ struct Shop : test::TestShop
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, "
             "ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (5, 'WO000005', 1, 11, 1, 1, 0, 0, 0, 0, 0, 0, 0)");
         run("insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (50, 5, 'Towing', 1234.5)");
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
         state.options = loadOptionCache(session());
     }

@@ -27,7 +27,6 @@ struct Shop : test::TestShop
 {
     Shop()
     {
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
 

@@ -682,7 +682,9 @@ void TestBackup::restoreCommand()
         QVERIFY2(texts[i].contains(said[i]), qPrintable(texts[i]));
     QCOMPARE(program.window->state(), gui::MainWindow::State::Running);
     QCOMPARE(probeRows(program.session()), rowsAfter);
-    QVERIFY(program.window->data()->optionsData->isActive());
+    // The working copies closed for the restore read the restored data on their next use.
+    QCOMPARE(program.window->data()->optionsData->value(QStringLiteral("THEBIZTYPE")).toString(),
+             QStringLiteral("Vehicles"));
     QCOMPARE(entries(program.folder.dataFolder()),
              (QStringList{QStringLiteral("DATA.FDB"), QStringLiteral("DEMO.FDB")}));
 }

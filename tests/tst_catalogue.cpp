@@ -1,6 +1,7 @@
 // The numbered texts: fixed numbers, spaces kept, statement fragments that join cleanly.
 #include "core/base/Catalogue.h"
 #include "core/data/RecordHelpers.h"
+#include "core/dialogs/QuickSearch.h"
 
 #include <QTest>
 
@@ -60,10 +61,11 @@ void TestCatalogue::outsideTheRangeIsEmpty()
 
 void TestCatalogue::fragmentsJoinWithSingleSpaces()
 {
-    const QString sql = catalogue::text(rz::Text::CustomerVehicleSearchQuery) + QStringLiteral("c.cid > 0") +
-                        catalogue::text(rz::Text::OrderByCustomerId);
-    QVERIFY(sql.contains(QLatin1String("where c.cid > 0 order by customers.id ")));
-    QVERIFY(!sql.contains(QLatin1String("  order")));
+    // The vehicles of one customer: the search's statement, its condition and its order joined.
+    const search::Statement s = search::openingStatement(search::member(search::Kind::Vehicles), 7);
+    QVERIFY2(s.sql.endsWith(QLatin1String("where  customers.cid = ? order by customers.id ")), qPrintable(s.sql));
+    QVERIFY(!s.sql.contains(QLatin1String("  order")));
+    QCOMPARE(s.params, QVariantList{7});
 }
 
 void TestCatalogue::notAvailableMessageIsPlainText()

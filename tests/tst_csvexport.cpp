@@ -515,7 +515,6 @@ void TestCsvExport::everyListWindowExports()
     QFETCH(int, rows);
     test::TestShop shop;
     shop.state.rights.granted.fill(true);
-    shop.data.openAll();
     login::enter(shop.state, 1, QStringLiteral("Admin"));
     shop.run("insert into WORKER (WID, USERNAME, LASTNAME) values (3, 'anna', 'O''Neil, \"Annie\"')");
     shop.run("insert into DEPT (DID, NAME) values (1, 'Body, paint')");

@@ -49,7 +49,6 @@ struct Shop : test::TestShop
     explicit Shop(const QString& items = QStringLiteral("Vehicles"))
     {
         session().execute(QStringLiteral("update OPTIONS set THEBIZTYPE = ?, CUSTOMDAT1 = 'Insurer'"), {items});
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
         state.options = loadOptionCache(session());
     }

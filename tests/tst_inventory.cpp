@@ -241,7 +241,6 @@ void TestInventory::aNewPartIsProposedTheNumberAfterTheHighestKey()
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), proposed);
     QCOMPARE(shop.session().scalar(QStringLiteral("select gen_id(GEN_PARTS_ID, 0) from RDB$DATABASE")).toInt(),
              generatorAfter);
-    QCOMPARE(shop.state.data->refs.current, &parts);
     parts.cancel();
 }
 

@@ -58,7 +58,6 @@ struct Shop : test::TestShop
         addWorkType(QStringLiteral("Bleeding"), 33.33, 1);
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, "
             "ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (5, 'WO-5', 1, 11, 1, 1, 0, 0, 0, 0, 0, 0, 0)");
-        data.openAll();
     }
     void addWorkType(const QString& name, double rate, double hours)
     {

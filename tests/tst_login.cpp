@@ -238,7 +238,6 @@ void TestLogin::refusalsAreWarnedAndTheWindowComesBack()
     Shop shop;
     QVERIFY_DB(shop.addWorker(7, QStringLiteral("clerk"), passwords::storedForm(QStringLiteral("right")),
                               {Right::ViewReports, Right::Backup}));
-    QVERIFY_DB(shop.data.openAll());
 
     scriptLogin(QStringLiteral("nobody"), QString());
     QString keptName;
@@ -273,7 +272,6 @@ void TestLogin::refusalsAreWarnedAndTheWindowComesBack()
 void TestLogin::overlongUserNameIsAnUnknownUser()
 {
     Shop shop;
-    QVERIFY_DB(shop.data.openAll());
     const QString overlong(101, QLatin1Char('x'));
     QString keptName;
     gui::pushDialogHandler([&](QDialog& d) {
@@ -335,8 +333,8 @@ void TestLogin::logOff()
         QCOMPARE(gui::logOff(shop.state), outcome);
     }
 
-    // Log Off opens the shared datasets that were not open yet.
-    QVERIFY(shop.data.workersData->isActive());
+    // The workers' working copy stands on whoever is logged in now.
+    QCOMPARE(shop.data.workersData->key().toInt(), shop.state.currentUser);
     QVERIFY(shop.messages.shown().isEmpty());
     const bool switched = outcome == gui::LogOffOutcome::LoggedIn;
     QCOMPARE(shop.state.currentUser, switched ? 7 : 1);

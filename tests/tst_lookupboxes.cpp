@@ -47,7 +47,6 @@ struct Shop : test::TestShop
         for (int i = 0; i < kNames.size(); ++i)
             run("insert into VEHICLES (VID, CID, REG, MAKE) values (?, 1, ?, ?)",
                 {i + 1, QStringLiteral("AB %1").arg(i), kNames[i]});
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
 };

@@ -35,7 +35,6 @@ struct Shop : test::TestShop
         run("insert into VEHICLES (VID, CID, REG) values (1, 1, 'R1')");
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, ADDBALANCE, ACCDEDUCTION) "
             "values (5, 'WO-5', 1, 1, 2, 0, 0)");
-        data.openAll();
     }
     // A part selling at 12.50 a piece.
     void addPart(int pid, int stock)

@@ -55,7 +55,6 @@ struct Shop : test::TestShop
             "insert into PARTS (PID, ID, DESCRIPTION, QTY, COST, SELL, LEADTIME) values (?, ?, ?, ?, ?, ?, 0)";
         run(part, {1, "BP-1", "Brake pads", 5, 10.0, 12.5});
         run(part, {2, "OF-2", "Oil filter", 0, 5.0, 7.25});
-        data.openAll();
     }
     int stock(int pid) { return s.scalar(QStringLiteral("select QTY from PARTS where PID = ?"), {pid}).toInt(); }
     QVariant wo(const char* column)

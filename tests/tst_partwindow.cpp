@@ -235,7 +235,6 @@ void TestPartWindow::newPartWindowProposesANumberAndZeros()
         const QVariant v = shop.partColumn(id, QLatin1String(column));
         QVERIFY2(!v.isNull() && v.toDouble() == 0.0, column);
     }
-    QCOMPARE(shop.state.data->refs.current, shop.data.partsData);
 }
 
 void TestPartWindow::cancellingANewPartAsksNothing()
@@ -721,7 +720,6 @@ void TestPartWindow::relatedEntriesAreChosenFromTheirLists()
     shop.run("insert into LOCATIONS (LOCID, NAME) values (8, 'Shelf B')");
     shop.run("insert into MANUFACTURERS (MID, NAME) values (9, 'Bosch')");
     QString vendorAfterCancel, location, manufacturer, vendor;
-    RecordDataset* currentAfterPicking = nullptr;
     pick(QStringLiteral("A1"));
     onPartWindow([&](QDialog& d) {
         // The vendor dialog cancelled: the vendor stays.
@@ -746,14 +744,12 @@ void TestPartWindow::relatedEntriesAreChosenFromTheirLists()
         pick(QStringLiteral("V5"));
         click(d, "vendorPushButton");
         vendor = child<LookupBox>(d, "vendorComboBox")->shownName();
-        currentAfterPicking = shop.state.data->refs.current;
     });
     gui::editPart(shop.state, nullptr);
     QCOMPARE(vendorAfterCancel, QStringLiteral("Acme"));
     QCOMPARE(location, QStringLiteral("Shelf B"));
     QCOMPARE(manufacturer, QString());
     QCOMPARE(vendor, QStringLiteral("Bolt & Co"));
-    QCOMPARE(currentAfterPicking, shop.data.partsData);
     QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("VENID")).toInt(), 5);
     QCOMPARE(shop.partColumn(QStringLiteral("A1"), QStringLiteral("LOCID")).toInt(), 8);
     QVERIFY(shop.partColumn(QStringLiteral("A1"), QStringLiteral("MANID")).isNull());
@@ -925,8 +921,6 @@ void TestPartWindow::aNewPartInsideAnotherCommand()
     Shop shop;
     // No right is needed.
     shop.state.rights.granted[size_t(Right::ModifyParts)] = false;
-    shop.state.data->refs.current = shop.data.usedPartsData;
-    shop.state.data->refs.second = shop.data.workOData;
     std::optional<int> pid;
     {
         TransactionGuard workOrder(shop.session());
@@ -939,8 +933,6 @@ void TestPartWindow::aNewPartInsideAnotherCommand()
     }
     QCOMPARE(pid, std::optional<int>(1));
     QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
-    QCOMPARE(shop.state.data->refs.current, shop.data.usedPartsData);
-    QCOMPARE(shop.state.data->refs.second, shop.data.workOData);
     QCOMPARE(shop.count(QStringLiteral("PARTS"), QStringLiteral("DESCRIPTION = 'Spark plug'")), callerKeeps ? 1 : 0);
 
     // Cancelled, it gives nothing back.

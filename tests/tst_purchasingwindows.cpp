@@ -72,7 +72,6 @@ struct Shop : test::TestShop
         run(part, {3, "P3", "Wiper", 3, 0, 4.0, 9.0, 3, 0, QVariant(), 2});
         run(part, {4, "P4", "Lamp", 0, 1, 1.0, 2.0, 3, 10, QVariant(), 1});
         state.printPurchaseOrder = [this](int oid) { printed << oid; };
-        data.openAll();
     }
     ~Shop() { clock::setFixed({}); }
 
@@ -983,7 +982,6 @@ void TestPurchasingWindows::suggestedListOpensAfterTheLastItemIsTaken()
     shop.run("insert into VEHICLES (VID, CID, REG) values (11, 1, 'AB 11')");
     shop.run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, PAYMENTMETHOD, DISCOUNT, PAID, ACCDEDUCTION, "
              "ACCDEDUCTED, ADDBALANCE, TAX1, TAX2) values (5, 'WO-5', 1, 11, 1, 1, 0, 0, 0, 0, 0, 0, 0)");
-    shop.data.openAll();
     struct Opening
     {
         bool inTransaction;

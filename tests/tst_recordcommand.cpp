@@ -413,47 +413,47 @@ void TestRecordCommand::failureIsToldByItsKind()
 
 void TestRecordCommand::theQuestionNamesTheRecord_data()
 {
-    // The shared dataset, the record (key 7) as stored, the catalogue's question the command asks with; then
+    // The table, the record (key 7) as stored, the catalogue's question the command asks with; then
     // the question the user reads.
-    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("insert");
     QTest::addColumn<int>("catalogueQuestion");
     QTest::addColumn<QString>("question");
     const int plain = int(rz::Text::ConfirmDeleteSelected);
     // clang-format off
-    QTest::newRow("a part") << "PartsData"
+    QTest::newRow("a part") << "PARTS"
         << "insert into PARTS (PID, ID, DESCRIPTION, LEADTIME) values (7, 'P000123', 'Brake disc', 0)"
         << int(rz::Text::ConfirmDeleteRecord) << "Delete part P000123 Brake disc?";
-    QTest::newRow("a customer") << "CustomerData"
+    QTest::newRow("a customer") << "CUSTOMERS"
         << "insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME) values (7, 'C-001', 'John', "
            "' Smith ', 'Acme')"
         << plain << "Delete customer C-001 John Smith?";
-    QTest::newRow("a customer known by the company") << "CustomerData"
+    QTest::newRow("a customer known by the company") << "CUSTOMERS"
         << "insert into CUSTOMERS (CID, ID, COMPANYNAME) values (7, 'C-002', 'Acme Ltd')"
         << plain << "Delete customer C-002 Acme Ltd?";
-    QTest::newRow("a vehicle") << "Vehicle2Data"
+    QTest::newRow("a vehicle") << "VEHICLES"
         << "insert into VEHICLES (VID, CID, REG, MAKE, MODEL) values (7, 1, 'AB 12 CD', 'Opel', 'Astra')"
         << plain << "Delete vehicle AB 12 CD Opel Astra?";
-    QTest::newRow("a technician") << "TechData"
+    QTest::newRow("a technician") << "TECH"
         << "insert into TECH (TID, ID, FIRSTNAME, LASTNAME) values (7, 'T-1', 'Ann', 'Lee')"
         << plain << "Delete technician T-1 Ann Lee?";
-    QTest::newRow("a vendor") << "VendorsData"
+    QTest::newRow("a vendor") << "VENDORS"
         << "insert into VENDORS (VENID, ID, NAME) values (7, 'V-1', 'Parts Wholesale Ltd')"
         << plain << "Delete vendor V-1 Parts Wholesale Ltd?";
-    QTest::newRow("a user") << "WorkersData"
+    QTest::newRow("a user") << "WORKER"
         << "insert into WORKER (WID, USERNAME, FIRSTNAME, LASTNAME) values (7, 'ann', 'Ann', 'Lee')"
         << plain << "Delete user ann Ann Lee?";
-    QTest::newRow("a parts line") << "UsedPartsData"
+    QTest::newRow("a parts line") << "USEDPARTS"
         << "insert into USEDPARTS (UPID, WORKID, QTY, DESCRIPTION) values (7, 1, 2, 'Brake pads')"
         << plain << "Delete parts line Brake pads?";
-    QTest::newRow("a charge") << "MiscData"
+    QTest::newRow("a charge") << "VOZAVORAV"
         << "insert into VOZAVORAV (MISID, WORKID, DESCRIPTION, COST) values (7, 1, 'Towing', 40)"
         << plain << "Delete charge Towing?";
-    QTest::newRow("a labor group keeps its warning") << "LaborTData"
+    QTest::newRow("a labor group keeps its warning") << "LABORTYPES"
         << "insert into LABORTYPES (LTID, TYPENAME) values (7, 'Engine')"
         << int(rz::Text::ConfirmDeleteGroup)
         << "Delete labor group Engine? " + catalogue::text(rz::Text::ConfirmDeleteGroup);
-    QTest::newRow("nothing to name it by: the catalogue's question") << "DeptData"
+    QTest::newRow("nothing to name it by: the catalogue's question") << "DEPT"
         << "insert into DEPT (DID, NAME) values (7, '  ')"
         << plain << catalogue::text(rz::Text::ConfirmDeleteSelected);
     // clang-format on
@@ -461,17 +461,16 @@ void TestRecordCommand::theQuestionNamesTheRecord_data()
 
 void TestRecordCommand::theQuestionNamesTheRecord()
 {
-    QFETCH(QString, dataset);
+    QFETCH(QString, table);
     QFETCH(QString, insert);
     QFETCH(int, catalogueQuestion);
     QFETCH(QString, question);
     Shop shop;
     shop.run(insert.toUtf8().constData());
-    RecordDataset* records = shop.data.find(dataset);
-    QVERIFY(records);
-    records->open();
+    RecordDataset records(shop.session(), table);
+    records.open();
     shop.messages.answer(false);
-    const RecordCommand command{.state = shop.state, .dataset = *records};
+    const RecordCommand command{.state = shop.state, .dataset = records};
     QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));

@@ -34,7 +34,7 @@ private slots:
     void masterDetailFollowsCustomer();
     void lookupAndCalculatedFields();
     void editingRequiresBrowse();
-    void sharedDatasetsOpenWithoutReadingTables();
+    void sharedDatasetsOpenWhenFirstUsed();
 };
 
 void TestRecordDataset::postWritesOnlyChangedColumns()
@@ -362,7 +362,6 @@ void TestRecordDataset::masterDetailFollowsCustomer()
         s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (?, ?, ?)"),
                   {vid, cid, QString::number(vid)});
     SharedDatasets shared(s);
-    shared.openAll();
     QCOMPARE(shared.customerData->key().toInt(), 1);
     QList<int> vids;
     do
@@ -423,17 +422,39 @@ void TestRecordDataset::editingRequiresBrowse()
     QVERIFY_THROWS_EXCEPTION(rz::Error, d.next());
 }
 
-void TestRecordDataset::sharedDatasetsOpenWithoutReadingTables()
+void TestRecordDataset::sharedDatasetsOpenWhenFirstUsed()
 {
     test::TestDatabase db;
+    db.session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values (1, 'C1')"));
+    db.session().execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (10, 1, 'AB 1')"));
     SharedDatasets shared(db.session());
-    QCOMPARE(shared.all().size(), 24);
-    shared.openAll();
+    // Made, none is read: the start costs the same for any size of shop.
     for (RecordDataset* d : shared.all())
-        QVERIFY2(d->isActive(), qPrintable(d->objectName()));
-    QCOMPARE(shared.find(QStringLiteral("WorkOData")), shared.workOData);
-    QCOMPARE(shared.find(QStringLiteral("VOZAVORAV")), shared.miscData);
+        QVERIFY2(!d->isActive(), qPrintable(d->objectName()));
+
+    // A read opens one on the row it would have shown from the start; a detail opens its master with it.
     QCOMPARE(shared.optionsData->value(QStringLiteral("THEBIZTYPE")).toString(), QStringLiteral("Vehicles"));
+    QCOMPARE(shared.vehicleData->key().toInt(), 10);
+    QVERIFY(shared.customerData->isActive());
+    QCOMPARE(shared.customerData->key().toInt(), 1);
+    QVERIFY(!shared.partsData->isActive());
+
+    // Closing them all leaves them closed, even the master its open detail hears about, and the next use
+    // opens each again on what is stored now.
+    shared.closeAll();
+    for (RecordDataset* d : shared.all())
+        QVERIFY2(!d->isActive(), qPrintable(d->objectName()));
+    db.session().execute(QStringLiteral("delete from VEHICLES"));
+    QVERIFY(shared.vehicleData->isEmpty());
+    QVERIFY(shared.customerData->locateKey(1));
+    shared.vehicleData->append();
+    QCOMPARE(shared.vehicleData->value(QStringLiteral("CID")).toInt(), 1);
+    shared.vehicleData->cancel();
+
+    // A dataset of its own, not shared, still has to be opened before it moves.
+    RecordDataset own(db.session(), QStringLiteral("CUSTOMERS"));
+    QVERIFY_THROWS_EXCEPTION(rz::Error, own.first());
+    QVERIFY(own.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecordDataset)

@@ -83,7 +83,6 @@ struct Shop : test::TestShop
     Shop()
     {
         run("update OPTIONS set PRETECHNICIANS = 'T', LENTECHNICIANS = 4, PREVENDORS = 'V', LENVENDORS = 5");
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
     void addTechnician(int tid, const QString& id, const QString& lastName = QStringLiteral("Fixit"))

@@ -28,7 +28,6 @@ struct Shop : test::TestShop
 {
     Shop()
     {
-        data.openAll();
         login::enter(state, 1, QStringLiteral("Admin"));
     }
 

@@ -28,7 +28,6 @@ struct Shop : test::TestShop
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS) values (7, 'WO-7', 1, 1, 6)");
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, ACCDEDUCTION, CUSTBALANCE) "
             "values (8, 'WO-8', 1, 1, 1, 103.5, 0, 50, 53.5)");
-        data.openAll();
         synchronizeWorkOrderKey(session()); // as the window does when it opens
         RecordDataset& row = *data.workOData;
         if (newWorkOrder) {

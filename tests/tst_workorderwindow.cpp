@@ -60,7 +60,6 @@ struct Shop : test::TestShop
         run(vehicle, {11, 1, "AB 11", "Opel", "Astra", 2015, "VIN11", QDate(2025, 11, 2)});
         run(vehicle, {12, 1, "AB 12", "Fiat", "Panda", 2019, "VIN12", QVariant()});
         run(vehicle, {13, 2, "MJ 13", "Ford", "Ka", 2011, "VIN13", QVariant()});
-        data.openAll();
     }
 
     // A work order of customer 1 for vehicle 11; the totals are left for the window to work out.

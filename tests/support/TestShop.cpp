@@ -38,7 +38,6 @@ void TestShop::addCustomer(int cid, const QString& id, const QString& lastName)
 
 void TestShop::openAsAdmin()
 {
-    data.openAll();
     login::enter(state, 1, QStringLiteral("Admin"));
 }
 

@@ -46,11 +46,11 @@ struct TestShop
     // A customer with that key, number and last name.
     void addCustomer(int cid, const QString& id, const QString& lastName = QStringLiteral("Lee"));
 
-    // Every shared dataset opened and Admin (worker 1, every right) logged in, as after the start-up.
+    // Admin (worker 1, every right) logged in, as after the start-up; the shared datasets open on first use.
     void openAsAdmin();
 };
 
-// The shop as the program has it once Admin has logged in: the shared datasets open.
+// The shop as the program has it once Admin has logged in.
 struct AdminShop : TestShop
 {
     AdminShop() { openAsAdmin(); }

@@ -37,7 +37,7 @@ int synchronizeKey(Session& session, const QString& keyColumn, const QString& ta
 {
     const QString gen = generatorName(schema::generatorBaseFor(table));
     const qint64 g = session.scalar(QStringLiteral("select gen_id(%1,0) from RDB$DATABASE").arg(gen)).toLongLong();
-    const qint64 m = session.scalar(catalogueStatement(Text::HighestKeyQuery, {keyColumn, table})).toLongLong();
+    const qint64 m = session.scalar(statementWithNames(QStringLiteral("select max(%s) as d1 from %s"), {keyColumn, table})).toLongLong();
     if (m >= g + 1) {
         session.execute(QStringLiteral("set generator %1 to %2").arg(gen).arg(m));
         return static_cast<int>(m);

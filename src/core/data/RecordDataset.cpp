@@ -175,8 +175,23 @@ void RecordDataset::setState(State s)
     emit stateChanged(s);
 }
 
+void RecordDataset::openIfUsed() const
+{
+    // Opening reads the row the dataset would have shown had it been opened at the start: what it caches
+    // changes, not what it is, so a read through a const reference may do it.
+    if (m_openOnUse && m_state == State::Inactive)
+        const_cast<RecordDataset*>(this)->open();
+}
+
+bool RecordDataset::isEmpty() const
+{
+    openIfUsed();
+    return !m_hasRow;
+}
+
 void RecordDataset::requireBrowse(const char* what) const
 {
+    openIfUsed();
     if (m_state != State::Browse)
         throw rz::Error(QStringLiteral("The %1 list cannot %2 now: a record is being edited or the list is closed.")
                             .arg(QLatin1String(m_table->name), QLatin1String(what)));
@@ -192,8 +207,13 @@ void RecordDataset::open()
 
 void RecordDataset::close()
 {
+    // Whoever follows this dataset (a detail list, a bound window) hears that it has no row; reading it then
+    // must not open it again.
+    const bool openOnUse = m_openOnUse;
+    m_openOnUse = false;
     setState(State::Inactive);
     setCurrent({}, false);
+    m_openOnUse = openOnUse;
 }
 
 bool RecordDataset::first()
@@ -283,6 +303,7 @@ bool RecordDataset::hasField(const QString& field) const
 
 QVariant RecordDataset::value(const QString& field) const
 {
+    openIfUsed();
     const int i = m_table->columnIndex(field);
     if (i >= 0)
         return m_row[i];

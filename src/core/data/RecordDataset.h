@@ -60,10 +60,13 @@ public:
 
     void open();
     void close();
+    // A dataset that opens itself the first time it is moved, read or edited, so that a program with many
+    // working copies reads none of them before a window needs it. A closed one opens again on its next use.
+    void setOpenOnUse(bool on) { m_openOnUse = on; }
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     // True when there is no current row (an empty table or filter).
-    bool isEmpty() const { return !m_hasRow; }
+    bool isEmpty() const;
 
     bool first();
     bool last();
@@ -105,6 +108,7 @@ private:
     void setCurrent(const db::Row& row, bool has);
     void setState(State s);
     void requireBrowse(const char* what) const;
+    void openIfUsed() const;
     void masterMoved();
     // A count the user changed: its index, the value edit() read, the value typed, the difference written.
     struct CountChange
@@ -128,6 +132,7 @@ private:
     mutable QHash<QString, QVariant> m_lookupCache;
 
     State m_state = State::Inactive;
+    bool m_openOnUse = false;
     bool m_hasRow = false;
     db::Row m_row;
     db::Row m_original; // the row as read, to find what an edit changed and to restore on cancel

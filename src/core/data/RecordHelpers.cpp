@@ -12,6 +12,13 @@ namespace rz {
 
 namespace {
 
+// The general-purpose statements of the record helpers, with %s for the program's own table and column names
+// and '%s' for the value, which is bound.
+const QString kDistinctValues = QStringLiteral("select distinct %s from %s ");
+const QString kRowByValue = QStringLiteral("Select * from %s where %s = '%s' ");
+const QString kColumnByValue = QStringLiteral("Select %s from %s where %s = '%s' ");
+const QString kDeleteWhere = QStringLiteral("Delete from %s where %s = '%s' ");
+
 QString checkedIdentifier(const QString& name)
 {
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
@@ -47,7 +54,12 @@ bool isUniqueKeyError(const QString& errorText)
 
 QString catalogueStatement(int entry, const QStringList& identifiers)
 {
-    QString sql = catalogue::text(entry);
+    return statementWithNames(catalogue::text(entry), identifiers);
+}
+
+QString statementWithNames(const QString& text, const QStringList& identifiers)
+{
+    QString sql = text;
     sql.replace(QStringLiteral("'%s'"), QStringLiteral("?"));
     for (const QString& id : identifiers) {
         const int at = sql.indexOf(QStringLiteral("%s"));
@@ -76,7 +88,7 @@ bool RecordHelpers::execute(const QString& sql, const QVariantList& params)
 
 void RecordHelpers::fillDistinctList(const QString& column, const QString& table, QStringList& target)
 {
-    runQuery(catalogueStatement(Text::DistinctValuesQuery, {column, table}));
+    runQuery(statementWithNames(kDistinctValues, {column, table}));
     for (const db::Row& r : m_rows.rows)
         target << (r.isEmpty() || r[0].isNull() ? QString() : r[0].toString()); // an empty value is no "0"
     m_rows = {};
@@ -100,7 +112,7 @@ bool RecordHelpers::findKey(const QString& column, const QString& table, const Q
 {
     m_rows = {};
     noMatchWhenTooLong([&] {
-        runQuery(catalogueStatement(Text::RowByValueQuery, {table, column}), {checkedValue(value)});
+        runQuery(statementWithNames(kRowByValue, {table, column}), {checkedValue(value)});
     });
     if (key)
         *key = m_rows.isEmpty() ? 0 : m_rows.value(0, resultColumn).toInt();
@@ -112,7 +124,7 @@ int RecordHelpers::lookUpInteger(const QString& column, const QString& table, co
 {
     m_rows = {};
     noMatchWhenTooLong([&] {
-        runQuery(catalogueStatement(Text::FindKeyQuery, {resultColumn, table, column}), {checkedValue(value)});
+        runQuery(statementWithNames(kColumnByValue, {resultColumn, table, column}), {checkedValue(value)});
     });
     return m_rows.isEmpty() ? 0 : m_rows.first().toInt();
 }
@@ -125,7 +137,7 @@ void RecordHelpers::deleteWhere(const QString& column, const QString& table, con
     checkedValue(value);
     if (!m_messages.ask(question.isEmpty() ? catalogue::text(Text::ConfirmDeleteRecord) : question))
         return;
-    execute(catalogueStatement(Text::DeleteWhereStatement, {table, column}), {value});
+    execute(statementWithNames(kDeleteWhere, {table, column}), {value});
     m_messages.inform(catalogue::text(Text::RecordDeleted));
 }
 

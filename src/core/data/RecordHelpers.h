@@ -22,8 +22,9 @@ QString quoteForStatement(const QString& text);
 // True when an error text names a key violation: it contains "UNIQUE KEY" after its first character.
 bool isUniqueKeyError(const QString& errorText);
 
-// A catalogue statement with its values bound: every '%s' in quotes becomes a parameter, the other %s are
-// filled in order with the identifiers (table and column names that the program itself supplies).
+// A statement with its values bound: every '%s' in quotes becomes a parameter, the other %s are filled in order
+// with the identifiers (table and column names that the program itself supplies; anything else is refused).
+QString statementWithNames(const QString& text, const QStringList& identifiers);
 QString catalogueStatement(int entry, const QStringList& identifiers);
 inline QString catalogueStatement(Text entry, const QStringList& identifiers)
 {

@@ -21,6 +21,20 @@ Column col(const char* title, const char* field, const char* searchField = nullp
     return c;
 }
 
+// The searches' statements. Each is completed by the search's conditions, and for the customers with their
+// vehicles by the order clause.
+const QString kCustomers = QStringLiteral("Select * from customers where ");
+const QString kParts = QStringLiteral(
+    "select * from parts p left join vendors v on  p.venid = v.venid left join manufacturers m on m.mid = p.manid left "
+    "join locations l on l.locid = p.locid left join partscats pc on pc.pcid = p.catid  left join partsstatus ps on  "
+    "p.isnew = ps.psid where ");
+const QString kTechnicians = QStringLiteral("select * from tech left join dept  on dept.did=tech.did where ");
+const QString kVendors = QStringLiteral("select * from vendors where ");
+const QString kCustomersWithVehicles =
+    QStringLiteral("select * from customers join vehicles on customers.cid = vehicles.cid where ");
+const QString kAnyCustomer = QStringLiteral(" customers.cid>0 ");
+const QString kByCustomerNumber = QStringLiteral(" order by customers.id ");
+
 constexpr ColumnFormat kMoney = ColumnFormat::Money;
 constexpr ColumnFormat kNumber = ColumnFormat::Number;
 constexpr ColumnFormat kDate = ColumnFormat::Date;
@@ -30,7 +44,7 @@ constexpr ColumnFormat kDate = ColumnFormat::Date;
 // pattern gets room for the longest search text with every character escaped, and its two wildcards.
 QString clause(const Column& c)
 {
-    return catalogue::text(Text::UpperOpen) + c.searchField +
+    return QStringLiteral(" upper (") + c.searchField +
            QStringLiteral(") like cast(? as varchar(%1))").arg(2 * kMaxStatementText + 2) + likeEscapeClause();
 }
 
@@ -55,7 +69,7 @@ Member member(Kind kind, const QString& workOrderListQuery)
     case Kind::Customers:
         return {kind,
                 catalogue::text(Text::SearchRecords),
-                catalogue::text(Text::CustomerSearchQuery),
+                kCustomers,
                 QStringLiteral(" cid>0"),
                 QStringLiteral(" cid>0"),
                 {},
@@ -68,7 +82,7 @@ Member member(Kind kind, const QString& workOrderListQuery)
         // The joined tables' NAME columns arrive in join order: vendor, manufacturer, location, category.
         return {kind,
                 catalogue::text(Text::SelectParts),
-                catalogue::text(Text::PartSearchQuery),
+                kParts,
                 QStringLiteral(" pid>0"),
                 QStringLiteral(" pid>0"),
                 {},
@@ -82,7 +96,7 @@ Member member(Kind kind, const QString& workOrderListQuery)
     case Kind::Technicians:
         return {kind,
                 catalogue::text(Text::SearchRecords),
-                catalogue::text(Text::TechnicianSearchQuery),
+                kTechnicians,
                 QStringLiteral(" Tid>0"),
                 QStringLiteral(" TID>0"),
                 {},
@@ -94,7 +108,7 @@ Member member(Kind kind, const QString& workOrderListQuery)
     case Kind::Vendors:
         return {kind,
                 catalogue::text(Text::SearchRecords),
-                catalogue::text(Text::VendorSearchQuery),
+                kVendors,
                 QStringLiteral(" Venid>0"),
                 QStringLiteral(" venid>0"),
                 {},
@@ -106,10 +120,10 @@ Member member(Kind kind, const QString& workOrderListQuery)
     case Kind::Vehicles:
         return {kind,
                 catalogue::text(Text::SearchRecords),
-                catalogue::text(Text::CustomerVehicleSearchQuery),
-                catalogue::text(Text::AnyCustomer),
-                catalogue::text(Text::AnyCustomer),
-                catalogue::text(Text::OrderByCustomerId),
+                kCustomersWithVehicles,
+                kAnyCustomer,
+                kAnyCustomer,
+                kByCustomerNumber,
                 QStringLiteral("VID"),
                 -1,
                 {col("", "ID"), col("COMPANY NAME", "COMPANYNAME"), col("", "FIRSTNAME"), col("", "LASTNAME"),
@@ -167,7 +181,7 @@ Statement buildSearch(const Member& m, const std::array<QString, 3>& texts, cons
         QString sql = m.baseStatement + condition;
         if (!condition.isEmpty())
             sql += QStringLiteral(" AND ");
-        sql += QStringLiteral(" customers.cid = ?") + catalogue::text(Text::OrderByCustomerId);
+        sql += QStringLiteral(" customers.cid = ?") + kByCustomerNumber;
         params << customerRestriction;
         return {sql, params};
     }

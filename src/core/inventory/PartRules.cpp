@@ -86,7 +86,6 @@ QVariant markupOfStoredPrices(const QVariant& cost, const QVariant& selling, con
 bool openPartRecord(ShellState& state, const QDate& today)
 {
     RecordDataset& parts = *state.data->partsData;
-    state.data->refs.current = &parts;
     const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("PID"), QStringLiteral("PARTS"));
     if (!parts.value(QStringLiteral("ID")).toString().trimmed().isEmpty())
         return false;

@@ -34,10 +34,29 @@ private:
     db::Transaction m_transaction;
 };
 
-// The range condition put in the place the catalogue's statement keeps for it.
-QString withCondition(Text entry, const DateRange& range)
+// The revenue sheet's and the technicians' statements; the date range's condition goes where %s stands, or at
+// the end.
+const QString kReceivables =
+    QStringLiteral("Select sum(Addbalance) as a1 from workorders where status=6 and addbalance <0 and ");
+const QString kPayables =
+    QStringLiteral("Select sum(Addbalance) as a1 from workorders where status=6 and addbalance >0 and ");
+const QString kRevenueTotals = QStringLiteral(
+    "Select sum(partstotal) as a1, sum(labortotal) as a2, sum(special) as a3, sum(discount) as a4, sum(tax1) as a5, "
+    "sum(tax2) as a6, sum(change) as a7  from workorders where status = 6 and ");
+const QString kTakingsByMethod = QStringLiteral(
+    "select paymentmethod as a2, sum(paid) as a1 from workorders where status = 6 and %s group by a2 order by a2");
+const QString kTechPerformance = QStringLiteral(
+    "Select u.techid, sum(u.hours) as a1, sum(u.totalcost) as a2,  tk.id,tk.firstname, tk.lastname, tk.title, d.name "
+    "from   usedlabor u left join tech tk on tk.tid=u.techid  left join dept d on d.did = tk.did  left join workorders "
+    "w on u.workid = w.workid   where w.status = 6 and %s group by  u.techid, d.name, tk.id, tk.firstname, "
+    "tk.lastname,  tk.title order by tk.firstname, tk.lastname");
+const QString kCashChange = QStringLiteral(
+    "select sum(change) as a1 from workorders where status = 6 and paymentmethod=1 and change>0 and addbalance=0 and "
+    "%s ");
+
+QString withCondition(const QString& statement, const DateRange& range)
 {
-    QString sql = catalogue::text(entry);
+    QString sql = statement;
     const int at = sql.indexOf(QStringLiteral("%s"));
     if (at < 0)
         return sql + range.condition;
@@ -53,14 +72,14 @@ RevenueFigures revenueFigures(Session& session, const DateRange& range)
     Snapshot snapshot(session);
     RevenueFigures f;
 
-    const Money receivable = snapshot.sum(withCondition(Text::ReceivablesQuery, range), range.values);
-    const Money payable = snapshot.sum(withCondition(Text::PayablesQuery, range), range.values);
+    const Money receivable = snapshot.sum(withCondition(kReceivables, range), range.values);
+    const Money payable = snapshot.sum(withCondition(kPayables, range), range.values);
     const Money netBooked = receivable + payable;
     f.accReceivables = receivable.abs();
     f.accPayables = payable.abs();
     f.netPayable = netBooked;
 
-    const db::QueryResult totals = snapshot.query(withCondition(Text::RevenueTotalsQuery, range), range.values);
+    const db::QueryResult totals = snapshot.query(withCondition(kRevenueTotals, range), range.values);
     auto total = [&](const char* column) { return Money::fromStored(totals.value(0, QLatin1String(column))); };
     f.partsTotal = total("a1");
     f.laborTotal = total("a2");
@@ -71,10 +90,10 @@ RevenueFigures revenueFigures(Session& session, const DateRange& range)
     f.revTotal = f.partsTotal + f.laborTotal + f.miscTotal;
     f.totalExpenditure = f.discounts + f.tax1 + f.tax2;
 
-    f.change = snapshot.sum(withCondition(Text::CashChangeQuery, range), range.values);
+    f.change = snapshot.sum(withCondition(kCashChange, range), range.values);
 
     // Takings by method; a method the program does not know still counts in the collections.
-    const db::QueryResult takings = snapshot.query(withCondition(Text::TakingsByMethodQuery, range), range.values);
+    const db::QueryResult takings = snapshot.query(withCondition(kTakingsByMethod, range), range.values);
     snapshot.finish();
     Money collected;
     for (int row = 0; row < takings.size(); ++row) {
@@ -139,7 +158,7 @@ QVector<QPair<QString, Money>> revenueParameters(const RevenueFigures& f)
 QVector<TechnicianFigures> technicianPerformance(Session& session, const DateRange& range)
 {
     Snapshot snapshot(session);
-    const db::QueryResult rows = snapshot.query(withCondition(Text::TechPerformanceQuery, range), range.values);
+    const db::QueryResult rows = snapshot.query(withCondition(kTechPerformance, range), range.values);
     snapshot.finish();
 
     QVector<TechnicianFigures> technicians;

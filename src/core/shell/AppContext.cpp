@@ -66,7 +66,6 @@ void AppContext::wire()
 
 void AppContext::openAll(const QString& workOrderListBase)
 {
-    m_data->openAll();
     m_workOrderList->setQuery(workOrderListBase + QStringLiteral(" order by workid desc"));
     loadOptions();
 }

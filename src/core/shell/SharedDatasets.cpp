@@ -34,6 +34,7 @@ RecordDataset* SharedDatasets::make(const char* name, const char* table)
 {
     auto* d = new RecordDataset(m_session, QLatin1String(table), this);
     d->setObjectName(QLatin1String(name));
+    d->setOpenOnUse(true);
     m_all << d;
     return d;
 }
@@ -53,17 +54,11 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     deptData = make("DeptData", "DEPT");
     techData = make("TechData", "TECH");
     partscatsData = make("PartscatsData", "PARTSCATS");
-    ordersData = make("OrdersData", "ORDERS");
-    orderDData = make("OrderDData", "ORDERDETAILS");
-    pStatusData = make("PStatusData", "PARTSSTATUS");
     optionsData = make("OptionsData", "OPTIONS");
-    recOData = make("RecOData", "RECEIVEDORDERS");
-    poLogData = make("POLogData", "PORDERLOG");
     workOData = make("WorkOData", "WORKORDERS");
     usedPartsData = make("UsedPartsData", "USEDPARTS");
     miscData = make("MiscData", "VOZAVORAV");
     usedLaborData = make("UsedLaborData", "USEDLABOR");
-    firstRunData = make("FirstRunData", "FIRSTRUN");
 
     vehicleData->setOrder(QStringLiteral("CID"));
     vehicleData->setMaster(customerData, QStringLiteral("CID"), QStringLiteral("CID"));
@@ -72,8 +67,6 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
     locationData->setOrder(QStringLiteral("NAME"));
     deptData->setOrder(QStringLiteral("NAME"));
     partscatsData->setOrder(QStringLiteral("NAME"));
-    ordersData->setOrder(QStringLiteral("OID"), true);
-    orderDData->setOrder(QStringLiteral("DESCRIPTION"));
     workOData->setOrder(QStringLiteral("WORKID"), true);
 
     addLookups(workOData, "CID", "CUSTOMERS", "CID",
@@ -132,66 +125,12 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
         return QVariant(first.toString() + QLatin1Char(' ') + last.toString());
     });
     addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
-    addLookups(ordersData, "VENID", "VENDORS", "VENID",
-               {{"Vendors", "NAME"},
-                {"contact", "CONTACTNAME"},
-                {"accnum", "ACCNUM"},
-                {"VenEmail", "EMAIL"},
-                {"VenTel", "TEL1"},
-                {"VenTax", "TAXID"},
-                {"venaddr1", "ADDRESS1"},
-                {"VenAddr2", "ADDRESS2"},
-                {"VenCity", "CITY"},
-                {"VenState", "STATE"},
-                {"VenZip", "ZIP"}});
-    addLookups(ordersData, "TECHID", "TECH", "TID", {{"technicianFirst", "FIRSTNAME"}, {"technicianLast", "LASTNAME"}});
-    addLookups(ordersData, "USERID", "WORKER", "WID", {{"Users", "USERNAME"}});
-    addLookups(orderDData, "OID", "ORDERS", "OID", {{"PurchaseID", "ID"}});
-    addLookups(orderDData, "PID", "PARTS", "PID",
-               {{"Partname", "DESCRIPTION"},
-                {"partid", "ID"},
-                {"partonhand", "QTY"},
-                {"Partonorder", "ONORDER"},
-                {"partbackorder", "BACKORDER"},
-                {"partmin", "MINIMUM"},
-                {"partmax", "MAXIMUM"},
-                {"partcostp", "COST"},
-                {"partsellp", "SELL"}});
-    // The part's category and vendor names come through the part.
-    orderDData->addLookup({QStringLiteral("partcategory"), QStringLiteral("PID"),
-                           QStringLiteral("select pc.NAME from PARTS p join PARTSCATS pc on pc.PCID = p.CATID "
-                                          "where p.PID = ?")});
-    orderDData->addLookup({QStringLiteral("partvendor"), QStringLiteral("PID"),
-                           QStringLiteral("select v.NAME from PARTS p join VENDORS v on v.VENID = p.VENID "
-                                          "where p.PID = ?")});
-    addLookups(orderDData, "ISNEW", "PARTSSTATUS", "PSID", {{"status", "STATUSNAME"}});
-    // The order's number under both names that the purchasing windows use; a column of the items table
-    // named ID does not exist, so the lookup field keeps the name.
-    orderDData->addLookup(
-        {QStringLiteral("ID"), QStringLiteral("OID"), QStringLiteral("select ID from ORDERS where OID = ?")});
-}
-
-void SharedDatasets::openAll()
-{
-    for (RecordDataset* d : m_all)
-        d->open();
 }
 
 void SharedDatasets::closeAll()
 {
     for (RecordDataset* d : m_all)
         d->close();
-}
-
-RecordDataset* SharedDatasets::find(const QString& name) const
-{
-    for (RecordDataset* d : m_all)
-        if (d->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return d;
-    for (RecordDataset* d : m_all)
-        if (name.compare(QLatin1String(d->table().name), Qt::CaseInsensitive) == 0)
-            return d;
-    return nullptr;
 }
 
 } // namespace rz

@@ -66,19 +66,18 @@ QStringList partConditions();
 // The condition of an ISNEW code; the empty text for any other code. The parts dataset shows it as statusstr.
 QString partConditionName(const QVariant& isNew);
 
-// One working copy per table, owned by the main window and shared by every window. Each holds one row at a
-// time, so opening them costs the same for an empty shop and for a shop with a million work orders.
+// One working copy per table, owned by the main window and shared by the windows that edit that table. Each
+// holds one row at a time and opens itself when a window first uses it, so the start reads none of them and a
+// shop with a million work orders starts as fast as an empty one.
 class SharedDatasets : public QObject
 {
     Q_OBJECT
 public:
     explicit SharedDatasets(Session& session, QObject* parent = nullptr);
 
-    void openAll();
+    // Closes every dataset (Log Off, a restore); each opens again on its next use.
     void closeAll();
     QList<RecordDataset*> all() const { return m_all; }
-    // A dataset by its name ("WorkOData") or its table ("WORKORDERS"); null when none.
-    RecordDataset* find(const QString& name) const;
 
     RecordDataset* workersData;
     RecordDataset* customerData;
@@ -93,17 +92,11 @@ public:
     RecordDataset* deptData;
     RecordDataset* techData;
     RecordDataset* partscatsData;
-    RecordDataset* ordersData;
-    RecordDataset* orderDData;
-    RecordDataset* pStatusData;
     RecordDataset* optionsData;
-    RecordDataset* recOData;
-    RecordDataset* poLogData;
     RecordDataset* workOData;
     RecordDataset* usedPartsData;
     RecordDataset* miscData;
     RecordDataset* usedLaborData;
-    RecordDataset* firstRunData;
 
     RecordDatasetRefs refs;
 

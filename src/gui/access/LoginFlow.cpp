@@ -63,7 +63,6 @@ LogOffOutcome logOff(ShellState& state, QWidget* parent)
 {
     QVariant loginEnabled;
     try {
-        state.data->openAll();
         if (state.helpers->runQuery(catalogue::text(Text::SettingsQuery)) > 0)
             loginEnabled = state.helpers->rows().first();
     } catch (const rz::Error& e) {

@@ -74,7 +74,6 @@ CatalogueListWindow::CatalogueListWindow(ShellState& state, Catalogue which, boo
 {
     setObjectName(QStringLiteral("catalogueListDialog"));
     setWindowTitle(m_member.caption);
-    m_state.data->refs.current = &inventory::catalogueDataset(m_state, m_which);
 
     m_grid->setObjectName(QStringLiteral("catalogueTableView"));
     configureGrid(m_grid, m_model, m_member.columns);

@@ -349,8 +349,6 @@ void PartWindow::showLookups()
 void PartWindow::choose(const char* column)
 {
     const QString which = QLatin1String(column);
-    // The lists and dialogs set the current record dataset to their own; the part window's is put back.
-    RecordDataset* const current = m_state.data->refs.current;
     int key = -1;
     try {
         if (which == QLatin1String("VENID")) {
@@ -364,13 +362,11 @@ void PartWindow::choose(const char* column)
         } else {
             key = pickLocation(m_state, this);
         }
-        m_state.data->refs.current = current;
         if (key >= 1) {
             m_parts.setValue(which, key);
             showLookups();
         }
     } catch (const rz::Error& e) {
-        m_state.data->refs.current = current;
         m_state.messages->warn(e.userMessage());
     }
 }

@@ -114,7 +114,6 @@ void TestCustomers::proposedNumber()
     c.append();
     QVERIFY(customers::openCustomerRecord(shop.state));
     QCOMPARE(c.value(QStringLiteral("ID")).toString(), expected);
-    QCOMPARE(shop.data.refs.current, &c);
 
     // The proposal may be overwritten; the key drawn on OK is the one after the proposal's number.
     QVERIFY(shop.acceptCustomer(QStringLiteral("MINE")));

@@ -425,7 +425,6 @@ void TestLaborLines::technicianIsNamedOrLeftEmpty()
             QTest::keyClicks(child<QPlainTextEdit>(line, "memoPlainTextEdit"), QStringLiteral("Front axle"));
         });
         click(w, "laborAddPushButton");
-        QCOMPARE(shop.data.refs.current, shop.data.workOData);
         auto* list = child<QTableView>(w, "laborTableView");
         QCOMPARE(list->model()->rowCount(), 1);
         for (const char* title : {"TECHNICIAN", "TECH ID", "STATUS"})

@@ -174,7 +174,6 @@ void TestPartsLines::stock()
     shop.addPart(2, 50); // another part, which nothing touches
     if (!lineBefore.isEmpty())
         shop.addLine(40, 1, lineBefore[0].toInt(), lineBefore[1].toInt());
-    shop.data.refs.current = shop.data.workOData;
     RecordDataset& parts = *shop.data.partsData;
     QVERIFY(parts.locateKey(1));
 
@@ -203,7 +202,6 @@ void TestPartsLines::stock()
     QCOMPARE(shop.line(upid), lineAfter);
     QCOMPARE(shop.requests, requests);
     QCOMPARE(shop.stock(2).toInt(), 50);
-    QCOMPARE(shop.data.refs.current, shop.data.workOData); // the work order window's dataset again
     QVERIFY(!shop.session().inTransaction());
     // The shared parts dataset shows the stock as it now stands.
     QCOMPARE(parts.value(QStringLiteral("QTY")).toInt(), stockAfter);

@@ -226,7 +226,6 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(27.5));
         QCOMPARE(status->currentText(), QStringLiteral("In Progress"));
         QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
-        QCOMPARE(shop.data.refs.current, shop.data.workOData);
 
         // An oil filter with none in stock: the line waits; the list is wanted, but not over the open work
         // order, whose transaction holds the parts it took: it waits until the work order is closed.
@@ -432,7 +431,6 @@ void TestPartsLineWindow::aPartMadeInTheWorkOrderIsFoundAtOnce()
         // A second line, the new part picked by its number.
         addLine(shop, QStringLiteral("WB-9"), QStringLiteral("2"), &byNumber);
         click(w, "partsAddPushButton");
-        QCOMPARE(shop.data.refs.current, shop.data.workOData);
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(25.2));
         click(w, "cancelPushButton");
     });

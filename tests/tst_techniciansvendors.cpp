@@ -392,7 +392,6 @@ void TestTechniciansVendors::departmentPickerKeepsTheDepartmentUnlessARowIsChose
     shop.addTechnician(3, QStringLiteral("T-3"));
     shop.run("update TECH set DID = (select DID from DEPT where NAME = 'Engines') where TID = 3");
     QString shown;
-    RecordDataset* currentAfter = nullptr;
     pick(QStringLiteral("T-3"));
     onWindow(QStringLiteral("technicianDialog"), [&](QDialog& d) {
         gui::pushDialogHandler([&](QDialog& list) {
@@ -414,13 +413,10 @@ void TestTechniciansVendors::departmentPickerKeepsTheDepartmentUnlessARowIsChose
         });
         click(d, "departmentPushButton");
         shown = child<QComboBox>(d, "departmentComboBox")->currentText();
-        currentAfter = shop.data.refs.current;
     });
     editTechnician(shop.state, nullptr);
 
     QCOMPARE(shown, department);
-    // The technician window goes on with its own dataset.
-    QCOMPARE(currentAfter, shop.data.techData);
     QCOMPARE(shop.column(QStringLiteral("DEPT"), QStringLiteral("NAME"),
                          QStringLiteral("DID = (select DID from TECH where TID = 3)"))
                  .toString(),

@@ -942,7 +942,6 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(32.5 * 1.15));
         // Adding writes the status the window shows.
         QCOMPARE(shop.row().value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
-        QCOMPARE(shop.data.refs.current, shop.data.workOData);
 
         list->selectRow(0);
         charge(QStringLiteral("Towing far"), QStringLiteral("40"));

@@ -46,7 +46,6 @@ bool isAdministrator(const QVariant& wid)
 void openRecord(ShellState& state)
 {
     RecordDataset& workers = *state.data->workersData;
-    state.data->refs.current = &workers;
     const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("wid"), QStringLiteral("worker"));
     if (workers.value(QStringLiteral("WID")).toInt() <= 0)
         workers.setValue(QStringLiteral("CODE"), QString::number(highest + 1));

@@ -33,8 +33,8 @@ struct Entry
     QString repeatedPassword;
 };
 
-// Opening the worker window: it becomes the current record dataset's window, and a new worker is offered the
-// code after the highest worker key (kept in step with the key generator).
+// Opening the worker window: a new worker is offered the code after the highest worker key (kept in step with the key
+// generator).
 void openRecord(ShellState& state);
 
 // The warning of the first of the worker window's checks that refuses the entry, in the order the window

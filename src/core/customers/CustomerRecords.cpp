@@ -108,7 +108,6 @@ int addVehicles(ShellState& state, const std::function<bool()>& showWindow)
 {
     RecordDataset& vehicles = *state.data->vehicleData;
     RecordDataset& customers = *state.data->customerData;
-    state.data->refs.current = &vehicles;
     // The vehicle belongs to the customer on whose window it is added.
     const auto ownedByCustomer = [&customers](RecordDataset& vehicle) {
         vehicle.setValue(kCid, customers.value(kCid));
@@ -121,7 +120,6 @@ int addVehicles(ShellState& state, const std::function<bool()>& showWindow)
 void editVehicle(ShellState& state, int vid, const std::function<bool()>& showWindow)
 {
     RecordDataset& vehicles = *state.data->vehicleData;
-    state.data->refs.current = &vehicles;
     if (vid > 0)
         RecordCommand{.state = state, .dataset = vehicles, .window = showWindow}.edit(vid);
 }

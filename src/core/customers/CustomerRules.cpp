@@ -26,7 +26,6 @@ constexpr int kAllTaxes = 3;
 bool openCustomerRecord(ShellState& state)
 {
     RecordDataset& customers = *state.data->customerData;
-    state.data->refs.current = &customers;
     const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("CID"), QStringLiteral("Customers"));
     if (!customers.value(QStringLiteral("ID")).toString().trimmed().isEmpty())
         return false;

@@ -81,7 +81,6 @@ const NumberedTable& vendorTable()
 bool openNumberedRecord(ShellState& state, const NumberedTable& table)
 {
     RecordDataset& row = datasetOf(state, table);
-    state.data->refs.current = &row;
     return proposeNumber(*state.session, row, table);
 }
 

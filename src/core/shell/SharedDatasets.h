@@ -10,56 +10,6 @@ namespace rz {
 class RecordDataset;
 class Session;
 
-// The places through which a record window, and the dialogs it opens, know which shared dataset they act
-// on. A window that opens a nested window which may change them keeps copies and puts them back itself.
-struct RecordDatasetRefs
-{
-    RecordDataset* current = nullptr;
-    RecordDataset* second = nullptr;
-    RecordDataset* third = nullptr; // the purchasing windows keep the order items here
-    RecordDataset* fourth = nullptr;
-    RecordDataset* list = nullptr; // the list window that opened the record window; refreshed after an edit
-    RecordDataset* saved[4] = {nullptr, nullptr, nullptr, nullptr};
-
-    void save()
-    {
-        saved[0] = current;
-        saved[1] = second;
-        saved[2] = third;
-        saved[3] = fourth;
-    }
-    void restore()
-    {
-        current = saved[0];
-        second = saved[1];
-        third = saved[2];
-        fourth = saved[3];
-    }
-};
-
-// Keeps the record dataset references while a nested window or command runs (the suggested order list over a
-// parts line, a new part made from the work order) and puts them back when it goes out of scope, whatever
-// happened in between.
-class KeepRecordDatasetRefs
-{
-public:
-    explicit KeepRecordDatasetRefs(RecordDatasetRefs& refs) : m_refs(refs), m_kept(refs) {}
-    ~KeepRecordDatasetRefs()
-    {
-        m_refs.current = m_kept.current;
-        m_refs.second = m_kept.second;
-        m_refs.third = m_kept.third;
-        m_refs.fourth = m_kept.fourth;
-        m_refs.list = m_kept.list;
-    }
-    KeepRecordDatasetRefs(const KeepRecordDatasetRefs&) = delete;
-    KeepRecordDatasetRefs& operator=(const KeepRecordDatasetRefs&) = delete;
-
-private:
-    RecordDatasetRefs& m_refs;
-    RecordDatasetRefs m_kept;
-};
-
 // The conditions a part is sold in, in the order of their ISNEW codes 1 to 4: "New", "Used", "O E M",
 // "Rebuilt" (the PARTSSTATUS names).
 QStringList partConditions();
@@ -97,8 +47,6 @@ public:
     RecordDataset* usedPartsData;
     RecordDataset* miscData;
     RecordDataset* usedLaborData;
-
-    RecordDatasetRefs refs;
 
 private:
     RecordDataset* make(const char* name, const char* table);

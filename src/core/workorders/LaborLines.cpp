@@ -104,7 +104,6 @@ Money laborCost(const RecordDataset& line)
 int openLaborLine(ShellState& state)
 {
     RecordDataset& line = *state.data->usedLaborData;
-    state.data->refs.current = &line;
     if (!line.value(QStringLiteral("DESCRIPTIONX")).toString().isEmpty())
         return line.value(QStringLiteral("STATUS")).toInt() - 1;
     line.setValue(QStringLiteral("STARTDATE"), clock::today());
@@ -160,7 +159,6 @@ void settleLaborLine(RecordDataset& line, int statusIndex)
 
 void addLaborLines(ShellState& state, int workid, const std::function<bool()>& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     Session& session = *state.session;
     const auto onWorkOrder = [&session, workid](RecordDataset& line) {
         line.setValue(QStringLiteral("WORKID"), workid);
@@ -181,7 +179,6 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
 
 void editLaborLine(ShellState& state, int workid, int ulid, const std::function<bool()>& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.state = state,
                   .dataset = *state.data->usedLaborData,

@@ -68,8 +68,7 @@ void settleLaborLine(RecordDataset& line, int statusIndex);
 
 // The commands of the work order window's labor page. They run inside the transaction of the work order command
 // when one is active, so cancelling the work order undoes them; each line works at a savepoint of its own. Each
-// shows the labor line window through showWindow, which returns true for OK. The current record dataset is
-// given back as it was.
+// shows the labor line window through showWindow, which returns true for OK.
 
 // A line of negative hours is never saved by these commands, whatever the window let through: the record
 // command's failure, its work undone.

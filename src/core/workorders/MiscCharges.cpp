@@ -27,7 +27,6 @@ QString miscChargeRefusal(const QString& description, Money cost)
 
 void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     Session& session = *state.session;
     const auto onWorkOrder = [&session, workid](RecordDataset& charge) {
         charge.setValue(QStringLiteral("WORKID"), workid);
@@ -47,7 +46,6 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
 
 void editMiscCharge(ShellState& state, int workid, int misid, const std::function<bool()>& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& charge) { charge.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.state = state, .dataset = *state.data->miscData, .window = showWindow, .prepare = onWorkOrder}.edit(
         misid);

@@ -14,8 +14,7 @@ namespace workorders {
 // The miscellaneous charges of a work order (towing, disposal, a special cost): rows of the shared dataset of
 // all charges. The commands below run inside the transaction of the work order command when one is active,
 // so cancelling the work order undoes them; outside one each starts and commits its own. Each shows the
-// charge window through showWindow, which returns true for OK. The current record dataset is given back as
-// it was.
+// charge window through showWindow, which returns true for OK.
 
 // The warning that refuses the charge window's OK: a description of blanks only, or a cost of 0 (a negative
 // cost is a credit and is accepted). The cost is the typed one taken to the cent, so 0.004 is a cost of 0.

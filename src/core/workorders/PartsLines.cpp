@@ -52,7 +52,6 @@ void offerSuggestedList(ShellState& state)
     if (!state.suggestedListPending || !state.suggestedOrderList || state.session->inTransaction())
         return;
     state.suggestedListPending = false;
-    KeepRecordDatasetRefs keep(state.data->refs);
     // The list is an offer beside the command that ran the part out: that command stands whatever becomes of
     // the offer, and a list that cannot be shown is said so, not passed to the command as its own failure.
     try {
@@ -78,10 +77,7 @@ int lineQuantity(int typed)
     return typed < 1 ? 1 : typed;
 }
 
-PartsLineEditor::PartsLineEditor(ShellState& state, bool locked) : m_state(state), m_locked(locked)
-{
-    state.data->refs.current = state.data->usedPartsData;
-}
+PartsLineEditor::PartsLineEditor(ShellState& state, bool locked) : m_state(state), m_locked(locked) {}
 
 RecordDataset& PartsLineEditor::line() const
 {
@@ -138,7 +134,6 @@ bool PartsLineEditor::accept(int status)
 
 void addPartsLines(ShellState& state, int workid, const PartsLineWindow& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs);
     Session& session = *state.session;
     const auto onWorkOrder = [&session, workid](RecordDataset& line) {
         line.setValue(QStringLiteral("WORKID"), workid);
@@ -163,7 +158,6 @@ void addPartsLines(ShellState& state, int workid, const PartsLineWindow& showWin
 
 void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindow& showWindow)
 {
-    KeepRecordDatasetRefs keep(state.data->refs);
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
     const auto window = [&state, &showWindow] {
         PartsLineEditor editor(state, true);
@@ -176,7 +170,6 @@ void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindo
 
 bool deletePartsLine(ShellState& state, int upid)
 {
-    KeepRecordDatasetRefs keep(state.data->refs);
     const auto giveBack = [&state](RecordDataset& line) {
         moveStock(state, line.value(kPid).toInt(), -line.value(kQty).toInt());
     };
@@ -188,7 +181,6 @@ bool deletePartsLine(ShellState& state, int upid)
 
 bool stepPartsLine(ShellState& state, int upid, int step)
 {
-    KeepRecordDatasetRefs keep(state.data->refs);
     if (step < 0) {
         // A line keeps at least one of its part: "-" on a single one is no command.
         const QVariant qty = state.session->scalar(QStringLiteral("select QTY from USEDPARTS where UPID = ?"), {upid});

@@ -16,7 +16,7 @@ namespace workorders {
 // move it by one, deleting a line gives its quantity back. Like the other line commands these run inside the
 // transaction of the work order command when one is active, each line at a savepoint of its own, so that
 // cancelling the work order puts lines and stock back together; outside one each starts and commits its
-// own. The current record dataset is given back as it was.
+// own.
 
 // Line status codes.
 enum PartsLineStatus {

@@ -28,8 +28,7 @@ void openCatalogueList(ShellState& state, inventory::Catalogue which, QWidget* p
 // Select mode, for other windows: the list with its "Select" button; New, Edit and Delete stay available, so
 // the user can add an entry and pick it at once. The key of the row the user closes the list on ("Select",
 // "&Close" or Escape), or -1 when the list was empty or closed by its title bar button. Apply it only when it
-// is 1 or more. No right is needed. The list sets the current record dataset to its own and leaves it so: a
-// caller that is editing a row keeps its own reference and puts it back.
+// is 1 or more. No right is needed.
 int pickFromCatalogue(ShellState& state, inventory::Catalogue which, QWidget* parent);
 int pickDepartment(ShellState& state, QWidget* parent);    // the technician window
 int pickPartsCategory(ShellState& state, QWidget* parent); // the part window

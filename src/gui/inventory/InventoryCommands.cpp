@@ -48,9 +48,7 @@ void deletePart(ShellState& state, QWidget* parent)
 
 std::optional<int> newPartInCommand(ShellState& state, QWidget* parent)
 {
-    const RecordDatasetRefs kept = state.data->refs;
     const QVariant pid = inventory::addParts(state, partWindow(state, parent));
-    state.data->refs = kept;
     if (pid.isNull())
         return std::nullopt;
     return pid.toInt();

@@ -24,8 +24,7 @@ void deletePart(ShellState& state, QWidget* parent);
 // "New Part..." of the work order's parts line window: the part window for new parts, one after another as
 // with "&New Part...", but with no right asked for and no transaction of its own. Inside the work order
 // command's transaction each part is kept at a savepoint, so the work order window's OK keeps it and its Cancel
-// undoes it; a part that fails is undone alone and shown. The current record dataset references are kept and
-// put back, whatever the part window set them to. The PID of the last part saved; nothing when the user
+// undoes it; a part that fails is undone alone and shown. The PID of the last part saved; nothing when the user
 // cancelled or every part failed. The part is not put on the line: the user picks it with "Select Part...".
 std::optional<int> newPartInCommand(ShellState& state, QWidget* parent);
 

@@ -149,10 +149,7 @@ void NumberedRecordWindow::chooseDepartment(int did)
 void NumberedRecordWindow::pickDepartmentFromList()
 {
     runStep(*m_state.messages, [this] {
-        RecordDatasetRefs& refs = m_state.data->refs;
-        RecordDataset* current = refs.current;
         const int did = pickDepartment(m_state, this);
-        refs.current = current;
         // A department added from the list is in the drop-down list too.
         fillDepartments();
         if (did >= 1)

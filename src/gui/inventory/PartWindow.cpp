@@ -141,8 +141,7 @@ PartWindow::PartWindow(ShellState& state, QWidget* parent)
     layout->addWidget(m_pages);
     layout->addLayout(okCancelButtons(this, [this] { onOk(); }));
 
-    // Opening: the parts dataset becomes the current record dataset, the key generator is brought up to the
-    // table, and a new part gets its proposed number, "New" and zeros.
+    // Opening: the key generator is brought up to the table, and a new part gets its proposed number, "New" and zeros.
     const QDate today = clock::today();
     const bool isNew = inventory::openPartRecord(m_state, today);
     m_binder.load();

@@ -178,17 +178,7 @@ void LaborLineWindow::chooseTechnician()
 
 void LaborLineWindow::chooseWorkType()
 {
-    // The work types list makes its own dataset the current one; this window goes on with the labor line.
-    RecordDatasetRefs& refs = m_shell.data->refs;
-    refs.save();
-    int lid = -1;
-    try {
-        lid = pickWorkType(m_shell, this);
-    } catch (...) {
-        refs.restore();
-        throw;
-    }
-    refs.restore();
+    const int lid = pickWorkType(m_shell, this);
     if (lid >= 1 && workorders::chooseWorkType(*m_shell.session, m_line, lid)) {
         m_hoursTyped = m_rateTyped = false;
         showWork();

@@ -28,7 +28,6 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
     setObjectName(QStringLiteral("miscChargeDialog"));
     setWindowTitle(catalogue::text(Text::MiscellaneousCosts));
     RecordDataset& row = *shell.data->miscData;
-    shell.data->refs.current = &row;
 
     m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
     limitCharacters(m_description, 200);

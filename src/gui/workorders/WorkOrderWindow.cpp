@@ -78,7 +78,6 @@ WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent, Document do
 {
     setObjectName(QStringLiteral("workOrderDialog"));
     setWindowTitle(catalogue::text(Text::WorkOrderDetails));
-    shell.data->refs.current = &m_row;
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("workOrderTabWidget"));

@@ -248,7 +248,7 @@ void TestCatalogueLists::eachListShowsItsMember()
         gui::CatalogueListWindow w(shop.state, which, selectMode);
         w.show();
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(shop.state.data->refs.current, &inventory::catalogueDataset(shop.state, which));
+        QCOMPARE(shop.state.data->refs.current, &inventory::catalogueDataset(shop.data, which));
         QStringList shownTitles, cells;
         for (int c = 0; c < w.model()->columnCount(); ++c) {
             if (w.grid()->isColumnHidden(c))

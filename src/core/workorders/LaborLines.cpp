@@ -171,7 +171,8 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
         if (line.value(kKey).toInt() == 0)
             line.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
     };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->usedLaborData,
                   .window = showWindow,
                   .prepare = onWorkOrder,
@@ -183,7 +184,8 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
 {
     KeepRecordDatasetRefs keep(state.data->refs); // the opening window gets its datasets back
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->usedLaborData,
                   .window = showWindow,
                   .prepare = onWorkOrder,
@@ -193,8 +195,8 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
 
 bool deleteLaborLine(ShellState& state, int ulid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->usedLaborData}.remove(ulid,
-                                                                                       Text::ConfirmDeleteSelected);
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->usedLaborData}
+        .remove(ulid, Text::ConfirmDeleteSelected);
 }
 
 } // namespace rz::workorders

@@ -74,7 +74,7 @@ CatalogueListWindow::CatalogueListWindow(ShellState& state, Catalogue which, boo
 {
     setObjectName(QStringLiteral("catalogueListDialog"));
     setWindowTitle(m_member.caption);
-    m_state.data->refs.current = &inventory::catalogueDataset(m_state, m_which);
+    m_state.data->refs.current = &inventory::catalogueDataset(*m_state.data, m_which);
 
     m_grid->setObjectName(QStringLiteral("catalogueTableView"));
     configureGrid(m_grid, m_model, m_member.columns);
@@ -158,6 +158,11 @@ void CatalogueListWindow::applyFilter()
     reload(currentKey());
 }
 
+RecordDataset& CatalogueListWindow::entries() const
+{
+    return inventory::catalogueDataset(*m_state.data, m_which);
+}
+
 bool CatalogueListWindow::showEntryDialog()
 {
     CatalogueEntryDialog dialog(m_state, m_which, this);
@@ -167,7 +172,8 @@ bool CatalogueListWindow::showEntryDialog()
 void CatalogueListWindow::onNew()
 {
     const QVariant before = currentKey();
-    const QVariant added = inventory::addCatalogueEntry(m_state, m_which, [this] { return showEntryDialog(); });
+    const QVariant added = inventory::addCatalogueEntry(*m_state.session, *m_state.messages, entries(), m_which,
+                                                        [this] { return showEntryDialog(); });
     if (!added.isNull())
         reload(added);
     else if (m_member.refreshAfterCancelledNew)
@@ -179,7 +185,8 @@ void CatalogueListWindow::onEdit()
     const QVariant key = currentKey();
     if (key.isNull())
         return;
-    inventory::editCatalogueEntry(m_state, m_which, key, [this] { return showEntryDialog(); });
+    inventory::editCatalogueEntry(*m_state.session, *m_state.messages, entries(), key,
+                                  [this] { return showEntryDialog(); });
     reload(key);
 }
 
@@ -189,7 +196,8 @@ void CatalogueListWindow::onDelete()
     if (key.isNull())
         return;
     const int row = m_grid->currentIndex().row();
-    if (!inventory::deleteCatalogueEntry(m_state, m_which, key))
+    if (!inventory::deleteCatalogueEntry(*m_state.session, *m_state.messages, entries(), *m_state.data->workTypeData,
+                                         m_which, key))
         return;
     reload({});
     if (m_model->rowCount() > 0)
@@ -202,7 +210,7 @@ void CatalogueListWindow::closeOnRow()
     if (!key.isNull()) {
         m_result = key.toInt();
         if (m_member.refreshOnClose) {
-            RecordDataset& dataset = inventory::catalogueDataset(m_state, m_which);
+            RecordDataset& dataset = entries();
             try {
                 if (dataset.state() == RecordDataset::State::Browse)
                     dataset.refresh();
@@ -229,7 +237,7 @@ void CatalogueListWindow::keyPressEvent(QKeyEvent* event)
 // The entry dialog
 
 CatalogueEntryDialog::CatalogueEntryDialog(ShellState& state, Catalogue which, QWidget* parent)
-    : QDialog(parent), m_state(state), m_which(which), m_row(inventory::catalogueDataset(state, which)),
+    : QDialog(parent), m_state(state), m_which(which), m_row(inventory::catalogueDataset(*state.data, which)),
       m_binder(std::make_unique<RecordBinder>(m_row))
 {
     setObjectName(QStringLiteral("catalogueEntryDialog"));

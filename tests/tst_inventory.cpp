@@ -255,8 +255,7 @@ void TestInventory::aNewPartStartsNewWithNothingInStockAndNoPrices()
 {
     Shop shop;
     RecordDataset& parts = *shop.data.partsData;
-    QVERIFY(!inventory::addParts(shop.session(), shop.messages, *shop.data.partsData,
-                                 shop.acceptPart(QStringLiteral("P000001")))
+    QVERIFY(!inventory::addParts(shop.session(), shop.messages, parts, shop.acceptPart(QStringLiteral("P000001")))
                  .isNull());
     QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
     QCOMPARE(shop.count(QStringLiteral("PARTS")), 1);
@@ -281,7 +280,7 @@ void TestInventory::anExistingPartKeepsItsValues()
     RecordDataset& parts = *shop.data.partsData;
     QVERIFY(parts.locateKey(7));
     parts.edit();
-    QVERIFY(!inventory::openPartRecord(shop.session(), *shop.data.partsData, shop.data.refs, kToday));
+    QVERIFY(!inventory::openPartRecord(shop.session(), parts, shop.data.refs, kToday));
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), QStringLiteral("BR-7"));
     QCOMPARE(parts.value(QStringLiteral("QTY")).toInt(), 5);
     QCOMPARE(parts.value(QStringLiteral("COST")).toDouble(), 4.5);

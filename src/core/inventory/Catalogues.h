@@ -64,10 +64,9 @@ bool acceptCatalogueEntry(Catalogue which, RecordDataset& row);
 
 // The list window's commands, each run as a RecordCommand on the member's shared dataset (entries:
 // catalogueDataset of the member); showWindow shows the entry dialog over the dataset's current row and returns
-// true for OK. Run from the menu, each is a
-// transaction of its own; run in select mode from a window that holds a transaction (a part being added),
-// each is kept at a savepoint of it, so the caller's OK or Cancel decides over the new entry too. A failure is
-// undone and shown.
+// true for OK. Run from the menu, each is a transaction of its own; run in select mode from a window that holds
+// a transaction (a part being added), each is kept at a savepoint of it, so the caller's OK or Cancel decides
+// over the new entry too. A failure is undone and shown.
 
 // A new entry; its key (drawn by the program for parts categories, set by the database for the others and
 // read back from the insert); null when none was saved.

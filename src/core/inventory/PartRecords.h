@@ -13,10 +13,10 @@ class Session;
 
 namespace inventory {
 
-// The Inventory commands on the shared parts dataset (parts), each run as a RecordCommand: showWindow shows the part
-// window over the dataset's current row and returns true for OK; a failure is undone and shown ("The data or
-// key already exists in the database!" for a key that is taken) and the parts dataset is read again. The main
-// window checks the right to modify parts before the menu commands run.
+// The Inventory commands on the shared parts dataset (parts), each run as a RecordCommand: showWindow shows the
+// part window over the dataset's current row and returns true for OK; a failure is undone and shown ("The data
+// or key already exists in the database!" for a key that is taken) and the parts dataset is read again. The
+// main window checks the right to modify parts before the menu commands run.
 
 // New parts, one after another, until a window is cancelled or "Do you want to add another record?" (asked
 // after OK and after a failure) is answered No. Run from the main window, each part is a transaction of its

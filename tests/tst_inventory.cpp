@@ -63,7 +63,7 @@ struct Shop : test::TestShop
     {
         return [this, id, name] {
             RecordDataset& p = *data.partsData;
-            inventory::openPartRecord(state, kToday);
+            inventory::openPartRecord(session(), p, kToday);
             if (!inventory::partNumberRefusal(helpers, id, p.value(QStringLiteral("PID"))).isEmpty())
                 return false;
             p.setValue(QStringLiteral("ID"), id.trimmed());
@@ -237,7 +237,7 @@ void TestInventory::aNewPartIsProposedTheNumberAfterTheHighestKey()
     shop.session().execute(QStringLiteral("update OPTIONS set LENPARTS = ?"), {width});
     RecordDataset& parts = *shop.data.partsData;
     parts.append();
-    QVERIFY(inventory::openPartRecord(shop.state, kToday));
+    QVERIFY(inventory::openPartRecord(shop.session(), parts, kToday));
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), proposed);
     QCOMPARE(shop.session().scalar(QStringLiteral("select gen_id(GEN_PARTS_ID, 0) from RDB$DATABASE")).toInt(),
              generatorAfter);
@@ -248,7 +248,8 @@ void TestInventory::aNewPartStartsNewWithNothingInStockAndNoPrices()
 {
     Shop shop;
     RecordDataset& parts = *shop.data.partsData;
-    QVERIFY(!inventory::addParts(shop.state, shop.acceptPart(QStringLiteral("P000001"))).isNull());
+    QVERIFY(!inventory::addParts(shop.session(), shop.messages, parts, shop.acceptPart(QStringLiteral("P000001")))
+                 .isNull());
     QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
     QCOMPARE(shop.count(QStringLiteral("PARTS")), 1);
     const QString id = QStringLiteral("P000001");
@@ -272,7 +273,7 @@ void TestInventory::anExistingPartKeepsItsValues()
     RecordDataset& parts = *shop.data.partsData;
     QVERIFY(parts.locateKey(7));
     parts.edit();
-    QVERIFY(!inventory::openPartRecord(shop.state, kToday));
+    QVERIFY(!inventory::openPartRecord(shop.session(), parts, kToday));
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), QStringLiteral("BR-7"));
     QCOMPARE(parts.value(QStringLiteral("QTY")).toInt(), 5);
     QCOMPARE(parts.value(QStringLiteral("COST")).toDouble(), 4.5);
@@ -359,7 +360,7 @@ void TestInventory::newPartsEachCommitAndAskForAnother()
     };
     shop.messages.answer(true);
     shop.messages.answer(true);
-    const QVariant last = inventory::addParts(shop.state, twoThenCancel);
+    const QVariant last = inventory::addParts(shop.session(), shop.messages, *shop.data.partsData, twoThenCancel);
     QCOMPARE(windows, 3);
     QCOMPARE(storedWhileSecondOpen, 1);
     QCOMPARE(last.toInt(), 2);
@@ -392,7 +393,7 @@ void TestInventory::aNewPartInsideAnotherCommandWaitsForThatCommand()
                     shop.data.partsData->setValue(QStringLiteral("PID"), 2), true);
         };
         shop.messages.answer(true);
-        const QVariant pid = inventory::addParts(shop.state, window);
+        const QVariant pid = inventory::addParts(shop.session(), shop.messages, *shop.data.partsData, window);
         QCOMPARE(windows, 2);
         QCOMPARE(pid.toInt(), 2);
         QCOMPARE(shop.messages.texts().value(1), test::kKeyTaken);
@@ -447,7 +448,8 @@ void TestInventory::editPartShowsEveryPartAgainWhateverHappened()
     bool result = false;
     bool escaped = false;
     try {
-        result = inventory::editPart(shop.state, QStringLiteral("B2"), 2, window);
+        result =
+            inventory::editPart(shop.session(), shop.messages, *shop.data.partsData, QStringLiteral("B2"), 2, window);
     } catch (const std::runtime_error&) {
         escaped = true;
     }
@@ -477,7 +479,7 @@ void TestInventory::editPartFindsANumberWithQuotesAndWideCharacters()
     RecordDataset& parts = *shop.data.partsData;
     QString seen;
     // Picked by number alone, without its key.
-    QVERIFY(inventory::editPart(shop.state, kOddNumber, 0, [&] {
+    QVERIFY(inventory::editPart(shop.session(), shop.messages, *shop.data.partsData, kOddNumber, 0, [&] {
         seen = parts.value(QStringLiteral("ID")).toString();
         parts.setValue(QStringLiteral("QTY"), 9);
         return true;
@@ -515,7 +517,8 @@ void TestInventory::deletePartAsksAndLeavesTheLinesThatNameIt()
     shop.addPart(2, number.trimmed().isEmpty() || key ? QStringLiteral("B2") : number);
     shop.session().execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY) values (1, 1, 2, 3)"));
     shop.messages.answer(yes);
-    QCOMPARE(inventory::deletePart(shop.state, number, key), shown.size() == 2);
+    QCOMPARE(inventory::deletePart(shop.session(), shop.messages, shop.helpers, *shop.data.partsData, number, key),
+             shown.size() == 2);
     QCOMPARE(shop.messages.texts(), shown);
     QCOMPARE(shop.count(QStringLiteral("PARTS")), partsLeft);
     QCOMPARE(shop.count(QStringLiteral("USEDPARTS"), QStringLiteral("PID = 2")), 1);
@@ -590,8 +593,8 @@ void TestInventory::catalogueEntriesGetKeysNoStoredRowCarries()
     shop.session().execute(QStringLiteral("set generator GEN_%1_ID to 3").arg(m.table));
     if (which == Catalogue::WorkTypes)
         shop.session().execute(QStringLiteral("insert into LABORTYPES (LTID, TYPENAME) values (1, 'Brakes')"));
-    RecordDataset& row = inventory::catalogueDataset(shop.state, which);
-    const QVariant key = inventory::addCatalogueEntry(shop.state, which, [&] {
+    RecordDataset& row = inventory::catalogueDataset(shop.data, which);
+    const QVariant key = inventory::addCatalogueEntry(shop.session(), shop.messages, row, which, [&] {
         row.setValue(m.nameColumn, QStringLiteral("New one"));
         if (which == Catalogue::WorkTypes) {
             row.setValue(QStringLiteral("LTID"), 1);
@@ -648,7 +651,7 @@ void TestInventory::catalogueEntriesNeedTheirFields()
     QFETCH(bool, accepted);
     Shop shop;
     const inventory::CatalogueMember& m = inventory::catalogueMember(which);
-    RecordDataset& row = inventory::catalogueDataset(shop.state, which);
+    RecordDataset& row = inventory::catalogueDataset(shop.data, which);
     row.append();
     row.setValue(m.nameColumn, name);
     if (which == Catalogue::WorkTypes) {
@@ -689,7 +692,9 @@ void TestInventory::deletingALaborGroupDeletesItsWorkTypes()
     QVERIFY(shop.data.workTypeData->locateKey(2));
     const inventory::CatalogueMember& m = inventory::catalogueMember(which);
     shop.messages.answer(true);
-    QVERIFY(inventory::deleteCatalogueEntry(shop.state, which, 1));
+    QVERIFY(inventory::deleteCatalogueEntry(shop.session(), shop.messages,
+                                            inventory::catalogueDataset(shop.data, which), *shop.data.workTypeData,
+                                            which, 1));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.count(m.table, m.keyColumn + QStringLiteral(" = 1")), 0);
     QCOMPARE(shop.count(QStringLiteral("LABORCATS")), workTypesLeft);
@@ -708,7 +713,8 @@ void TestInventory::aFailedCatalogueDeleteIsShown()
     shop.run("create exception KEEP_WORK_TYPES 'These work types are kept by the shop.'");
     shop.run("create trigger KEEP_PADS for LABORCATS before delete as begin exception KEEP_WORK_TYPES; end");
     shop.messages.answer(true);
-    QVERIFY(!inventory::deleteCatalogueEntry(shop.state, Catalogue::LaborGroups, 1));
+    QVERIFY(!inventory::deleteCatalogueEntry(shop.session(), shop.messages, *shop.data.laborTData,
+                                             *shop.data.workTypeData, Catalogue::LaborGroups, 1));
     QCOMPARE(shop.messages.texts().size(), 2);
     QVERIFY2(shop.messages.texts().at(1).contains(QStringLiteral("These work types are kept by the shop.")),
              qPrintable(shop.messages.texts().at(1)));

@@ -197,7 +197,7 @@ void TestRecordCommand::add()
     int outsideTransaction = 0;
     const auto user = shop.user(windows, opened);
     const QVariant key = RecordCommand{
-        .state = shop.state, .dataset = shop.depts(), .window = [&] {
+        .session = shop.session(), .messages = shop.messages, .dataset = shop.depts(), .window = [&] {
             outsideTransaction += shop.session().inTransaction() ? 0 : 1;
             return user();
         }}.add(askForAnother ? RecordCommand::Repeat::AskForAnother : RecordCommand::Repeat::Once);
@@ -275,7 +275,8 @@ void TestRecordCommand::edit()
         QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("delete from DEPT where DID = 1")));
     int opened = 0;
     const auto result =
-        RecordCommand{.state = shop.state,
+        RecordCommand{.session = shop.session(),
+                      .messages = shop.messages,
                       .dataset = shop.depts(),
                       .window = shop.user({window}, opened),
                       .onCancel = cancelKeeps ? RecordCommand::OnCancel::Commit : RecordCommand::OnCancel::RollBack}
@@ -340,9 +341,10 @@ void TestRecordCommand::remove()
     if (trouble == QLatin1String("locked"))
         shop.run("update DEPT set NOTES = 'Locked' where DID = 1");
     shop.messages.answer(yes);
-    const bool result = RecordCommand{.state = shop.state, .dataset = shop.depts()}.remove(
-        kExisting, rz::Text::ConfirmDeleteSelected, refusal,
-        [&shop](RecordDataset&) { shop.run("insert into LOCATIONS (NAME) values ('Side')"); });
+    const bool result =
+        RecordCommand{.session = shop.session(), .messages = shop.messages, .dataset = shop.depts()}.remove(
+            kExisting, rz::Text::ConfirmDeleteSelected, refusal,
+            [&shop](RecordDataset&) { shop.run("insert into LOCATIONS (NAME) values ('Side')"); });
 
     QCOMPARE(result, deleted);
     QCOMPARE(shop.messages.texts(), messages);
@@ -470,7 +472,7 @@ void TestRecordCommand::theQuestionNamesTheRecord()
     RecordDataset records(shop.session(), table);
     records.open();
     shop.messages.answer(false);
-    const RecordCommand command{.state = shop.state, .dataset = records};
+    const RecordCommand command{.session = shop.session(), .messages = shop.messages, .dataset = records};
     QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));
@@ -492,7 +494,8 @@ void TestRecordCommand::theOneRowOfATableWithoutAKey()
         return true;
     };
     const RecordCommand::Outcome outcome =
-        RecordCommand{.state = shop.state, .dataset = options, .window = window}.edit({});
+        RecordCommand{.session = shop.session(), .messages = shop.messages, .dataset = options, .window = window}.edit(
+            {});
 
     QCOMPARE(int(outcome), int(RecordCommand::Outcome::Saved));
     QCOMPARE(shop.messages.texts(), QStringList());

@@ -686,8 +686,11 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         };
-        const RecordCommand::Outcome outcome =
-            RecordCommand{.state = counter.state, .dataset = row, .window = window}.edit(1);
+        const RecordCommand::Outcome outcome = RecordCommand{.session = *counter.state.session,
+                                                             .messages = *counter.state.messages,
+                                                             .dataset = row,
+                                                             .window = window}
+                                                   .edit(1);
         // Told: what a stock changed meanwhile came to, a balance refused because it moved, or that the other
         // counter held the row at that moment. Nothing else.
         std::lock_guard lock(told);

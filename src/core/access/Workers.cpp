@@ -80,13 +80,18 @@ void addWorker(ShellState& state, const std::function<bool()>& showWindow)
         for (int r = 0; r < kRightCount; ++r)
             worker.setValue(rightColumn(static_cast<Right>(r)), 1);
     };
-    RecordCommand{.state = state, .dataset = *state.data->workersData, .window = showWindow, .prepare = allRights}.add(
-        RecordCommand::Repeat::Once);
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
+                  .dataset = *state.data->workersData,
+                  .window = showWindow,
+                  .prepare = allRights}
+        .add(RecordCommand::Repeat::Once);
 }
 
 void editWorker(ShellState& state, int wid, const std::function<bool()>& showWindow)
 {
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->workersData,
                   .window = showWindow,
                   .onCancel = RecordCommand::OnCancel::Commit}
@@ -95,8 +100,8 @@ void editWorker(ShellState& state, int wid, const std::function<bool()>& showWin
 
 bool deleteWorker(ShellState& state, int wid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->workersData}.remove(wid, Text::ConfirmDeleteSelected,
-                                                                                     deletionRefusal(state, wid));
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->workersData}
+        .remove(wid, Text::ConfirmDeleteSelected, deletionRefusal(state, wid));
 }
 
 } // namespace rz::workers

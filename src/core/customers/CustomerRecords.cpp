@@ -55,7 +55,8 @@ void addCustomers(ShellState& state, const std::function<bool()>& showWindow)
         showRecordFailure(*state.messages, e);
         return;
     }
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->customerData,
                   .window = showWindow,
                   .prepare = [](RecordDataset& customer) { startNewCustomer(customer); }}
@@ -68,7 +69,8 @@ void editCustomer(ShellState& state, const QString& id, int key, OnCancel onCanc
     try {
         opened(*state.data->vehicleData);
         const QVariant cid = customerKey(state, id, key);
-        RecordCommand{.state = state,
+        RecordCommand{.session = *state.session,
+                      .messages = *state.messages,
                       .dataset = *state.data->customerData,
                       .window = showWindow,
                       .onCancel = onCancel == OnCancel::KeepVehicles ? RecordCommand::OnCancel::Commit
@@ -95,7 +97,7 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
                                                        : deleteQuestion(QStringLiteral("the vehicles of ") + title,
                                                                         Text::ConfirmDeleteRecord));
         };
-        deleted = RecordCommand{.state = state, .dataset = customers}.remove(
+        deleted = RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = customers}.remove(
             customerKey(state, id, key), Text::ConfirmDeleteRecord, {}, vehiclesFirst);
     } catch (const rz::Error& e) {
         showRecordFailure(*state.messages, e);
@@ -112,7 +114,11 @@ int addVehicles(ShellState& state, const std::function<bool()>& showWindow)
     const auto ownedByCustomer = [&customers](RecordDataset& vehicle) {
         vehicle.setValue(kCid, customers.value(kCid));
     };
-    return RecordCommand{.state = state, .dataset = vehicles, .window = showWindow, .prepare = ownedByCustomer}
+    return RecordCommand{.session = *state.session,
+                         .messages = *state.messages,
+                         .dataset = vehicles,
+                         .window = showWindow,
+                         .prepare = ownedByCustomer}
         .add(RecordCommand::Repeat::AskForAnother)
         .toInt();
 }
@@ -121,7 +127,8 @@ void editVehicle(ShellState& state, int vid, const std::function<bool()>& showWi
 {
     RecordDataset& vehicles = *state.data->vehicleData;
     if (vid > 0)
-        RecordCommand{.state = state, .dataset = vehicles, .window = showWindow}.edit(vid);
+        RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = vehicles, .window = showWindow}
+            .edit(vid);
 }
 
 bool deleteVehicle(ShellState& state, int vid)
@@ -129,7 +136,8 @@ bool deleteVehicle(ShellState& state, int vid)
     RecordDataset& vehicles = *state.data->vehicleData;
     if (vehicles.isEmpty() || vid <= 0)
         return false;
-    return RecordCommand{.state = state, .dataset = vehicles}.remove(vid, Text::ConfirmDeleteRecord);
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = vehicles}.remove(
+        vid, Text::ConfirmDeleteRecord);
 }
 
 OtherPhones otherPhones(Session& session, int cid)

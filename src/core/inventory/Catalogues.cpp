@@ -1,6 +1,7 @@
 #include "core/inventory/Catalogues.h"
 
 #include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
 #include "core/base/Money.h"
 #include "core/data/LikePattern.h"
 #include "core/data/Numbering.h"
@@ -9,7 +10,6 @@
 #include "core/data/Session.h"
 #include "core/shell/RecordCommand.h"
 #include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
 
 namespace rz::inventory {
 
@@ -142,9 +142,9 @@ const CatalogueMember& catalogueMember(Catalogue which)
     return members()[static_cast<int>(which)];
 }
 
-RecordDataset& catalogueDataset(ShellState& state, Catalogue which)
+RecordDataset& catalogueDataset(SharedDatasets& data, Catalogue which)
 {
-    return *(state.data->*catalogueMember(which).dataset);
+    return *(data.*catalogueMember(which).dataset);
 }
 
 ListStatement catalogueListStatement(Catalogue which, const QString& filterText)
@@ -181,10 +181,10 @@ bool acceptCatalogueEntry(Catalogue which, RecordDataset& row)
            row.value(QStringLiteral("LTID")).toInt() >= 1;
 }
 
-QVariant addCatalogueEntry(ShellState& state, Catalogue which, const std::function<bool()>& showWindow)
+QVariant addCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, Catalogue which,
+                           const std::function<bool()>& showWindow)
 {
     const CatalogueMember& m = catalogueMember(which);
-    Session& session = *state.session;
     // Before the post, the generator is brought up to the table: the key drawn from it, by the program or by
     // the database's trigger, is then one that no stored row carries.
     const auto prepare = [&](RecordDataset&) {
@@ -197,40 +197,40 @@ QVariant addCatalogueEntry(ShellState& state, Catalogue which, const std::functi
         else if (row.value(m.keyColumn).toInt() == 0)
             row.setValue(m.keyColumn, numbering::nextKey(session, schema::generatorBaseFor(m.table)));
     };
-    return RecordCommand{.state = state,
-                         .dataset = catalogueDataset(state, which),
+    return RecordCommand{.session = session,
+                         .messages = messages,
+                         .dataset = entries,
                          .window = showWindow,
                          .prepare = prepare,
                          .beforePost = beforePost}
         .add(RecordCommand::Repeat::Once);
 }
 
-bool editCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key,
+bool editCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, const QVariant& key,
                         const std::function<bool()>& showWindow)
 {
-    return RecordCommand{.state = state, .dataset = catalogueDataset(state, which), .window = showWindow}.edit(key) ==
-           RecordCommand::Outcome::Saved;
+    return RecordCommand{.session = session, .messages = messages, .dataset = entries, .window = showWindow}.edit(
+               key) == RecordCommand::Outcome::Saved;
 }
 
-bool deleteCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key)
+bool deleteCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, RecordDataset& workTypes,
+                          Catalogue which, const QVariant& key)
 {
     const CatalogueMember& m = catalogueMember(which);
-    Session& session = *state.session;
     std::function<void(RecordDataset&)> subData;
     if (which == Catalogue::LaborGroups)
         subData = [&session](RecordDataset& group) {
             session.execute(QStringLiteral("delete from LABORCATS where LTID = ?"), {group.key()});
         };
-    const bool deleted = RecordCommand{.state = state, .dataset = catalogueDataset(state, which)}.remove(
+    const bool deleted = RecordCommand{.session = session, .messages = messages, .dataset = entries}.remove(
         key, m.deleteQuestion, {}, subData);
     if (deleted && which == Catalogue::LaborGroups) {
         // The work types dataset may stand on one of the work types that went with the group.
-        RecordDataset& workTypes = *state.data->workTypeData;
         try {
             if (workTypes.state() == RecordDataset::State::Browse)
                 workTypes.refresh();
         } catch (const rz::Error& e) {
-            showRecordFailure(*state.messages, e);
+            showRecordFailure(messages, e);
         }
     }
     return deleted;

@@ -11,9 +11,10 @@
 
 namespace rz {
 
+class MessageFunnel;
 class RecordDataset;
+class Session;
 class SharedDatasets;
-struct ShellState;
 
 namespace inventory {
 
@@ -44,7 +45,8 @@ struct CatalogueMember
 
 QList<Catalogue> allCatalogues();
 const CatalogueMember& catalogueMember(Catalogue which);
-RecordDataset& catalogueDataset(ShellState& state, Catalogue which);
+// The member's shared dataset, the one its commands below edit.
+RecordDataset& catalogueDataset(SharedDatasets& data, Catalogue which);
 
 // The list's statement: the member's columns, restricted to the rows whose name contains the filter text
 // (blanks around it ignored, letter case ignored, every character taken as itself), in the member's order.
@@ -70,22 +72,24 @@ LookupList lookupList(Lookup which);
 // than 0 and a labor group.
 bool acceptCatalogueEntry(Catalogue which, RecordDataset& row);
 
-// The list window's commands, each run as a RecordCommand on the member's shared dataset; showWindow shows the
-// entry dialog over the dataset's current row and returns true for OK. Run from the menu, each is a
-// transaction of its own; run in select mode from a window that holds a transaction (a part being added),
-// each is kept at a savepoint of it, so the caller's OK or Cancel decides over the new entry too. A failure is
-// undone and shown.
+// The list window's commands, each run as a RecordCommand on the member's shared dataset (entries:
+// catalogueDataset of the member); showWindow shows the entry dialog over the dataset's current row and returns
+// true for OK. Run from the menu, each is a transaction of its own; run in select mode from a window that holds
+// a transaction (a part being added), each is kept at a savepoint of it, so the caller's OK or Cancel decides
+// over the new entry too. A failure is undone and shown.
 
 // A new entry; its key (drawn by the program for parts categories, set by the database for the others and
 // read back from the insert); null when none was saved.
-QVariant addCatalogueEntry(ShellState& state, Catalogue which, const std::function<bool()>& showWindow);
+QVariant addCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, Catalogue which,
+                           const std::function<bool()>& showWindow);
 // True when the entry was saved.
-bool editCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key,
+bool editCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, const QVariant& key,
                         const std::function<bool()>& showWindow);
 // Asks the member's delete question; on Yes deletes the entry. Deleting a labor group deletes its work types
-// in the same unit of work, as its question warns (labor lines keep the description they copied). True when
-// it was deleted.
-bool deleteCatalogueEntry(ShellState& state, Catalogue which, const QVariant& key);
+// in the same unit of work, as its question warns (labor lines keep the description they copied), and the work
+// types dataset is read again, as it may stand on one of them. True when it was deleted.
+bool deleteCatalogueEntry(Session& session, MessageFunnel& messages, RecordDataset& entries, RecordDataset& workTypes,
+                          Catalogue which, const QVariant& key);
 
 } // namespace inventory
 } // namespace rz

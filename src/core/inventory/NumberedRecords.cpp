@@ -2,6 +2,7 @@
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
+#include "core/base/MessageFunnel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
@@ -10,7 +11,6 @@
 #include "core/shell/RecordNames.h"
 #include "core/shell/RunStep.h"
 #include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
 
 namespace rz::inventory {
 
@@ -23,13 +23,14 @@ const QString kId = QStringLiteral("ID");
 class NumberFilter
 {
 public:
-    NumberFilter(ShellState& state, RecordDataset& dataset, const QString& number) : m_state(state), m_dataset(dataset)
+    NumberFilter(MessageFunnel& messages, RecordDataset& dataset, const QString& number)
+        : m_messages(messages), m_dataset(dataset)
     {
         m_dataset.setFilter(QStringLiteral("ID = ?"), {number});
     }
     ~NumberFilter()
     {
-        runStep(*m_state.messages, [this] {
+        runStep(m_messages, [this] {
             m_dataset.setFilter({});
             if (!returnTo.isNull() && m_dataset.state() == RecordDataset::State::Browse)
                 m_dataset.locateKey(returnTo);
@@ -41,14 +42,9 @@ public:
     QVariant returnTo;
 
 private:
-    ShellState& m_state;
+    MessageFunnel& m_messages;
     RecordDataset& m_dataset;
 };
-
-RecordDataset& datasetOf(ShellState& state, const NumberedTable& table)
-{
-    return *(state.data->*table.dataset);
-}
 
 bool proposeNumber(Session& session, RecordDataset& row, const NumberedTable& table)
 {
@@ -78,10 +74,14 @@ const NumberedTable& vendorTable()
     return table;
 }
 
-bool openNumberedRecord(ShellState& state, const NumberedTable& table)
+RecordDataset& numberedDataset(SharedDatasets& data, const NumberedTable& table)
 {
-    RecordDataset& row = datasetOf(state, table);
-    return proposeNumber(*state.session, row, table);
+    return *(data.*table.dataset);
+}
+
+bool openNumberedRecord(Session& session, RecordDataset& row, const NumberedTable& table)
+{
+    return proposeNumber(session, row, table);
 }
 
 Refusal numberedRecordRefusal(RecordHelpers& helpers, const NumberedTable& table,
@@ -107,25 +107,25 @@ void settleNumberedRecord(Session& session, RecordDataset& row, const NumberedTa
         row.setValue(table.keyColumn, numbering::nextKey(session, schema::generatorBaseFor(table.table)));
 }
 
-void addNumberedRecords(ShellState& state, const NumberedTable& table, const std::function<bool()>& showWindow)
+void addNumberedRecords(Session& session, MessageFunnel& messages, RecordDataset& records,
+                        const std::function<bool()>& showWindow)
 {
-    RecordCommand{.state = state, .dataset = datasetOf(state, table), .window = showWindow}.add(
+    RecordCommand{.session = session, .messages = messages, .dataset = records, .window = showWindow}.add(
         RecordCommand::Repeat::AskForAnother);
 }
 
-void editNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number,
+void editNumberedRecord(Session& session, MessageFunnel& messages, RecordDataset& records, const QString& number,
                         const std::function<bool()>& showWindow)
 {
-    RecordDataset& dataset = datasetOf(state, table);
-    runStep(*state.messages, [&] {
-        NumberFilter filter(state, dataset, number);
-        if (!dataset.isActive())
-            dataset.open();
+    runStep(messages, [&] {
+        NumberFilter filter(messages, records, number);
+        if (!records.isActive())
+            records.open();
         // The first record with the number, as the filter shows it; none when another workstation deleted it
         // meanwhile, which the command tells.
-        const QVariant key = dataset.isEmpty() ? QVariant() : dataset.key();
+        const QVariant key = records.isEmpty() ? QVariant() : records.key();
         filter.returnTo = key;
-        RecordCommand{.state = state, .dataset = dataset, .window = showWindow}.edit(key);
+        RecordCommand{.session = session, .messages = messages, .dataset = records, .window = showWindow}.edit(key);
     });
 }
 
@@ -133,11 +133,11 @@ namespace {
 
 // The record a number stands for, as the delete question names it; empty when it cannot be read (a number
 // longer than the column, a record gone), and the question is then the catalogue's.
-QString titleOf(ShellState& state, const NumberedTable& table, const QString& number)
+QString titleOf(Session& session, const NumberedTable& table, const QString& number)
 {
     try {
-        const db::QueryResult row = state.session->query(
-            QStringLiteral("select first 1 * from %1 where ID = ?").arg(table.table), {number.trimmed()});
+        const db::QueryResult row =
+            session.query(QStringLiteral("select first 1 * from %1 where ID = ?").arg(table.table), {number.trimmed()});
         if (row.isEmpty())
             return {};
         return recordTitle(table.table, [&row](const QString& column) { return row.value(0, column); });
@@ -148,17 +148,17 @@ QString titleOf(ShellState& state, const NumberedTable& table, const QString& nu
 
 } // namespace
 
-void deleteNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number)
+void deleteNumberedRecord(Session& session, MessageFunnel& messages, RecordHelpers& helpers, RecordDataset& records,
+                          const NumberedTable& table, const QString& number)
 {
-    runStep(*state.messages, [&] {
-        state.helpers->deleteWhere(QStringLiteral("id"), table.table, number,
-                                   deleteQuestion(titleOf(state, table, number), Text::ConfirmDeleteRecord));
+    runStep(messages, [&] {
+        helpers.deleteWhere(QStringLiteral("id"), table.table, number,
+                            deleteQuestion(titleOf(session, table, number), Text::ConfirmDeleteRecord));
     });
     // The dataset may stand on the deleted record.
-    RecordDataset& dataset = datasetOf(state, table);
-    runStep(*state.messages, [&] {
-        if (dataset.state() == RecordDataset::State::Browse)
-            dataset.refresh();
+    runStep(messages, [&] {
+        if (records.state() == RecordDataset::State::Browse)
+            records.refresh();
     });
 }
 

@@ -10,11 +10,11 @@
 
 namespace rz {
 
+class MessageFunnel;
 class RecordDataset;
 class RecordHelpers;
 class Session;
 class SharedDatasets;
-struct ShellState;
 
 namespace inventory {
 
@@ -41,11 +41,13 @@ struct NumberedTable
 const NumberedTable& technicianTable();
 // The vendors the shop buys parts from, known to parts and purchase orders by their key (VENID).
 const NumberedTable& vendorTable();
+// The kind's shared dataset, the one the record window and the commands below edit.
+RecordDataset& numberedDataset(SharedDatasets& data, const NumberedTable& table);
 
-// Opening the record window on the current row of the kind's shared dataset: it becomes the current record
-// dataset, the table's generator is brought up to the table, and a row without a number (a new record) is
-// offered the display number after the highest key. True when the row is a new record.
-bool openNumberedRecord(ShellState& state, const NumberedTable& table);
+// Opening the record window on the current row of the kind's shared dataset (row): the table's generator is brought up
+// to the table, and a row without a number (a new record) is offered the display number after the highest key. True
+// when the row is a new record.
+bool openNumberedRecord(Session& session, RecordDataset& row, const NumberedTable& table);
 
 // The warning that refuses the record window's "&Ok", with the column of the box it is about, in the order of
 // the checks: a blank number, a required box left blank, a number that another record carries (blanks around it
@@ -63,20 +65,24 @@ Refusal numberedRecordRefusal(RecordHelpers& helpers, const NumberedTable& table
 // as typed, trimmed), and a new record draws its key.
 void settleNumberedRecord(Session& session, RecordDataset& row, const NumberedTable& table);
 
+// The commands below work on the kind's shared dataset (records: numberedDataset of the table).
+
 // New records one after another, each in a transaction of its own, until a window is cancelled or "Do you want
 // to add another record?" is answered No.
-void addNumberedRecords(ShellState& state, const NumberedTable& table, const std::function<bool()>& showWindow);
+void addNumberedRecords(Session& session, MessageFunnel& messages, RecordDataset& records,
+                        const std::function<bool()>& showWindow);
 
 // The record with that number, edited in a transaction of its own: the dataset is filtered to the number while
 // the window is open, and shows every record again afterwards, whatever happened. A failure is rolled back and
 // shown.
-void editNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number,
+void editNumberedRecord(Session& session, MessageFunnel& messages, RecordDataset& records, const QString& number,
                         const std::function<bool()>& showWindow);
 
 // Asks, deletes every record of the table with that number and says so; a blank number does nothing. The
 // records that name the deleted one keep its key (labor lines, parts, purchase orders). A failure is shown and
 // nothing is deleted.
-void deleteNumberedRecord(ShellState& state, const NumberedTable& table, const QString& number);
+void deleteNumberedRecord(Session& session, MessageFunnel& messages, RecordHelpers& helpers, RecordDataset& records,
+                          const NumberedTable& table, const QString& number);
 
 // A department of the drop-down list of the technician window.
 struct Department

@@ -6,8 +6,6 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/shell/RecordCommand.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
 
 namespace rz::inventory {
 
@@ -37,9 +35,8 @@ private:
     RecordDataset& m_parts;
 };
 
-RecordDataset& openedParts(ShellState& state)
+RecordDataset& openedParts(RecordDataset& parts)
 {
-    RecordDataset& parts = *state.data->partsData;
     if (!parts.isActive())
         parts.open();
     return parts;
@@ -47,42 +44,45 @@ RecordDataset& openedParts(ShellState& state)
 
 } // namespace
 
-QVariant addParts(ShellState& state, const std::function<bool()>& showWindow)
+QVariant addParts(Session& session, MessageFunnel& messages, RecordDataset& parts,
+                  const std::function<bool()>& showWindow)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->partsData, .window = showWindow}.add(
+    return RecordCommand{.session = session, .messages = messages, .dataset = parts, .window = showWindow}.add(
         RecordCommand::Repeat::AskForAnother);
 }
 
-bool editPart(ShellState& state, const QString& number, int key, const std::function<bool()>& showWindow)
+bool editPart(Session& session, MessageFunnel& messages, RecordDataset& parts, const QString& number, int key,
+              const std::function<bool()>& showWindow)
 {
-    RecordDataset& parts = *state.data->partsData;
     try {
-        NarrowedToNumber narrowed(openedParts(state), number);
+        NarrowedToNumber narrowed(openedParts(parts), number);
         // A number picked without its key: the one part the narrowed dataset shows.
         const QVariant pid = key > 0 ? QVariant(key) : (parts.isEmpty() ? QVariant(0) : parts.key());
-        return RecordCommand{.state = state, .dataset = parts, .window = showWindow}.edit(pid) ==
-               RecordCommand::Outcome::Saved;
+        return RecordCommand{.session = session, .messages = messages, .dataset = parts, .window = showWindow}.edit(
+                   pid) == RecordCommand::Outcome::Saved;
     } catch (const rz::Error& e) {
-        showRecordFailure(*state.messages, e);
+        showRecordFailure(messages, e);
         return false;
     }
 }
 
-bool deletePart(ShellState& state, const QString& number, int key)
+bool deletePart(Session& session, MessageFunnel& messages, RecordHelpers& helpers, RecordDataset& parts,
+                const QString& number, int key)
 {
     if (number.trimmed().isEmpty())
         return false;
     try {
-        RecordDataset& parts = openedParts(state);
+        openedParts(parts);
         const int pid = key > 0 ? key
-                                : state.helpers->lookUpInteger(QStringLiteral("id"), QStringLiteral("Parts"),
-                                                               number.trimmed(), QStringLiteral("pid"));
-        if (!RecordCommand{.state = state, .dataset = parts}.remove(pid, Text::ConfirmDeleteRecord))
+                                : helpers.lookUpInteger(QStringLiteral("id"), QStringLiteral("Parts"), number.trimmed(),
+                                                        QStringLiteral("pid"));
+        if (!RecordCommand{.session = session, .messages = messages, .dataset = parts}.remove(
+                pid, Text::ConfirmDeleteRecord))
             return false;
-        state.messages->inform(catalogue::text(Text::RecordDeleted));
+        messages.inform(catalogue::text(Text::RecordDeleted));
         return true;
     } catch (const rz::Error& e) {
-        showRecordFailure(*state.messages, e);
+        showRecordFailure(messages, e);
         return false;
     }
 }

@@ -7,7 +7,6 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
 #include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
 
 #include <cmath>
 
@@ -83,14 +82,13 @@ QVariant markupOfStoredPrices(const QVariant& cost, const QVariant& selling, con
     }
 }
 
-bool openPartRecord(ShellState& state, const QDate& today)
+bool openPartRecord(Session& session, RecordDataset& parts, const QDate& today)
 {
-    RecordDataset& parts = *state.data->partsData;
-    const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("PID"), QStringLiteral("PARTS"));
+    const int highest = numbering::synchronizeKey(session, QStringLiteral("PID"), QStringLiteral("PARTS"));
     if (!parts.value(QStringLiteral("ID")).toString().trimmed().isEmpty())
         return false;
     parts.setValue(QStringLiteral("ID"),
-                   numbering::displayNumber(*state.session, kPartNumbering, QString::number(highest + 1)));
+                   numbering::displayNumber(session, kPartNumbering, QString::number(highest + 1)));
     parts.setValue(QStringLiteral("DATEBOUGHT"), today);
     parts.setValue(QStringLiteral("ISNEW"), 1);
     for (const char* column : kStartsAtZero) {

@@ -11,7 +11,6 @@ namespace rz {
 class RecordDataset;
 class RecordHelpers;
 class Session;
-struct ShellState;
 
 namespace inventory {
 
@@ -33,11 +32,10 @@ double markupFromSellingPrice(Money cost, Money selling, double markupNow);
 // when it gives the selling price (or when there is no cost to measure against).
 QVariant markupOfStoredPrices(const QVariant& cost, const QVariant& selling, const QVariant& storedMarkup);
 
-// Opening the part window on the current row of the shared parts dataset: it becomes the current record
-// dataset and the parts' key generator is brought up to the table (on every opening). A row without a part
-// number is a new part: it is offered the part number after the highest key, the condition "New" and 0 for
-// every quantity and price, and is bought today. True for a new part.
-bool openPartRecord(ShellState& state, const QDate& today);
+// Opening the part window on the current row of the shared parts dataset (parts): the parts' key generator is brought
+// up to the table (on every opening). A row without a part number is a new part: it is offered the part number after
+// the highest key, the condition "New" and 0 for every quantity and price, and is bought today. True for a new part.
+bool openPartRecord(Session& session, RecordDataset& parts, const QDate& today);
 
 // The warning that refuses the part window's "&Ok", or an empty text. Checked in this order: a blank part
 // number, then a part number that another part carries (compared without its surrounding blanks). pid is the

@@ -7,7 +7,6 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
-#include "core/shell/ShellState.h"
 
 #include <QHash>
 #include <optional>
@@ -67,7 +66,7 @@ RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVa
             returnTo = currentKey(row);
         // 1. A unit of work of its own, so that a failure or Cancel undoes this record and never what an outer
         //    window did before it.
-        guard.emplace(*command.state.session, TransactionGuard::Join::AtSavepoint);
+        guard.emplace(command.session, TransactionGuard::Join::AtSavepoint);
         // 2. The row is looked up again: the list that offered it may be older than another workstation's
         //    delete, and editing a row that is gone would lose the user's typing at the post.
         if (isNew) {
@@ -102,13 +101,13 @@ RecordCommand::Outcome runOne(const RecordCommand& command, Mode mode, const QVa
         // A stock the user changed while another workstation moved it was changed by the user's difference;
         // the user hears what it came to.
         for (const QString& notice : row.notices())
-            command.state.messages->inform(notice);
+            command.messages.inform(notice);
         return RecordCommand::Outcome::Saved;
     } catch (const rz::Error& e) {
         // 5. The work is undone before the dataset is read again, so that it shows what is really stored.
         rollBackQuietly(guard);
         reopen(row, returnTo);
-        showRecordFailure(*command.state.messages, e, QLatin1String(row.table().name));
+        showRecordFailure(command.messages, e, QLatin1String(row.table().name));
         return RecordCommand::Outcome::Failed;
     }
 }
@@ -124,8 +123,7 @@ QVariant RecordCommand::add(Repeat repeat) const
             saved = dataset.key();
         // A cancelled window means the user is done; after a failure the user may want to type the record
         // again, so the question comes after OK and after a failure alike.
-        if (outcome == Outcome::Cancelled || repeat == Repeat::Once ||
-            !state.messages->ask(catalogue::text(kAddAnother)))
+        if (outcome == Outcome::Cancelled || repeat == Repeat::Once || !messages.ask(catalogue::text(kAddAnother)))
             return saved;
     }
 }
@@ -148,17 +146,17 @@ bool RecordCommand::remove(const QVariant& key, Text question, const QString& re
             title = recordTitle(dataset);
     } catch (const rz::Error&) {
     }
-    if (!state.messages->ask(deleteQuestion(title, question)))
+    if (!messages.ask(deleteQuestion(title, question)))
         return false;
     if (!refusal.isEmpty()) {
-        state.messages->inform(refusal);
+        messages.inform(refusal);
         return false;
     }
     std::optional<TransactionGuard> guard;
     try {
         if (!dataset.isActive())
             dataset.open();
-        guard.emplace(*state.session, TransactionGuard::Join::AtSavepoint);
+        guard.emplace(session, TransactionGuard::Join::AtSavepoint);
         // The row is looked up again: a row deleted elsewhere meanwhile is told, not silently skipped.
         if (!dataset.locateKey(key))
             throw rz::Error(kGone);
@@ -170,7 +168,7 @@ bool RecordCommand::remove(const QVariant& key, Text question, const QString& re
     } catch (const rz::Error& e) {
         rollBackQuietly(guard);
         reopen(dataset, key);
-        showRecordFailure(*state.messages, e, QLatin1String(dataset.table().name));
+        showRecordFailure(messages, e, QLatin1String(dataset.table().name));
         return false;
     }
 }

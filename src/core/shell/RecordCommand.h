@@ -11,15 +11,16 @@ namespace rz {
 class Error;
 class MessageFunnel;
 class RecordDataset;
-struct ShellState;
+class Session;
 
 // A command that adds, edits or deletes one record of a shared dataset through a modal record window. Every
 // such command goes through here, so that a failure is undone and told the same way everywhere:
 //
-//     RecordCommand vendors{state, *state.data->vendorsData, showVendorWindow};
-//     vendors.add(RecordCommand::Repeat::AskForAnother);    // "&New Vendor..."
-//     vendors.edit(venid);                                   // "&Edit Vendor..."
-//     vendors.remove(venid, Text::ConfirmDeleteSelected);                            // "&Delete Vendor..."
+//     const RecordCommand vendors{.session = session, .messages = messages, .dataset = vendorsData,
+//                                 .window = showVendorWindow};
+//     vendors.add(RecordCommand::Repeat::AskForAnother);  // "&New Vendor..."
+//     vendors.edit(venid);                                // "&Edit Vendor..."
+//     vendors.remove(venid, Text::ConfirmDeleteSelected); // "&Delete Vendor..."
 //
 // Each record is one unit of work. Run on its own, a command starts a transaction per record and commits it;
 // run from another command's window (a vehicle from the customer window, a charge from the work order
@@ -47,7 +48,8 @@ struct RecordCommand
     };
     enum class Outcome { Saved, Cancelled, Failed };
 
-    ShellState& state;
+    Session& session;        // the connection whose transaction the records are saved in
+    MessageFunnel& messages; // where failures, notices and the questions go
     RecordDataset& dataset;
     // The modal record window over the dataset's current row; true for OK. Needed by add and edit.
     std::function<bool()> window = {};

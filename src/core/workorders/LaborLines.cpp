@@ -169,7 +169,8 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
         if (line.value(kKey).toInt() == 0)
             line.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
     };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->usedLaborData,
                   .window = showWindow,
                   .prepare = onWorkOrder,
@@ -180,7 +181,8 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
 void editLaborLine(ShellState& state, int workid, int ulid, const std::function<bool()>& showWindow)
 {
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->usedLaborData,
                   .window = showWindow,
                   .prepare = onWorkOrder,
@@ -190,8 +192,8 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
 
 bool deleteLaborLine(ShellState& state, int ulid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->usedLaborData}.remove(ulid,
-                                                                                       Text::ConfirmDeleteSelected);
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->usedLaborData}
+        .remove(ulid, Text::ConfirmDeleteSelected);
 }
 
 } // namespace rz::workorders

@@ -36,7 +36,8 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
         if (charge.value(kKey).toInt() == 0)
             charge.setValue(kKey, numbering::nextKey(session, schema::generatorBaseFor(kTable)));
     };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->miscData,
                   .window = showWindow,
                   .prepare = onWorkOrder,
@@ -47,13 +48,18 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
 void editMiscCharge(ShellState& state, int workid, int misid, const std::function<bool()>& showWindow)
 {
     const auto onWorkOrder = [workid](RecordDataset& charge) { charge.setValue(QStringLiteral("WORKID"), workid); };
-    RecordCommand{.state = state, .dataset = *state.data->miscData, .window = showWindow, .prepare = onWorkOrder}.edit(
-        misid);
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
+                  .dataset = *state.data->miscData,
+                  .window = showWindow,
+                  .prepare = onWorkOrder}
+        .edit(misid);
 }
 
 bool deleteMiscCharge(ShellState& state, int misid)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->miscData}.remove(misid, Text::ConfirmDeleteSelected);
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->miscData}
+        .remove(misid, Text::ConfirmDeleteSelected);
 }
 
 } // namespace rz::workorders

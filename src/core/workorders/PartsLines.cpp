@@ -147,7 +147,8 @@ void addPartsLines(ShellState& state, int workid, const PartsLineWindow& showWin
         PartsLineEditor editor(state, false);
         return showWindow(editor);
     };
-    RecordCommand{.state = state,
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
                   .dataset = *state.data->usedPartsData,
                   .window = window,
                   .prepare = onWorkOrder,
@@ -163,8 +164,12 @@ void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindo
         PartsLineEditor editor(state, true);
         return showWindow(editor);
     };
-    RecordCommand{.state = state, .dataset = *state.data->usedPartsData, .window = window, .prepare = onWorkOrder}.edit(
-        upid);
+    RecordCommand{.session = *state.session,
+                  .messages = *state.messages,
+                  .dataset = *state.data->usedPartsData,
+                  .window = window,
+                  .prepare = onWorkOrder}
+        .edit(upid);
     offerSuggestedList(state);
 }
 
@@ -173,8 +178,9 @@ bool deletePartsLine(ShellState& state, int upid)
     const auto giveBack = [&state](RecordDataset& line) {
         moveStock(state, line.value(kPid).toInt(), -line.value(kQty).toInt());
     };
-    const bool deleted = RecordCommand{.state = state, .dataset = *state.data->usedPartsData}.remove(
-        upid, Text::ConfirmDeleteSelected, {}, giveBack);
+    const bool deleted =
+        RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->usedPartsData}
+            .remove(upid, Text::ConfirmDeleteSelected, {}, giveBack);
     offerSuggestedList(state);
     return deleted;
 }
@@ -196,7 +202,8 @@ bool stepPartsLine(ShellState& state, int upid, int step)
         line.setValue(kQty, qty);
         line.setValue(kTotal, lineTotal(line, qty));
     };
-    const bool changed = RecordCommand{.state = state,
+    const bool changed = RecordCommand{.session = *state.session,
+                                       .messages = *state.messages,
                                        .dataset = *state.data->usedPartsData,
                                        .window = [] { return true; },
                                        .prepare = oneMoreOrLess}

@@ -129,7 +129,8 @@ std::optional<double> amountFromText(const QString& text)
 
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow)
 {
-    return RecordCommand{.state = state, .dataset = *state.data->workOData, .window = showWindow}
+    return RecordCommand{
+        .session = *state.session, .messages = *state.messages, .dataset = *state.data->workOData, .window = showWindow}
         .add(RecordCommand::Repeat::Once)
         .toInt();
 }
@@ -146,9 +147,10 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
     const bool viewOnly = opensViewOnly(workOrders.value(QStringLiteral("STATUS")).toInt());
     if (viewOnly)
         state.messages->inform(catalogue::text(Text::CompletedOrVoidedViewOnly));
-    const auto outcome =
-        RecordCommand{.state = state, .dataset = workOrders, .window = [&] { return showWindow(viewOnly); }}.edit(
-            workid);
+    const auto outcome = RecordCommand{
+        .session = *state.session, .messages = *state.messages, .dataset = workOrders, .window = [&] {
+            return showWindow(viewOnly);
+        }}.edit(workid);
     // The stock that the cancelled lines had taken is back.
     if (outcome == RecordCommand::Outcome::Cancelled)
         refreshQuietly(state.data->partsData);

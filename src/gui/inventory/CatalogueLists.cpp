@@ -157,6 +157,11 @@ void CatalogueListWindow::applyFilter()
     reload(currentKey());
 }
 
+RecordDataset& CatalogueListWindow::entries() const
+{
+    return inventory::catalogueDataset(*m_state.data, m_which);
+}
+
 bool CatalogueListWindow::showEntryDialog()
 {
     CatalogueEntryDialog dialog(m_state, m_which, this);
@@ -166,7 +171,8 @@ bool CatalogueListWindow::showEntryDialog()
 void CatalogueListWindow::onNew()
 {
     const QVariant before = currentKey();
-    const QVariant added = inventory::addCatalogueEntry(m_state, m_which, [this] { return showEntryDialog(); });
+    const QVariant added = inventory::addCatalogueEntry(*m_state.session, *m_state.messages, entries(), m_which,
+                                                        [this] { return showEntryDialog(); });
     if (!added.isNull())
         reload(added);
     else if (m_member.refreshAfterCancelledNew)
@@ -178,7 +184,8 @@ void CatalogueListWindow::onEdit()
     const QVariant key = currentKey();
     if (key.isNull())
         return;
-    inventory::editCatalogueEntry(m_state, m_which, key, [this] { return showEntryDialog(); });
+    inventory::editCatalogueEntry(*m_state.session, *m_state.messages, entries(), key,
+                                  [this] { return showEntryDialog(); });
     reload(key);
 }
 
@@ -188,7 +195,8 @@ void CatalogueListWindow::onDelete()
     if (key.isNull())
         return;
     const int row = m_grid->currentIndex().row();
-    if (!inventory::deleteCatalogueEntry(m_state, m_which, key))
+    if (!inventory::deleteCatalogueEntry(*m_state.session, *m_state.messages, entries(), *m_state.data->workTypeData,
+                                         m_which, key))
         return;
     reload({});
     if (m_model->rowCount() > 0)
@@ -201,7 +209,7 @@ void CatalogueListWindow::closeOnRow()
     if (!key.isNull()) {
         m_result = key.toInt();
         if (m_member.refreshOnClose) {
-            RecordDataset& dataset = inventory::catalogueDataset(m_state, m_which);
+            RecordDataset& dataset = entries();
             try {
                 if (dataset.state() == RecordDataset::State::Browse)
                     dataset.refresh();
@@ -228,7 +236,7 @@ void CatalogueListWindow::keyPressEvent(QKeyEvent* event)
 // The entry dialog
 
 CatalogueEntryDialog::CatalogueEntryDialog(ShellState& state, Catalogue which, QWidget* parent)
-    : QDialog(parent), m_state(state), m_which(which), m_row(inventory::catalogueDataset(state, which)),
+    : QDialog(parent), m_state(state), m_which(which), m_row(inventory::catalogueDataset(*state.data, which)),
       m_binder(std::make_unique<RecordBinder>(m_row))
 {
     setObjectName(QStringLiteral("catalogueEntryDialog"));

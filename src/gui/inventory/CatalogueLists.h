@@ -60,6 +60,8 @@ private:
     QVariant currentKey() const;
     // Reads the list again and makes the row with that key current (the first row when it is not shown).
     void reload(const QVariant& key);
+    // The member's shared dataset, the one its entries are added to, edited in and deleted from.
+    RecordDataset& entries() const;
     void applyFilter();
     bool showEntryDialog();
     void onNew();

@@ -142,7 +142,8 @@ void newNumberedRecords(const NumberedRecordKind& kind, ShellState& state, QWidg
 {
     if (!state.allowed(kind.right))
         return;
-    inventory::addNumberedRecords(state, kind.table, recordWindow(kind, state, parent));
+    inventory::addNumberedRecords(*state.session, *state.messages, inventory::numberedDataset(*state.data, kind.table),
+                                  recordWindow(kind, state, parent));
 }
 
 void editNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
@@ -153,7 +154,8 @@ void editNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWidg
     const QString number = kind.pick(state, parent, key);
     if (number.isEmpty())
         return;
-    inventory::editNumberedRecord(state, kind.table, number, recordWindow(kind, state, parent));
+    inventory::editNumberedRecord(*state.session, *state.messages, inventory::numberedDataset(*state.data, kind.table),
+                                  number, recordWindow(kind, state, parent));
 }
 
 void deleteNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWidget* parent)
@@ -162,7 +164,9 @@ void deleteNumberedRecord(const NumberedRecordKind& kind, ShellState& state, QWi
         return;
     int key = 0;
     // A cancelled select dialog gives an empty number, which deletes nothing and asks nothing.
-    inventory::deleteNumberedRecord(state, kind.table, kind.pick(state, parent, key));
+    const QString number = kind.pick(state, parent, key);
+    inventory::deleteNumberedRecord(*state.session, *state.messages, *state.helpers,
+                                    inventory::numberedDataset(*state.data, kind.table), kind.table, number);
 }
 
 void installNumberedRecordCommands(MainWindow& window)

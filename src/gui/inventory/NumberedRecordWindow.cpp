@@ -31,8 +31,8 @@ QString Caption::text() const
 
 NumberedRecordWindow::NumberedRecordWindow(ShellState& state, const inventory::NumberedTable& table,
                                            const NumberedForm& form, QWidget* parent)
-    : QDialog(parent), m_state(state), m_table(table), m_form(form), m_row(*(state.data->*table.dataset)),
-      m_binder(m_row)
+    : QDialog(parent), m_state(state), m_table(table), m_form(form),
+      m_row(inventory::numberedDataset(*state.data, table)), m_binder(m_row)
 {
     setObjectName(QLatin1String(form.objectName));
     setWindowTitle(catalogue::text(form.title));
@@ -52,7 +52,7 @@ NumberedRecordWindow::NumberedRecordWindow(ShellState& state, const inventory::N
     if (form.width > 0)
         resize(form.width, sizeHint().height());
 
-    const bool isNew = inventory::openNumberedRecord(m_state, m_table);
+    const bool isNew = inventory::openNumberedRecord(*m_state.session, m_row, m_table);
     m_binder.load();
     if (m_department)
         fillDepartments();

@@ -143,7 +143,7 @@ PartWindow::PartWindow(ShellState& state, QWidget* parent)
 
     // Opening: the key generator is brought up to the table, and a new part gets its proposed number, "New" and zeros.
     const QDate today = clock::today();
-    const bool isNew = inventory::openPartRecord(m_state, today);
+    const bool isNew = inventory::openPartRecord(*m_state.session, m_parts, today);
     m_binder.load();
     m_status->setCurrentIndex(m_parts.value(QStringLiteral("ISNEW")).toInt() - 1);
     if (partConditionName(m_parts.value(QStringLiteral("ISNEW"))).isEmpty())

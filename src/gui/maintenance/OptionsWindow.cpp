@@ -398,8 +398,8 @@ void editOptions(ShellState& state, QWidget* parent)
             startSettings = window.startSettings();
         return true;
     };
-    if (RecordCommand{.state = state, .dataset = options, .window = showWindow}.edit({}) !=
-        RecordCommand::Outcome::Saved)
+    if (RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = options, .window = showWindow}
+            .edit({}) != RecordCommand::Outcome::Saved)
         return;
     if (backupSettings)
         backupSettings->save();

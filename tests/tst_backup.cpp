@@ -683,7 +683,7 @@ void TestBackup::restoreCommand()
     QCOMPARE(program.window->state(), gui::MainWindow::State::Running);
     QCOMPARE(probeRows(program.session()), rowsAfter);
     // The working copies closed for the restore read the restored data on their next use.
-    QCOMPARE(program.window->data()->optionsData->value(QStringLiteral("THEBIZTYPE")).toString(),
+    QCOMPARE(program.window->data()->optionsRow->value(QStringLiteral("THEBIZTYPE")).toString(),
              QStringLiteral("Vehicles"));
     QCOMPARE(entries(program.folder.dataFolder()),
              (QStringList{QStringLiteral("DATA.FDB"), QStringLiteral("DEMO.FDB")}));

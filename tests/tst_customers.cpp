@@ -34,7 +34,7 @@ struct Shop : test::AdminShop
     // Fills in a new customer as the window's OK would: the checks, then the key.
     bool acceptCustomer(const QString& id)
     {
-        RecordDataset& c = *data.customerData;
+        RecordDataset& c = *data.customers;
         customers::openCustomerRecord(state);
         c.setValue(QStringLiteral("ID"), id);
         if (!customers::customerRefusal(helpers, id, c.value(QStringLiteral("CID"))).isEmpty())
@@ -47,7 +47,7 @@ struct Shop : test::AdminShop
     {
         messages.answer(false); // no other vehicle
         return customers::addVehicles(state, [&] {
-            RecordDataset& v = *data.vehicleData;
+            RecordDataset& v = *data.customerVehicles;
             customers::openVehicleRecord(state);
             v.setValue(QStringLiteral("REG"), reg);
             customers::settleVehicle(session(), v);
@@ -110,7 +110,7 @@ void TestCustomers::proposedNumber()
         shop.addCustomer(largestKey, QStringLiteral("X"));
     shop.session().execute(QStringLiteral("set generator GEN_CUSTOMERS_ID to %1").arg(generator));
 
-    RecordDataset& c = *shop.data.customerData;
+    RecordDataset& c = *shop.data.customers;
     c.append();
     QVERIFY(customers::openCustomerRecord(shop.state));
     QCOMPARE(c.value(QStringLiteral("ID")).toString(), expected);
@@ -126,7 +126,7 @@ void TestCustomers::existingCustomerKeepsItsNumber()
 {
     Shop shop;
     shop.addCustomer(5, QStringLiteral("OLD-5"));
-    RecordDataset& c = *shop.data.customerData;
+    RecordDataset& c = *shop.data.customers;
     QVERIFY(c.locateKey(5));
     c.edit();
     QVERIFY(!customers::openCustomerRecord(shop.state));
@@ -346,8 +346,8 @@ void TestCustomers::keyTakenMeanwhileIsReportedAndUndone()
             auto other = shop.db.secondSession();
             theirsStored = other->execute(QStringLiteral("insert into CUSTOMERS (CID, ID) values "
                                                          "(gen_id(GEN_CUSTOMERS_ID, 0) + 1, 'THEIRS')")) == 1;
-            shop.data.customerData->setValue(QStringLiteral("ID"), QStringLiteral("MINE"));
-            customers::settleCustomer(shop.session(), *shop.data.customerData);
+            shop.data.customers->setValue(QStringLiteral("ID"), QStringLiteral("MINE"));
+            customers::settleCustomer(shop.session(), *shop.data.customers);
             return true;
         }
         return shop.acceptCustomer(QStringLiteral("NEXT"));
@@ -359,7 +359,7 @@ void TestCustomers::keyTakenMeanwhileIsReportedAndUndone()
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("ID = 'MINE'")), 0);
     QCOMPARE(shop.count(QStringLiteral("CUSTOMERS"), QStringLiteral("ID = 'NEXT'")), 1);
     QVERIFY(!shop.session().inTransaction());
-    QCOMPARE(shop.data.customerData->state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.data.customers->state(), RecordDataset::State::Browse);
 }
 
 void TestCustomers::vehicleChangesFollowTheCustomerWindow_data()
@@ -382,10 +382,10 @@ void TestCustomers::vehicleChangesFollowTheCustomerWindow()
     shop.addCustomer(1, QStringLiteral("C1"));
     shop.addCustomer(2, QStringLiteral("C2"));
     shop.addVehicle(7, 2, QStringLiteral("OLD"));
-    shop.data.vehicle2Data->locateKey(7);
+    shop.data.vehicles->locateKey(7);
 
     customers::editCustomer(shop.state, QStringLiteral("C2"), 2, customers::OnCancel(onCancel), [&] {
-        RecordDataset& c = *shop.data.customerData;
+        RecordDataset& c = *shop.data.customers;
         customers::openCustomerRecord(shop.state);
         c.setValue(QStringLiteral("FIRSTNAME"), QStringLiteral("Changed"));
         shop.addVehicleFromPage(QStringLiteral("NEW-1"));
@@ -400,7 +400,7 @@ void TestCustomers::vehicleChangesFollowTheCustomerWindow()
     QCOMPARE(shop.customerColumn(QStringLiteral("C2"), QStringLiteral("FIRSTNAME")).toString(),
              accepted ? QStringLiteral("Changed") : QString());
     // The list of all vehicles, which work orders read, shows what was committed.
-    QCOMPARE(shop.data.vehicle2Data->isEmpty() ? 0 : shop.data.vehicle2Data->key().toInt(), kept ? 8 : 7);
+    QCOMPARE(shop.data.vehicles->isEmpty() ? 0 : shop.data.vehicles->key().toInt(), kept ? 8 : 7);
 }
 
 void TestCustomers::failedVehicleIsUndoneAlone()
@@ -415,8 +415,8 @@ void TestCustomers::failedVehicleIsUndoneAlone()
         // A vehicle under a key that is taken fails to post.
         shop.messages.answer(false);
         clashAdded = customers::addVehicles(shop.state, [&] {
-            shop.data.vehicleData->setValue(QStringLiteral("REG"), QStringLiteral("CLASH"));
-            shop.data.vehicleData->setValue(QStringLiteral("VID"), 30);
+            shop.data.customerVehicles->setValue(QStringLiteral("REG"), QStringLiteral("CLASH"));
+            shop.data.customerVehicles->setValue(QStringLiteral("VID"), 30);
             return true;
         });
         commandGoesOn = shop.session().inTransaction();

@@ -52,7 +52,7 @@ struct Shop : test::TestShop
     // The part numbers the parts dataset walks through from its first row.
     QStringList partsShown()
     {
-        RecordDataset& parts = *data.partsData;
+        RecordDataset& parts = *data.parts;
         QStringList ids;
         for (bool more = parts.first(); more; more = parts.next())
             ids << parts.value(QStringLiteral("ID")).toString();
@@ -62,7 +62,7 @@ struct Shop : test::TestShop
     std::function<bool()> acceptPart(const QString& id, const QString& name = {})
     {
         return [this, id, name] {
-            RecordDataset& p = *data.partsData;
+            RecordDataset& p = *data.parts;
             inventory::openPartRecord(session(), p, kToday);
             if (!inventory::partNumberRefusal(helpers, id, p.value(QStringLiteral("PID"))).isEmpty())
                 return false;
@@ -235,7 +235,7 @@ void TestInventory::aNewPartIsProposedTheNumberAfterTheHighestKey()
         shop.addPart(highestPid, QStringLiteral("X1"));
     shop.session().execute(QStringLiteral("set generator GEN_PARTS_ID to %1").arg(generator));
     shop.session().execute(QStringLiteral("update OPTIONS set LENPARTS = ?"), {width});
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     parts.append();
     QVERIFY(inventory::openPartRecord(shop.session(), parts, kToday));
     QCOMPARE(parts.value(QStringLiteral("ID")).toString(), proposed);
@@ -247,7 +247,7 @@ void TestInventory::aNewPartIsProposedTheNumberAfterTheHighestKey()
 void TestInventory::aNewPartStartsNewWithNothingInStockAndNoPrices()
 {
     Shop shop;
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QVERIFY(!inventory::addParts(shop.session(), shop.messages, parts, shop.acceptPart(QStringLiteral("P000001")))
                  .isNull());
     QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
@@ -270,7 +270,7 @@ void TestInventory::anExistingPartKeepsItsValues()
     Shop shop;
     shop.addPart(7, QStringLiteral("BR-7"));
     shop.session().execute(QStringLiteral("update PARTS set DATELAST = '2023-01-02', COST = 4.5 where PID = 7"));
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QVERIFY(parts.locateKey(7));
     parts.edit();
     QVERIFY(!inventory::openPartRecord(shop.session(), parts, kToday));
@@ -331,7 +331,7 @@ void TestInventory::theConditionOfAPartIsNamed()
     Shop shop;
     shop.addPart(1, QStringLiteral("A"));
     shop.session().execute(QStringLiteral("update PARTS set ISNEW = ? where PID = 1"), {isNew.isNull() ? 1 : isNew});
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QVERIFY(parts.locateKey(1));
     if (isNew.isNull()) {
         parts.edit();
@@ -360,7 +360,7 @@ void TestInventory::newPartsEachCommitAndAskForAnother()
     };
     shop.messages.answer(true);
     shop.messages.answer(true);
-    const QVariant last = inventory::addParts(shop.session(), shop.messages, *shop.data.partsData, twoThenCancel);
+    const QVariant last = inventory::addParts(shop.session(), shop.messages, *shop.data.parts, twoThenCancel);
     QCOMPARE(windows, 3);
     QCOMPARE(storedWhileSecondOpen, 1);
     QCOMPARE(last.toInt(), 2);
@@ -389,11 +389,11 @@ void TestInventory::aNewPartInsideAnotherCommandWaitsForThatCommand()
         const auto window = [&] {
             ++windows;
             return shop.acceptPart(QStringLiteral("NEW"))() ||
-                   (shop.data.partsData->setValue(QStringLiteral("ID"), QStringLiteral("NEW")),
-                    shop.data.partsData->setValue(QStringLiteral("PID"), 2), true);
+                   (shop.data.parts->setValue(QStringLiteral("ID"), QStringLiteral("NEW")),
+                    shop.data.parts->setValue(QStringLiteral("PID"), 2), true);
         };
         shop.messages.answer(true);
-        const QVariant pid = inventory::addParts(shop.session(), shop.messages, *shop.data.partsData, window);
+        const QVariant pid = inventory::addParts(shop.session(), shop.messages, *shop.data.parts, window);
         QCOMPARE(windows, 2);
         QCOMPARE(pid.toInt(), 2);
         QCOMPARE(shop.messages.texts().value(1), test::kKeyTaken);
@@ -427,7 +427,7 @@ void TestInventory::editPartShowsEveryPartAgainWhateverHappened()
     shop.addPart(1, QStringLiteral("A1"));
     shop.addPart(2, QStringLiteral("B2"));
     shop.addPart(3, QStringLiteral("C3"));
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QStringList seen;
     QString filterWhileOpen;
     const auto window = [&] {
@@ -449,7 +449,7 @@ void TestInventory::editPartShowsEveryPartAgainWhateverHappened()
     bool escaped = false;
     try {
         result =
-            inventory::editPart(shop.session(), shop.messages, *shop.data.partsData, QStringLiteral("B2"), 2, window);
+            inventory::editPart(shop.session(), shop.messages, *shop.data.parts, QStringLiteral("B2"), 2, window);
     } catch (const std::runtime_error&) {
         escaped = true;
     }
@@ -476,10 +476,10 @@ void TestInventory::editPartFindsANumberWithQuotesAndWideCharacters()
     Shop shop;
     shop.addPart(1, QStringLiteral("A1"));
     shop.addPart(2, kOddNumber);
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QString seen;
     // Picked by number alone, without its key.
-    QVERIFY(inventory::editPart(shop.session(), shop.messages, *shop.data.partsData, kOddNumber, 0, [&] {
+    QVERIFY(inventory::editPart(shop.session(), shop.messages, *shop.data.parts, kOddNumber, 0, [&] {
         seen = parts.value(QStringLiteral("ID")).toString();
         parts.setValue(QStringLiteral("QTY"), 9);
         return true;
@@ -517,7 +517,7 @@ void TestInventory::deletePartAsksAndLeavesTheLinesThatNameIt()
     shop.addPart(2, number.trimmed().isEmpty() || key ? QStringLiteral("B2") : number);
     shop.session().execute(QStringLiteral("insert into USEDPARTS (UPID, WORKID, PID, QTY) values (1, 1, 2, 3)"));
     shop.messages.answer(yes);
-    QCOMPARE(inventory::deletePart(shop.session(), shop.messages, shop.helpers, *shop.data.partsData, number, key),
+    QCOMPARE(inventory::deletePart(shop.session(), shop.messages, shop.helpers, *shop.data.parts, number, key),
              shown.size() == 2);
     QCOMPARE(shop.messages.texts(), shown);
     QCOMPARE(shop.count(QStringLiteral("PARTS")), partsLeft);
@@ -689,11 +689,11 @@ void TestInventory::deletingALaborGroupDeletesItsWorkTypes()
     shop.run("insert into DEPT (DID, NAME) values (1, 'Brakes')");
     shop.run("insert into USEDLABOR (ULID, WORKID, LABORGROUP, WORKTYPE, DESCRIPTIONX) values (1, 1, 1, 1, 'Pads')");
     // The work types dataset stands on one of the group's work types.
-    QVERIFY(shop.data.workTypeData->locateKey(2));
+    QVERIFY(shop.data.workTypes->locateKey(2));
     const inventory::CatalogueMember& m = inventory::catalogueMember(which);
     shop.messages.answer(true);
     QVERIFY(inventory::deleteCatalogueEntry(shop.session(), shop.messages,
-                                            inventory::catalogueDataset(shop.data, which), *shop.data.workTypeData,
+                                            inventory::catalogueDataset(shop.data, which), *shop.data.workTypes,
                                             which, 1));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.count(m.table, m.keyColumn + QStringLiteral(" = 1")), 0);
@@ -701,7 +701,7 @@ void TestInventory::deletingALaborGroupDeletesItsWorkTypes()
     QCOMPARE(shop.count(QStringLiteral("USEDLABOR"), QStringLiteral("DESCRIPTIONX = 'Pads'")), 1);
     QVERIFY(!shop.session().inTransaction());
     if (which == Catalogue::LaborGroups)
-        QCOMPARE(shop.data.workTypeData->key().toInt(), 3);
+        QCOMPARE(shop.data.workTypes->key().toInt(), 3);
 }
 
 void TestInventory::aFailedCatalogueDeleteIsShown()
@@ -713,8 +713,8 @@ void TestInventory::aFailedCatalogueDeleteIsShown()
     shop.run("create exception KEEP_WORK_TYPES 'These work types are kept by the shop.'");
     shop.run("create trigger KEEP_PADS for LABORCATS before delete as begin exception KEEP_WORK_TYPES; end");
     shop.messages.answer(true);
-    QVERIFY(!inventory::deleteCatalogueEntry(shop.session(), shop.messages, *shop.data.laborTData,
-                                             *shop.data.workTypeData, Catalogue::LaborGroups, 1));
+    QVERIFY(!inventory::deleteCatalogueEntry(shop.session(), shop.messages, *shop.data.laborGroups,
+                                             *shop.data.workTypes, Catalogue::LaborGroups, 1));
     QCOMPARE(shop.messages.texts().size(), 2);
     QVERIFY2(shop.messages.texts().at(1).contains(QStringLiteral("These work types are kept by the shop.")),
              qPrintable(shop.messages.texts().at(1)));

@@ -524,9 +524,9 @@ void TestLaborLines::negativeHoursAreNeverSaved()
     Shop shop;
     shop.run("insert into USEDLABOR (ULID, WORKID, WORKTYPE, DESCRIPTIONX, RATE, HOURS, TOTALCOST, STATUS) "
              "values (1, 5, 1, 'Brake pads', 40, 2, 80, 1)");
-    shop.data.usedLaborData->refresh();
+    shop.data.laborLines->refresh();
     const auto window = [&shop, hours] {
-        RecordDataset& line = *shop.data.usedLaborData;
+        RecordDataset& line = *shop.data.laborLines;
         line.setValue(QStringLiteral("WORKTYPE"), 1);
         line.setValue(QStringLiteral("DESCRIPTIONX"), QStringLiteral("Brake pads"));
         line.setValue(QStringLiteral("RATE"), 16.67);
@@ -567,7 +567,7 @@ void TestLaborLines::waitingLineHoldsTheWorkOrderUntilDone()
         QCOMPARE(listed(child<QTableView>(w, "laborTableView"), 0, QStringLiteral("STATUS")),
                  QStringLiteral("waiting"));
         // Adding writes the status at once.
-        QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));
+        QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));
         click(w, "okPushButton");
     });
     QCOMPARE(statusShown, QStringLiteral("Waiting For Labor"));
@@ -622,7 +622,7 @@ void TestLaborLines::deletingRunsTheLaborRuleOnly()
         QCOMPARE(shown(w, "laborTotalLineEdit"), format::money(10));
         QCOMPARE(child<QComboBox>(w, "statusComboBox")->currentText(), QStringLiteral("In Progress"));
         // Deleting leaves the stored status to the next change or OK.
-        QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));
+        QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));
         click(w, "okPushButton");
     });
     const QString question = QStringLiteral("Delete labor line Waiting job?");

@@ -266,7 +266,7 @@ void TestLogin::refusalsAreWarnedAndTheWindowComesBack()
         const Right right = static_cast<Right>(r);
         QCOMPARE(shop.state.rights.has(right), right == Right::ViewReports || right == Right::Backup);
     }
-    QCOMPARE(shop.data.workersData->value(QStringLiteral("WID")).toInt(), 7);
+    QCOMPARE(shop.data.workers->value(QStringLiteral("WID")).toInt(), 7);
 }
 
 void TestLogin::overlongUserNameIsAnUnknownUser()
@@ -334,7 +334,7 @@ void TestLogin::logOff()
     }
 
     // The workers' working copy stands on whoever is logged in now.
-    QCOMPARE(shop.data.workersData->key().toInt(), shop.state.currentUser);
+    QCOMPARE(shop.data.workers->key().toInt(), shop.state.currentUser);
     QVERIFY(shop.messages.shown().isEmpty());
     const bool switched = outcome == gui::LogOffOutcome::LoggedIn;
     QCOMPARE(shop.state.currentUser, switched ? 7 : 1);

@@ -906,7 +906,7 @@ void TestMainWindow::logOffFromAnIdleWindowStartsIt()
     QVERIFY(w.pageTimer()->isActive());
     QCOMPARE(w.workOrderList()->rowCount(), 1);
     QCOMPARE(w.workOrderGrid()->model()->rowCount(), 1);
-    QCOMPARE(w.data()->workersData->key().toInt(), 1);
+    QCOMPARE(w.data()->workers->key().toInt(), 1);
     QVERIFY(m_messages.shown().isEmpty());
 }
 

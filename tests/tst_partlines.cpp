@@ -174,7 +174,7 @@ void TestPartsLines::stock()
     shop.addPart(2, 50); // another part, which nothing touches
     if (!lineBefore.isEmpty())
         shop.addLine(40, 1, lineBefore[0].toInt(), lineBefore[1].toInt());
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QVERIFY(parts.locateKey(1));
 
     int upid = 40;
@@ -404,7 +404,7 @@ void TestPartsLines::aListThatCannotBeShownIsTold()
         command.commit();
         offerSuggestedList(shop.state);
     } else if (how == QLatin1String("choose")) {
-        RecordDataset& line = *shop.data.usedPartsData;
+        RecordDataset& line = *shop.data.partsLines;
         line.append();
         PartsLineEditor editor(shop.state, false);
         QCOMPARE(editor.choosePart(1), int(kInvWaiting));

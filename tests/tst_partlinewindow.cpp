@@ -225,7 +225,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(25));
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(27.5));
         QCOMPARE(status->currentText(), QStringLiteral("In Progress"));
-        QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
+        QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
 
         // An oil filter with none in stock: the line waits; the list is wanted, but not over the open work
         // order, whose transaction holds the parts it took: it waits until the work order is closed.
@@ -239,7 +239,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shop.stock(2), -1);
         QCOMPARE(cell(list, 1, 4), QStringLiteral("Inv. Waiting"));
         QCOMPARE(status->currentText(), QStringLiteral("Waiting For Parts"));
-        QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForParts));
+        QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForParts));
 
         // "+" and "-" on the pads: one more taken, then given back twice; "-" on a single one does nothing.
         list->selectRow(0);
@@ -278,7 +278,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(cell(list, 1, 4), QStringLiteral("Inv. Added "));
         QCOMPARE(shop.stock(2), -1);
         QCOMPARE(status->currentText(), QStringLiteral("In Progress"));
-        QCOMPARE(shop.data.workOData->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
+        QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
 
         // The pads deleted: given back.
         shop.messages.clear();
@@ -310,8 +310,8 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shop.wo("PARTSTOTAL").toDouble(), 0.0);
         QCOMPARE(shop.wo("STATUS").toInt(), int(workorders::kOpen));
         // The shared parts dataset shows the stock put back.
-        QVERIFY(shop.data.partsData->locateKey(2));
-        QCOMPARE(shop.data.partsData->value(QStringLiteral("QTY")).toInt(), 0);
+        QVERIFY(shop.data.parts->locateKey(2));
+        QCOMPARE(shop.data.parts->value(QStringLiteral("QTY")).toInt(), 0);
     }
 }
 

@@ -577,7 +577,7 @@ void TestPartWindow::editShowsThePartAndKeepsWhatWasNotTouched()
     // Untouched: the last-used date (kept by the work orders) and a cost stored before money was whole cents.
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("DATELAST")).toDate(), QDate(2023, 11, 2));
     QCOMPARE(shop.partColumn(QStringLiteral("B2"), QStringLiteral("COST")).toDouble(), 12.3456);
-    QCOMPARE(shop.data.partsData->filter(), QString());
+    QCOMPARE(shop.data.parts->filter(), QString());
 }
 
 void TestPartWindow::markupFollowsTheCostOfTheLastReceipt_data()
@@ -645,7 +645,7 @@ void TestPartWindow::editPartShowsEveryPartAgainAfterAFailure()
     QCOMPARE(shop.messages.texts().size(), 1);
     QVERIFY2(shop.messages.texts().first().contains(QStringLiteral("deleted on another workstation")),
              qPrintable(shop.messages.texts().first()));
-    RecordDataset& parts = *shop.data.partsData;
+    RecordDataset& parts = *shop.data.parts;
     QCOMPARE(parts.filter(), QString());
     QStringList shown;
     for (bool more = parts.first(); more; more = parts.next())

@@ -33,10 +33,10 @@ struct Shop : test::TestShop
         run("insert into DEPT (DID, NAME) values (1, 'Existing')");
         run("insert into DEPT (DID, NAME) values (2, 'Other')");
         run("set generator GEN_DEPT_ID to 2");
-        data.deptData->open();
+        data.departments->open();
     }
 
-    RecordDataset& depts() { return *data.deptData; }
+    RecordDataset& depts() { return *data.departments; }
 
     // The names stored, in key order, as another workstation sees them.
     QStringList stored(const char* table = "DEPT")
@@ -484,7 +484,7 @@ void TestRecordCommand::theQuestionNamesTheRecord()
 void TestRecordCommand::theOneRowOfATableWithoutAKey()
 {
     Shop shop;
-    RecordDataset& options = *shop.data.optionsData;
+    RecordDataset& options = *shop.data.optionsRow;
     options.open();
     QVERIFY_DB(shop.db.secondSession()->execute(QStringLiteral("update OPTIONS set COMPANYNAME = 'Renamed'")));
     QString shown;

@@ -300,7 +300,7 @@ void TestRecordDataset::descendingKeyOrder()
         db.session().execute(QStringLiteral("insert into WORKORDERS (WORKID, ID) values (?, ?)"),
                              {k, QString::number(k)});
     SharedDatasets shared(db.session());
-    RecordDataset* wo = shared.workOData;
+    RecordDataset* wo = shared.workOrders;
     wo->open();
     QCOMPARE(wo->key().toInt(), 3);
     QVERIFY(wo->next());
@@ -362,25 +362,25 @@ void TestRecordDataset::masterDetailFollowsCustomer()
         s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG) values (?, ?, ?)"),
                   {vid, cid, QString::number(vid)});
     SharedDatasets shared(s);
-    QCOMPARE(shared.customerData->key().toInt(), 1);
+    QCOMPARE(shared.customers->key().toInt(), 1);
     QList<int> vids;
     do
-        vids << shared.vehicleData->key().toInt();
-    while (shared.vehicleData->next());
+        vids << shared.customerVehicles->key().toInt();
+    while (shared.customerVehicles->next());
     QCOMPARE(vids, (QList<int>{10, 12}));
-    QVERIFY(shared.customerData->next());
-    QCOMPARE(shared.vehicleData->key().toInt(), 11);
-    QVERIFY(!shared.vehicleData->next());
-    QVERIFY(shared.customerData->next());
-    QVERIFY(shared.vehicleData->isEmpty());           // a customer without vehicles
-    QCOMPARE(shared.vehicle2Data->key().toInt(), 10); // all vehicles
+    QVERIFY(shared.customers->next());
+    QCOMPARE(shared.customerVehicles->key().toInt(), 11);
+    QVERIFY(!shared.customerVehicles->next());
+    QVERIFY(shared.customers->next());
+    QVERIFY(shared.customerVehicles->isEmpty());           // a customer without vehicles
+    QCOMPARE(shared.vehicles->key().toInt(), 10); // all vehicles
 
     // A vehicle added while a customer is current belongs to that customer.
-    QVERIFY(shared.customerData->locateKey(2));
-    shared.vehicleData->append();
-    QCOMPARE(shared.vehicleData->value(QStringLiteral("CID")).toInt(), 2);
-    shared.vehicleData->setValue(QStringLiteral("VID"), 13);
-    shared.vehicleData->post();
+    QVERIFY(shared.customers->locateKey(2));
+    shared.customerVehicles->append();
+    QCOMPARE(shared.customerVehicles->value(QStringLiteral("CID")).toInt(), 2);
+    shared.customerVehicles->setValue(QStringLiteral("VID"), 13);
+    shared.customerVehicles->post();
     QCOMPARE(s.scalar(QStringLiteral("select CID from VEHICLES where VID = 13")).toInt(), 2);
 }
 
@@ -393,7 +393,7 @@ void TestRecordDataset::lookupAndCalculatedFields()
     s.execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, TYEAR) values (5, 1, 'AB 123', 2011)"));
     s.execute(QStringLiteral("insert into WORKORDERS (WORKID, ID, CID, VID) values (1, 'WO1', 1, 5)"));
     SharedDatasets shared(s);
-    RecordDataset* wo = shared.workOData;
+    RecordDataset* wo = shared.workOrders;
     wo->addCalculated(QStringLiteral("cusname"), [](const RecordDataset& d) {
         return QStringLiteral("%1 %2").arg(d.value(QStringLiteral("Firstname")).toString(),
                                            d.value(QStringLiteral("Lastname")).toString());
@@ -433,11 +433,11 @@ void TestRecordDataset::sharedDatasetsOpenWhenFirstUsed()
         QVERIFY2(!d->isActive(), qPrintable(d->objectName()));
 
     // A read opens one on the row it would have shown from the start; a detail opens its master with it.
-    QCOMPARE(shared.optionsData->value(QStringLiteral("THEBIZTYPE")).toString(), QStringLiteral("Vehicles"));
-    QCOMPARE(shared.vehicleData->key().toInt(), 10);
-    QVERIFY(shared.customerData->isActive());
-    QCOMPARE(shared.customerData->key().toInt(), 1);
-    QVERIFY(!shared.partsData->isActive());
+    QCOMPARE(shared.optionsRow->value(QStringLiteral("THEBIZTYPE")).toString(), QStringLiteral("Vehicles"));
+    QCOMPARE(shared.customerVehicles->key().toInt(), 10);
+    QVERIFY(shared.customers->isActive());
+    QCOMPARE(shared.customers->key().toInt(), 1);
+    QVERIFY(!shared.parts->isActive());
 
     // Closing them all leaves them closed, even the master its open detail hears about, and the next use
     // opens each again on what is stored now.
@@ -445,11 +445,11 @@ void TestRecordDataset::sharedDatasetsOpenWhenFirstUsed()
     for (RecordDataset* d : shared.all())
         QVERIFY2(!d->isActive(), qPrintable(d->objectName()));
     db.session().execute(QStringLiteral("delete from VEHICLES"));
-    QVERIFY(shared.vehicleData->isEmpty());
-    QVERIFY(shared.customerData->locateKey(1));
-    shared.vehicleData->append();
-    QCOMPARE(shared.vehicleData->value(QStringLiteral("CID")).toInt(), 1);
-    shared.vehicleData->cancel();
+    QVERIFY(shared.customerVehicles->isEmpty());
+    QVERIFY(shared.customers->locateKey(1));
+    shared.customerVehicles->append();
+    QCOMPARE(shared.customerVehicles->value(QStringLiteral("CID")).toInt(), 1);
+    shared.customerVehicles->cancel();
 
     // A dataset of its own, not shared, still has to be opened before it moves.
     RecordDataset own(db.session(), QStringLiteral("CUSTOMERS"));

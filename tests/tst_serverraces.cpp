@@ -671,7 +671,7 @@ void TestServerRaces::recordWindowWhileTheOtherCounterWorks()
         }
         Counter counter(s, 10);
         const bool part = action != OtherCounter::CompletesWorkOrder;
-        RecordDataset& row = part ? *counter.data.partsData : *counter.data.customerData;
+        RecordDataset& row = part ? *counter.data.parts : *counter.data.customers;
         const auto window = [&] {
             if (part) {
                 row.setValue(QStringLiteral("QTY"), row.value(QStringLiteral("QTY")).toInt() - 1);

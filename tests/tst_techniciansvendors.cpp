@@ -73,9 +73,9 @@ Member member(const QString& which)
 {
     if (which == QLatin1String("technician"))
         return {QStringLiteral("TECH"), QStringLiteral("TID"), QStringLiteral("technicianDialog"), &gui::technicians(),
-                &SharedDatasets::techData};
+                &SharedDatasets::technicians};
     return {QStringLiteral("VENDORS"), QStringLiteral("VENID"), QStringLiteral("vendorDialog"), &gui::vendors(),
-            &SharedDatasets::vendorsData};
+            &SharedDatasets::vendors};
 }
 
 struct Shop : test::TestShop
@@ -284,7 +284,7 @@ void TestTechniciansVendors::genderIsCopiedInAndOut()
     shop.addTechnician(3, QStringLiteral("T-3"));
     shop.run("update TECH set SEX = ? where TID = 3", {stored});
     // The derived text before the window touches the row: the stored code in words, nothing for others.
-    RecordDataset& techs = *shop.data.techData;
+    RecordDataset& techs = *shop.data.technicians;
     QVERIFY(techs.locateKey(3));
     QCOMPARE(techs.value(QStringLiteral("sexstr")).toString(), storedName);
 
@@ -363,7 +363,7 @@ void TestTechniciansVendors::departmentIsChosenFromTheList()
     QCOMPARE(listed, (QStringList{"Bodywork", "Engines"}));
     QCOMPARE(shown, QStringLiteral("Engines"));
     QCOMPARE(shop.column(QStringLiteral("TECH"), QStringLiteral("DID"), QStringLiteral("TID = 3")).toInt(), body);
-    RecordDataset& techs = *shop.data.techData;
+    RecordDataset& techs = *shop.data.technicians;
     QVERIFY(techs.locateKey(3));
     QCOMPARE(techs.value(QStringLiteral("Department")).toString(), QStringLiteral("Bodywork"));
 }

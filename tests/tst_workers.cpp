@@ -271,7 +271,7 @@ void TestWorkers::newWorkerGetsNextCodeAndAllRights()
         login::check(shop.db.session(), shop.helpers, QStringLiteral("ann"), QStringLiteral("garage"));
     QCOMPARE(attempt.outcome, login::Outcome::LoggedIn);
     QCOMPARE(attempt.wid, newWid);
-    QCOMPARE(shop.data.workersData->key().toInt(), newWid);
+    QCOMPARE(shop.data.workers->key().toInt(), newWid);
 }
 
 void TestWorkers::cancelledNewWorkerLeavesNothing()
@@ -288,8 +288,8 @@ void TestWorkers::cancelledNewWorkerLeavesNothing()
     QCOMPARE(shop.workerCount(), before);
     QVERIFY(shop.messages.shown().isEmpty()); // no "add another record?" either
     QVERIFY(!shop.db.session().inTransaction());
-    QCOMPARE(shop.data.workersData->state(), RecordDataset::State::Browse);
-    QCOMPARE(shop.data.workersData->key().toInt(), 1);
+    QCOMPARE(shop.data.workers->state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.data.workers->key().toInt(), 1);
 }
 
 void TestWorkers::editingTheAdministrator()
@@ -423,7 +423,7 @@ void TestWorkers::windowRefusesAndStaysOpen()
     QCOMPARE(shop.column(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
     QCOMPARE(shop.column(2, QStringLiteral("USERNAME")).toString(), QStringLiteral("clerk"));
     QVERIFY(!shop.db.session().inTransaction());
-    QCOMPARE(shop.data.workersData->state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.data.workers->state(), RecordDataset::State::Browse);
 }
 
 void TestWorkers::deleteWorker_data()
@@ -510,7 +510,7 @@ void TestWorkers::workerGoneMeanwhile()
     QCOMPARE(shop.messages.shown().size(), 1);
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
     QVERIFY(!shop.db.session().inTransaction());
-    QCOMPARE(shop.data.workersData->state(), RecordDataset::State::Browse);
+    QCOMPARE(shop.data.workers->state(), RecordDataset::State::Browse);
 
     shop.messages.clear();
     shop.messages.answer(true);

@@ -183,7 +183,7 @@ struct Shop
     // The program is still fit for work: no transaction left open, the work order dataset at rest.
     bool usable()
     {
-        return !s().inTransaction() && w->data()->workOData->state() == RecordDataset::State::Browse &&
+        return !s().inTransaction() && w->data()->workOrders->state() == RecordDataset::State::Browse &&
                w->workOrderList()->rowCount() > 0;
     }
 };

@@ -29,7 +29,7 @@ struct Shop : test::TestShop
         run("insert into WORKORDERS (WORKID, ID, CID, VID, STATUS, GRANDTOTAL, PAID, ACCDEDUCTION, CUSTBALANCE) "
             "values (8, 'WO-8', 1, 1, 1, 103.5, 0, 50, 53.5)");
         synchronizeWorkOrderKey(session()); // as the window does when it opens
-        RecordDataset& row = *data.workOData;
+        RecordDataset& row = *data.workOrders;
         if (newWorkOrder) {
             row.append();
             for (const auto& [column, value] : {std::pair<const char*, QVariant>{"CID", 1},
@@ -45,7 +45,7 @@ struct Shop : test::TestShop
             row.edit();
         }
     }
-    RecordDataset& row() { return *data.workOData; }
+    RecordDataset& row() { return *data.workOrders; }
     Money accbal()
     {
         return Money::fromStored(session().scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = 1")));

@@ -90,7 +90,7 @@ struct Shop : test::TestShop
     {
         return s.scalar(QStringLiteral("select ACCBAL from CUSTOMERS where CID = ?"), {cid}).toDouble();
     }
-    RecordDataset& row() { return *data.workOData; }
+    RecordDataset& row() { return *data.workOrders; }
 };
 
 using test::child;

@@ -82,7 +82,7 @@ void enter(ShellState& state, int wid, const QString& userName)
     state.currentUser = wid;
     state.userName = userName.trimmed();
     state.rights = loadRights(*state.session, wid);
-    RecordDataset* workers = state.data ? state.data->workersData : nullptr;
+    RecordDataset* workers = state.data ? state.data->workers : nullptr;
     // The workers' working copy stands on the user who logged in (it opens for that if it was not open yet);
     // one being edited is left alone.
     if (workers && workers->state() != RecordDataset::State::Insert && workers->state() != RecordDataset::State::Edit)

@@ -45,7 +45,7 @@ bool isAdministrator(const QVariant& wid)
 
 void openRecord(ShellState& state)
 {
-    RecordDataset& workers = *state.data->workersData;
+    RecordDataset& workers = *state.data->workers;
     const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("wid"), QStringLiteral("worker"));
     if (workers.value(QStringLiteral("WID")).toInt() <= 0)
         workers.setValue(QStringLiteral("CODE"), QString::number(highest + 1));
@@ -82,7 +82,7 @@ void addWorker(ShellState& state, const std::function<bool()>& showWindow)
     };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->workersData,
+                  .dataset = *state.data->workers,
                   .window = showWindow,
                   .prepare = allRights}
         .add(RecordCommand::Repeat::Once);
@@ -92,7 +92,7 @@ void editWorker(ShellState& state, int wid, const std::function<bool()>& showWin
 {
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->workersData,
+                  .dataset = *state.data->workers,
                   .window = showWindow,
                   .onCancel = RecordCommand::OnCancel::Commit}
         .edit(wid);
@@ -100,7 +100,7 @@ void editWorker(ShellState& state, int wid, const std::function<bool()>& showWin
 
 bool deleteWorker(ShellState& state, int wid)
 {
-    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->workersData}
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->workers}
         .remove(wid, Text::ConfirmDeleteSelected, deletionRefusal(state, wid));
 }
 

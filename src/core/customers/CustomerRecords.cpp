@@ -28,7 +28,7 @@ RecordDataset& opened(RecordDataset& dataset)
 void rereadVehicles(ShellState& state)
 {
     try {
-        for (RecordDataset* vehicles : {state.data->vehicleData, state.data->vehicle2Data})
+        for (RecordDataset* vehicles : {state.data->customerVehicles, state.data->vehicles})
             if (vehicles->state() == RecordDataset::State::Browse)
                 vehicles->refresh();
     } catch (const rz::Error& e) {
@@ -41,7 +41,7 @@ QVariant customerKey(ShellState& state, const QString& id, int key)
 {
     if (key > 0)
         return key;
-    RecordDataset& customers = *state.data->customerData;
+    RecordDataset& customers = *state.data->customers;
     return customers.locate(QStringLiteral("ID"), id) ? customers.key() : QVariant(0);
 }
 
@@ -50,14 +50,14 @@ QVariant customerKey(ShellState& state, const QString& id, int key)
 void addCustomers(ShellState& state, const std::function<bool()>& showWindow)
 {
     try {
-        opened(*state.data->vehicleData);
+        opened(*state.data->customerVehicles);
     } catch (const rz::Error& e) {
         showRecordFailure(*state.messages, e);
         return;
     }
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->customerData,
+                  .dataset = *state.data->customers,
                   .window = showWindow,
                   .prepare = [](RecordDataset& customer) { startNewCustomer(customer); }}
         .add(RecordCommand::Repeat::AskForAnother);
@@ -67,11 +67,11 @@ void editCustomer(ShellState& state, const QString& id, int key, OnCancel onCanc
                   const std::function<bool()>& showWindow)
 {
     try {
-        opened(*state.data->vehicleData);
+        opened(*state.data->customerVehicles);
         const QVariant cid = customerKey(state, id, key);
         RecordCommand{.session = *state.session,
                       .messages = *state.messages,
-                      .dataset = *state.data->customerData,
+                      .dataset = *state.data->customers,
                       .window = showWindow,
                       .onCancel = onCancel == OnCancel::KeepVehicles ? RecordCommand::OnCancel::Commit
                                                                      : RecordCommand::OnCancel::RollBack}
@@ -86,8 +86,8 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
 {
     bool deleted = false;
     try {
-        opened(*state.data->vehicleData);
-        RecordDataset& customers = opened(*state.data->customerData);
+        opened(*state.data->customerVehicles);
+        RecordDataset& customers = opened(*state.data->customers);
         // The vehicles go only after a question of their own; answered No, they stay without an owner.
         const auto vehiclesFirst = [&state](RecordDataset& customer) {
             const QString title = recordTitle(customer);
@@ -108,8 +108,8 @@ bool deleteCustomer(ShellState& state, const QString& id, int key)
 
 int addVehicles(ShellState& state, const std::function<bool()>& showWindow)
 {
-    RecordDataset& vehicles = *state.data->vehicleData;
-    RecordDataset& customers = *state.data->customerData;
+    RecordDataset& vehicles = *state.data->customerVehicles;
+    RecordDataset& customers = *state.data->customers;
     // The vehicle belongs to the customer on whose window it is added.
     const auto ownedByCustomer = [&customers](RecordDataset& vehicle) {
         vehicle.setValue(kCid, customers.value(kCid));
@@ -125,7 +125,7 @@ int addVehicles(ShellState& state, const std::function<bool()>& showWindow)
 
 void editVehicle(ShellState& state, int vid, const std::function<bool()>& showWindow)
 {
-    RecordDataset& vehicles = *state.data->vehicleData;
+    RecordDataset& vehicles = *state.data->customerVehicles;
     if (vid > 0)
         RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = vehicles, .window = showWindow}
             .edit(vid);
@@ -133,7 +133,7 @@ void editVehicle(ShellState& state, int vid, const std::function<bool()>& showWi
 
 bool deleteVehicle(ShellState& state, int vid)
 {
-    RecordDataset& vehicles = *state.data->vehicleData;
+    RecordDataset& vehicles = *state.data->customerVehicles;
     if (vehicles.isEmpty() || vid <= 0)
         return false;
     return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = vehicles}.remove(

@@ -25,7 +25,7 @@ constexpr int kAllTaxes = 3;
 
 bool openCustomerRecord(ShellState& state)
 {
-    RecordDataset& customers = *state.data->customerData;
+    RecordDataset& customers = *state.data->customers;
     const int highest = numbering::synchronizeKey(*state.session, QStringLiteral("CID"), QStringLiteral("Customers"));
     if (!customers.value(QStringLiteral("ID")).toString().trimmed().isEmpty())
         return false;
@@ -63,7 +63,7 @@ void startNewCustomer(RecordDataset& customers)
 
 bool openVehicleRecord(ShellState& state)
 {
-    if (state.data->vehicleData->value(QStringLiteral("VID")).toInt() > 0)
+    if (state.data->customerVehicles->value(QStringLiteral("VID")).toInt() > 0)
         return false;
     numbering::synchronizeKey(*state.session, QStringLiteral("VID"), QStringLiteral("VEHICLES"));
     return true;

@@ -60,7 +60,7 @@ bool proposeNumber(Session& session, RecordDataset& row, const NumberedTable& ta
 const NumberedTable& technicianTable()
 {
     static const NumberedTable table{
-        QStringLiteral("tech"), QStringLiteral("TID"), NumberKind::Technician, &SharedDatasets::techData, {}};
+        QStringLiteral("tech"), QStringLiteral("TID"), NumberKind::Technician, &SharedDatasets::technicians, {}};
     return table;
 }
 
@@ -69,7 +69,7 @@ const NumberedTable& vendorTable()
     static const NumberedTable table{QStringLiteral("Vendors"),
                                      QStringLiteral("VENID"),
                                      NumberKind::Vendor,
-                                     &SharedDatasets::vendorsData,
+                                     &SharedDatasets::vendors,
                                      {{"NAME", Text::VendorNameBlank}}};
     return table;
 }

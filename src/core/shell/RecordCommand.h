@@ -16,7 +16,7 @@ class Session;
 // A command that adds, edits or deletes one record of a shared dataset through a modal record window. Every
 // such command goes through here, so that a failure is undone and told the same way everywhere:
 //
-//     const RecordCommand vendors{.session = session, .messages = messages, .dataset = vendorsData,
+//     const RecordCommand vendors{.session = session, .messages = messages, .dataset = vendors,
 //                                 .window = showVendorWindow};
 //     vendors.add(RecordCommand::Repeat::AskForAnother);  // "&New Vendor..."
 //     vendors.edit(venid);                                // "&Edit Vendor..."

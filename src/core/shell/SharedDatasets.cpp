@@ -41,35 +41,35 @@ RecordDataset* SharedDatasets::make(const char* name, const char* table)
 
 SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(parent), m_session(session)
 {
-    workersData = make("WorkersData", "WORKER");
-    customerData = make("CustomerData", "CUSTOMERS");
-    vehicleData = make("VehicleData", "VEHICLES");
-    vehicle2Data = make("Vehicle2Data", "VEHICLES");
-    laborTData = make("LaborTData", "LABORTYPES");
-    workTypeData = make("WorkTypeData", "LABORCATS");
-    vendorsData = make("VendorsData", "VENDORS");
-    partsData = make("PartsData", "PARTS");
-    manuData = make("ManuData", "MANUFACTURERS");
-    locationData = make("LocationData", "LOCATIONS");
-    deptData = make("DeptData", "DEPT");
-    techData = make("TechData", "TECH");
-    partscatsData = make("PartscatsData", "PARTSCATS");
-    optionsData = make("OptionsData", "OPTIONS");
-    workOData = make("WorkOData", "WORKORDERS");
-    usedPartsData = make("UsedPartsData", "USEDPARTS");
-    miscData = make("MiscData", "VOZAVORAV");
-    usedLaborData = make("UsedLaborData", "USEDLABOR");
+    workers = make("workers", "WORKER");
+    customers = make("customers", "CUSTOMERS");
+    customerVehicles = make("customerVehicles", "VEHICLES");
+    vehicles = make("vehicles", "VEHICLES");
+    laborGroups = make("laborGroups", "LABORTYPES");
+    workTypes = make("workTypes", "LABORCATS");
+    vendors = make("vendors", "VENDORS");
+    parts = make("parts", "PARTS");
+    manufacturers = make("manufacturers", "MANUFACTURERS");
+    locations = make("locations", "LOCATIONS");
+    departments = make("departments", "DEPT");
+    technicians = make("technicians", "TECH");
+    partCategories = make("partCategories", "PARTSCATS");
+    optionsRow = make("optionsRow", "OPTIONS");
+    workOrders = make("workOrders", "WORKORDERS");
+    partsLines = make("partsLines", "USEDPARTS");
+    charges = make("charges", "VOZAVORAV");
+    laborLines = make("laborLines", "USEDLABOR");
 
-    vehicleData->setOrder(QStringLiteral("CID"));
-    vehicleData->setMaster(customerData, QStringLiteral("CID"), QStringLiteral("CID"));
-    laborTData->setOrder(QStringLiteral("TYPENAME"));
-    manuData->setOrder(QStringLiteral("NAME"));
-    locationData->setOrder(QStringLiteral("NAME"));
-    deptData->setOrder(QStringLiteral("NAME"));
-    partscatsData->setOrder(QStringLiteral("NAME"));
-    workOData->setOrder(QStringLiteral("WORKID"), true);
+    customerVehicles->setOrder(QStringLiteral("CID"));
+    customerVehicles->setMaster(customers, QStringLiteral("CID"), QStringLiteral("CID"));
+    laborGroups->setOrder(QStringLiteral("TYPENAME"));
+    manufacturers->setOrder(QStringLiteral("NAME"));
+    locations->setOrder(QStringLiteral("NAME"));
+    departments->setOrder(QStringLiteral("NAME"));
+    partCategories->setOrder(QStringLiteral("NAME"));
+    workOrders->setOrder(QStringLiteral("WORKID"), true);
 
-    addLookups(workOData, "CID", "CUSTOMERS", "CID",
+    addLookups(workOrders, "CID", "CUSTOMERS", "CID",
                {{"Firstname", "FIRSTNAME"},
                 {"Lastname", "LASTNAME"},
                 {"cusID", "ID"},
@@ -82,7 +82,7 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
                 {"CusTel", "WORKTEL"},
                 {"CusSex", "GENDER"},
                 {"Accbal", "ACCBAL"}});
-    addLookups(workOData, "VID", "VEHICLES", "VID",
+    addLookups(workOrders, "VID", "VEHICLES", "VID",
                {{"ITEMNUM", "REG"},
                 {"iTEMMAKE", "MAKE"},
                 {"ITEMMODEL", "MODEL"},
@@ -90,20 +90,20 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
                 {"ItemYear", "TYEAR"},
                 {"ItemVin", "VIN"}});
     addLookups(
-        usedLaborData, "TECHID", "TECH", "TID",
+        laborLines, "TECHID", "TECH", "TID",
         {{"Techfirstname", "FIRSTNAME"}, {"techlastname", "LASTNAME"}, {"techtitle", "TITLE"}, {"thetechid", "ID"}});
-    addLookups(usedLaborData, "WORKTYPE", "LABORCATS", "LID",
+    addLookups(laborLines, "WORKTYPE", "LABORCATS", "LID",
                {{"description", "NAME"}, {"therate", "RATE"}, {"thehours", "HOURS"}});
-    addLookups(partsData, "LOCID", "LOCATIONS", "LOCID", {{"thelocation", "NAME"}});
-    addLookups(partsData, "VENID", "VENDORS", "VENID", {{"thevendor", "NAME"}});
-    addLookups(partsData, "MANID", "MANUFACTURERS", "MID", {{"themanufacturer", "NAME"}});
-    addLookups(partsData, "CATID", "PARTSCATS", "PCID", {{"thecategory", "NAME"}});
-    partsData->addCalculated(QStringLiteral("statusstr"), [](const RecordDataset& part) {
+    addLookups(parts, "LOCID", "LOCATIONS", "LOCID", {{"thelocation", "NAME"}});
+    addLookups(parts, "VENID", "VENDORS", "VENID", {{"thevendor", "NAME"}});
+    addLookups(parts, "MANID", "MANUFACTURERS", "MID", {{"themanufacturer", "NAME"}});
+    addLookups(parts, "CATID", "PARTSCATS", "PCID", {{"thecategory", "NAME"}});
+    parts->addCalculated(QStringLiteral("statusstr"), [](const RecordDataset& part) {
         return partConditionName(part.value(QStringLiteral("ISNEW")));
     });
-    addLookups(techData, "DID", "DEPT", "DID", {{"Department", "NAME"}});
+    addLookups(technicians, "DID", "DEPT", "DID", {{"Department", "NAME"}});
     // The technician's gender in words: 0 a man, 1 a woman, nothing for any other value.
-    techData->addCalculated(QStringLiteral("sexstr"), [](const RecordDataset& tech) {
+    technicians->addCalculated(QStringLiteral("sexstr"), [](const RecordDataset& tech) {
         const QVariant sex = tech.value(QStringLiteral("SEX"));
         if (sex.isNull())
             return QVariant(QString());
@@ -117,14 +117,14 @@ SharedDatasets::SharedDatasets(Session& session, QObject* parent) : QObject(pare
         }
     });
     // The technician of a labor line by name; nothing for a line without one.
-    usedLaborData->addCalculated(QStringLiteral("Techname"), [](const RecordDataset& line) {
+    laborLines->addCalculated(QStringLiteral("Techname"), [](const RecordDataset& line) {
         const QVariant first = line.value(QStringLiteral("Techfirstname"));
         const QVariant last = line.value(QStringLiteral("techlastname"));
         if (first.isNull() && last.isNull())
             return QVariant(QString());
         return QVariant(first.toString() + QLatin1Char(' ') + last.toString());
     });
-    addLookups(workTypeData, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
+    addLookups(workTypes, "LTID", "LABORTYPES", "LTID", {{"laborgroup", "TYPENAME"}});
 }
 
 void SharedDatasets::closeAll()

@@ -29,24 +29,24 @@ public:
     void closeAll();
     QList<RecordDataset*> all() const { return m_all; }
 
-    RecordDataset* workersData;
-    RecordDataset* customerData;
-    RecordDataset* vehicleData;  // the current customer's vehicles
-    RecordDataset* vehicle2Data; // all vehicles
-    RecordDataset* laborTData;
-    RecordDataset* workTypeData;
-    RecordDataset* vendorsData;
-    RecordDataset* partsData;
-    RecordDataset* manuData;
-    RecordDataset* locationData;
-    RecordDataset* deptData;
-    RecordDataset* techData;
-    RecordDataset* partscatsData;
-    RecordDataset* optionsData;
-    RecordDataset* workOData;
-    RecordDataset* usedPartsData;
-    RecordDataset* miscData;
-    RecordDataset* usedLaborData;
+    RecordDataset* workers;
+    RecordDataset* customers;
+    RecordDataset* customerVehicles;  // the current customer's vehicles
+    RecordDataset* vehicles; // all vehicles
+    RecordDataset* laborGroups;
+    RecordDataset* workTypes;
+    RecordDataset* vendors;
+    RecordDataset* parts;
+    RecordDataset* manufacturers;
+    RecordDataset* locations;
+    RecordDataset* departments;
+    RecordDataset* technicians;
+    RecordDataset* partCategories;
+    RecordDataset* optionsRow;
+    RecordDataset* workOrders;
+    RecordDataset* partsLines;
+    RecordDataset* charges;
+    RecordDataset* laborLines;
 
 private:
     RecordDataset* make(const char* name, const char* table);

@@ -103,7 +103,7 @@ Money laborCost(const RecordDataset& line)
 
 int openLaborLine(ShellState& state)
 {
-    RecordDataset& line = *state.data->usedLaborData;
+    RecordDataset& line = *state.data->laborLines;
     if (!line.value(QStringLiteral("DESCRIPTIONX")).toString().isEmpty())
         return line.value(QStringLiteral("STATUS")).toInt() - 1;
     line.setValue(QStringLiteral("STARTDATE"), clock::today());
@@ -171,7 +171,7 @@ void addLaborLines(ShellState& state, int workid, const std::function<bool()>& s
     };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->usedLaborData,
+                  .dataset = *state.data->laborLines,
                   .window = showWindow,
                   .prepare = onWorkOrder,
                   .beforePost = drawKey}
@@ -183,7 +183,7 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
     const auto onWorkOrder = [workid](RecordDataset& line) { line.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->usedLaborData,
+                  .dataset = *state.data->laborLines,
                   .window = showWindow,
                   .prepare = onWorkOrder,
                   .beforePost = refuseNegativeHours}
@@ -192,7 +192,7 @@ void editLaborLine(ShellState& state, int workid, int ulid, const std::function<
 
 bool deleteLaborLine(ShellState& state, int ulid)
 {
-    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->usedLaborData}
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->laborLines}
         .remove(ulid, Text::ConfirmDeleteSelected);
 }
 

@@ -38,7 +38,7 @@ void addMiscCharges(ShellState& state, int workid, const std::function<bool()>& 
     };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->miscData,
+                  .dataset = *state.data->charges,
                   .window = showWindow,
                   .prepare = onWorkOrder,
                   .beforePost = drawKey}
@@ -50,7 +50,7 @@ void editMiscCharge(ShellState& state, int workid, int misid, const std::functio
     const auto onWorkOrder = [workid](RecordDataset& charge) { charge.setValue(QStringLiteral("WORKID"), workid); };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->miscData,
+                  .dataset = *state.data->charges,
                   .window = showWindow,
                   .prepare = onWorkOrder}
         .edit(misid);
@@ -58,7 +58,7 @@ void editMiscCharge(ShellState& state, int workid, int misid, const std::functio
 
 bool deleteMiscCharge(ShellState& state, int misid)
 {
-    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->miscData}
+    return RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->charges}
         .remove(misid, Text::ConfirmDeleteSelected);
 }
 

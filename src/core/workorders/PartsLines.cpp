@@ -68,7 +68,7 @@ bool moveStock(ShellState& state, int pid, int n, bool suggest)
         suggestion = [&state] { requestSuggestedList(state); };
     const bool reached = updateStock(*state.session, pid, n, suggestion);
     // The shared parts dataset shows the stock as it now stands.
-    refreshQuietly(state.data->partsData);
+    refreshQuietly(state.data->parts);
     return reached;
 }
 
@@ -81,7 +81,7 @@ PartsLineEditor::PartsLineEditor(ShellState& state, bool locked) : m_state(state
 
 RecordDataset& PartsLineEditor::line() const
 {
-    return *m_state.data->usedPartsData;
+    return *m_state.data->partsLines;
 }
 
 int PartsLineEditor::statusShown() const
@@ -149,7 +149,7 @@ void addPartsLines(ShellState& state, int workid, const PartsLineWindow& showWin
     };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->usedPartsData,
+                  .dataset = *state.data->partsLines,
                   .window = window,
                   .prepare = onWorkOrder,
                   .beforePost = drawKey}
@@ -166,7 +166,7 @@ void editPartsLine(ShellState& state, int workid, int upid, const PartsLineWindo
     };
     RecordCommand{.session = *state.session,
                   .messages = *state.messages,
-                  .dataset = *state.data->usedPartsData,
+                  .dataset = *state.data->partsLines,
                   .window = window,
                   .prepare = onWorkOrder}
         .edit(upid);
@@ -179,7 +179,7 @@ bool deletePartsLine(ShellState& state, int upid)
         moveStock(state, line.value(kPid).toInt(), -line.value(kQty).toInt());
     };
     const bool deleted =
-        RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->usedPartsData}
+        RecordCommand{.session = *state.session, .messages = *state.messages, .dataset = *state.data->partsLines}
             .remove(upid, Text::ConfirmDeleteSelected, {}, giveBack);
     offerSuggestedList(state);
     return deleted;
@@ -204,7 +204,7 @@ bool stepPartsLine(ShellState& state, int upid, int step)
     };
     const bool changed = RecordCommand{.session = *state.session,
                                        .messages = *state.messages,
-                                       .dataset = *state.data->usedPartsData,
+                                       .dataset = *state.data->partsLines,
                                        .window = [] { return true; },
                                        .prepare = oneMoreOrLess}
                              .edit(upid) == RecordCommand::Outcome::Saved;

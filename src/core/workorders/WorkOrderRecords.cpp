@@ -130,7 +130,7 @@ std::optional<double> amountFromText(const QString& text)
 int createWorkOrder(ShellState& state, const std::function<bool()>& showWindow)
 {
     return RecordCommand{
-        .session = *state.session, .messages = *state.messages, .dataset = *state.data->workOData, .window = showWindow}
+        .session = *state.session, .messages = *state.messages, .dataset = *state.data->workOrders, .window = showWindow}
         .add(RecordCommand::Repeat::Once)
         .toInt();
 }
@@ -139,7 +139,7 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
 {
     if (workid <= 0)
         return false;
-    RecordDataset& workOrders = *state.data->workOData;
+    RecordDataset& workOrders = *state.data->workOrders;
     repositionWorkOrders(state, workid);
     if (workOrders.isEmpty() || workOrders.key().toInt() != workid)
         return false;
@@ -153,8 +153,8 @@ bool editWorkOrder(ShellState& state, int workid, const std::function<bool(bool 
         }}.edit(workid);
     // The stock that the cancelled lines had taken is back.
     if (outcome == RecordCommand::Outcome::Cancelled)
-        refreshQuietly(state.data->partsData);
-    refreshQuietly(state.data->customerData);
+        refreshQuietly(state.data->parts);
+    refreshQuietly(state.data->customers);
     return true;
 }
 
@@ -163,7 +163,7 @@ void repositionWorkOrders(ShellState& state, int workid)
     // Nothing half-edited survives: the row is read again from what is stored. The dataset stays open through
     // it, so that a read that fails leaves it on the row it showed, where the next command that needs it reads
     // it again, instead of closed or empty under the commands that check it for a work order.
-    RecordDataset& workOrders = *state.data->workOData;
+    RecordDataset& workOrders = *state.data->workOrders;
     workOrders.cancel();
     try {
         if (!workOrders.isActive())

@@ -97,7 +97,7 @@ bool WorkerListWindow::showWorkerWindow()
 void WorkerListWindow::onNew()
 {
     workers::addWorker(m_state, [this] { return showWorkerWindow(); });
-    reload(m_state.data->workersData->key().toInt(), m_grid->currentIndex().row());
+    reload(m_state.data->workers->key().toInt(), m_grid->currentIndex().row());
 }
 
 void WorkerListWindow::onEdit()

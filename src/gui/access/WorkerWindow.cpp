@@ -69,7 +69,7 @@ QLineEdit* passwordBox(const char* objectName, QWidget* parent)
 } // namespace
 
 WorkerWindow::WorkerWindow(ShellState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_workers(*state.data->workersData), m_binder(m_workers)
+    : QDialog(parent), m_state(state), m_workers(*state.data->workers), m_binder(m_workers)
 {
     setObjectName(QStringLiteral("workerDialog"));
     setWindowTitle(catalogue::text(Text::WorkerDataForm));

@@ -60,8 +60,8 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
     layout->addLayout(buttons);
 
     m_model->setQuery(customers::customerVehiclesGrid().statement,
-                      {m_state.data->customerData->value(QStringLiteral("CID"))});
-    reload(m_state.data->vehicleData->key().toInt());
+                      {m_state.data->customers->value(QStringLiteral("CID"))});
+    reload(m_state.data->customerVehicles->key().toInt());
 }
 
 void CustomerVehiclesPage::reload(int vid)
@@ -97,7 +97,7 @@ bool CustomerVehiclesPage::showVehicleWindow()
 void CustomerVehiclesPage::onNew()
 {
     customers::addVehicles(m_state, [this] { return showVehicleWindow(); });
-    reload(m_state.data->vehicleData->key().toInt());
+    reload(m_state.data->customerVehicles->key().toInt());
 }
 
 void CustomerVehiclesPage::onEdit()

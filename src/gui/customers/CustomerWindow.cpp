@@ -78,7 +78,7 @@ QFormLayout* addFields(RecordBinder& binder, const auto& fields, QWidget* parent
 } // namespace
 
 CustomerWindow::CustomerWindow(ShellState& state, bool withVehicles, QWidget* parent)
-    : QDialog(parent), m_state(state), m_customers(*state.data->customerData), m_binder(m_customers)
+    : QDialog(parent), m_state(state), m_customers(*state.data->customers), m_binder(m_customers)
 {
     setObjectName(QStringLiteral("customerDialog"));
     setWindowTitle(catalogue::text(Text::CustomerData));

@@ -75,7 +75,7 @@ using customers::kCustomFields;
 } // namespace
 
 VehicleWindow::VehicleWindow(ShellState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vehicles(*state.data->vehicleData), m_binder(m_vehicles)
+    : QDialog(parent), m_state(state), m_vehicles(*state.data->customerVehicles), m_binder(m_vehicles)
 {
     setObjectName(QStringLiteral("vehicleDialog"));
     setWindowTitle(catalogue::text(Text::CustomerVehiclesItems));

@@ -195,7 +195,7 @@ void CatalogueListWindow::onDelete()
     if (key.isNull())
         return;
     const int row = m_grid->currentIndex().row();
-    if (!inventory::deleteCatalogueEntry(*m_state.session, *m_state.messages, entries(), *m_state.data->workTypeData,
+    if (!inventory::deleteCatalogueEntry(*m_state.session, *m_state.messages, entries(), *m_state.data->workTypes,
                                          m_which, key))
         return;
     reload({});

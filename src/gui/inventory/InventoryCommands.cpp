@@ -25,7 +25,7 @@ auto partWindow(ShellState& state, QWidget* parent)
 
 void newParts(ShellState& state, QWidget* parent)
 {
-    inventory::addParts(*state.session, *state.messages, *state.data->partsData, partWindow(state, parent));
+    inventory::addParts(*state.session, *state.messages, *state.data->parts, partWindow(state, parent));
 }
 
 void editPart(ShellState& state, QWidget* parent)
@@ -34,7 +34,7 @@ void editPart(ShellState& state, QWidget* parent)
     const QString number = pickPart(state, parent, key);
     if (number.isEmpty())
         return;
-    inventory::editPart(*state.session, *state.messages, *state.data->partsData, number, key,
+    inventory::editPart(*state.session, *state.messages, *state.data->parts, number, key,
                         partWindow(state, parent));
 }
 
@@ -44,13 +44,13 @@ void deletePart(ShellState& state, QWidget* parent)
     const QString number = pickPart(state, parent, key);
     if (number.isEmpty())
         return;
-    inventory::deletePart(*state.session, *state.messages, *state.helpers, *state.data->partsData, number, key);
+    inventory::deletePart(*state.session, *state.messages, *state.helpers, *state.data->parts, number, key);
 }
 
 std::optional<int> newPartInCommand(ShellState& state, QWidget* parent)
 {
     const QVariant pid =
-        inventory::addParts(*state.session, *state.messages, *state.data->partsData, partWindow(state, parent));
+        inventory::addParts(*state.session, *state.messages, *state.data->parts, partWindow(state, parent));
     if (pid.isNull())
         return std::nullopt;
     return pid.toInt();

@@ -122,7 +122,7 @@ void PictureView::rescale()
 }
 
 PartWindow::PartWindow(ShellState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_parts(*state.data->partsData), m_binder(m_parts)
+    : QDialog(parent), m_state(state), m_parts(*state.data->parts), m_binder(m_parts)
 {
     setObjectName(QStringLiteral("partDialog"));
     setWindowTitle(catalogue::text(Text::PartsForm));

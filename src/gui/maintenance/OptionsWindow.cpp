@@ -113,7 +113,7 @@ QString shortLabel(const OptionField& f, const char* group)
 
 OptionsWindow::OptionsWindow(ShellState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state), m_binder(*state.data->optionsData)
+      m_state(state), m_binder(*state.data->optionsRow)
 {
     setObjectName(QStringLiteral("optionsDialog"));
     setWindowTitle(catalogue::text(kCaption));
@@ -151,7 +151,7 @@ QWidget* OptionsWindow::box(const char* column, const QString& caption, const ch
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(objectName));
-    const schema::Column* c = m_state.data->optionsData->table().column(QLatin1String(column));
+    const schema::Column* c = m_state.data->optionsRow->table().column(QLatin1String(column));
     if (c && c->type == schema::ColumnType::Varchar)
         limitCharacters(edit, c->length);
     else if (c && c->type == schema::ColumnType::Integer)
@@ -195,7 +195,7 @@ QWidget* OptionsWindow::buildOutletPage()
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(kBusinessTypes);
-    const schema::Column* c = m_state.data->optionsData->table().column(QStringLiteral("THEBIZTYPE"));
+    const schema::Column* c = m_state.data->optionsRow->table().column(QStringLiteral("THEBIZTYPE"));
     if (c && c->type == schema::ColumnType::Varchar)
         limitCharacters(list, c->length);
     m_binder.bind(list, "THEBIZTYPE", FieldKind::List, QStringLiteral("Business Type"));
@@ -376,7 +376,7 @@ void OptionsWindow::onOk()
 
 void editOptions(ShellState& state, QWidget* parent)
 {
-    RecordDataset& options = *state.data->optionsData;
+    RecordDataset& options = *state.data->optionsRow;
     if (!runStep(*state.messages, [&] {
             if (!options.isActive())
                 options.open();

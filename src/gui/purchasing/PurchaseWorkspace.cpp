@@ -279,7 +279,7 @@ void PurchaseWorkspace::reread(int oid, int odid)
             m_itemGrid->selectRow(row);
     }
     // Every part lookup shows the stock as it now stands.
-    RecordDataset* parts = m_state.data ? m_state.data->partsData : nullptr;
+    RecordDataset* parts = m_state.data ? m_state.data->parts : nullptr;
     if (parts && parts->state() == RecordDataset::State::Browse) {
         try {
             parts->refresh();

@@ -38,7 +38,7 @@ void printWorkOrder(MainWindow& w, int workId)
     if (!shell.session)
         return;
     report::Report printed = report::workOrderReport(*shell.session, workId);
-    RecordDataset* workOrders = shell.data ? shell.data->workOData : nullptr;
+    RecordDataset* workOrders = shell.data ? shell.data->workOrders : nullptr;
     if (workOrders && workOrders->state() == RecordDataset::State::Edit && workOrders->key().toInt() == workId)
         takeWindowFigures(printed, *workOrders);
     showReport(std::move(printed), QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &w);
@@ -58,7 +58,7 @@ void installReportCommands(MainWindow& w)
     // The work order open in its window, or else the one selected in the list (the dataset's current one when
     // none is); nothing when there are none.
     w.setCommand(QStringLiteral("printWorkOrderPushButton"), [&w] {
-        RecordDataset* workOrders = w.shell().data ? w.shell().data->workOData : nullptr;
+        RecordDataset* workOrders = w.shell().data ? w.shell().data->workOrders : nullptr;
         if (!workOrders || workOrders->isEmpty())
             return;
         int workId = 0;

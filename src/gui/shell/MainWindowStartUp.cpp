@@ -343,7 +343,7 @@ void MainWindow::becomeRunning()
     // the parts generator, the user panel and the information page. A failure ends the program with its
     // message, as a failure in the earlier steps of the start does.
     try {
-        m_app->data().workersData->locateKey(shell().currentUser);
+        m_app->data().workers->locateKey(shell().currentUser);
         numbering::synchronizeKey(m_app->session(), QStringLiteral("PID"), QStringLiteral("PARTS"));
     } catch (const rz::Error& e) {
         shell().messages->plain(e.userMessage());
@@ -388,7 +388,7 @@ bool MainWindow::reconnectAround(const std::function<void()>& whileDisconnected)
     if (connected) {
         try {
             openAllDatasets();
-            m_app->data().workersData->locateKey(shell().currentUser);
+            m_app->data().workers->locateKey(shell().currentUser);
         } catch (const rz::Error& e) {
             shell().messages->plain(e.userMessage());
             connected = false;

@@ -60,7 +60,7 @@ QString hoursText(const QVariant& hours)
 } // namespace
 
 LaborLineWindow::LaborLineWindow(ShellState& shell, QWidget* parent)
-    : QDialog(parent), m_shell(shell), m_line(*shell.data->usedLaborData), m_binder(m_line)
+    : QDialog(parent), m_shell(shell), m_line(*shell.data->laborLines), m_binder(m_line)
 {
     setObjectName(QStringLiteral("laborLineDialog"));
     setWindowTitle(QStringLiteral("Labor Line"));

@@ -27,7 +27,7 @@ MiscChargeWindow::MiscChargeWindow(ShellState& shell, QWidget* parent)
 {
     setObjectName(QStringLiteral("miscChargeDialog"));
     setWindowTitle(catalogue::text(Text::MiscellaneousCosts));
-    RecordDataset& row = *shell.data->miscData;
+    RecordDataset& row = *shell.data->charges;
 
     m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
     limitCharacters(m_description, 200);
@@ -69,7 +69,7 @@ void MiscChargeWindow::onOk()
         m_shell.messages->warn(refusal);
         return;
     }
-    RecordDataset& row = *m_shell.data->miscData;
+    RecordDataset& row = *m_shell.data->charges;
     try {
         row.setValue(QStringLiteral("DESCRIPTION"), m_description->text());
         row.setValue(QStringLiteral("COST"), cost->toVariant());

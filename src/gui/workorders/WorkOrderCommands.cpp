@@ -61,7 +61,7 @@ void reselect(MainWindow& w)
         const int scrolled = bar->value();
         list->refresh();
         bar->setValue(scrolled);
-        RecordDataset& workOrders = *w.data()->workOData;
+        RecordDataset& workOrders = *w.data()->workOrders;
         if (!workOrders.isEmpty())
             selectInList(w, workOrders.key().toInt());
     } catch (const rz::Error&) {
@@ -138,7 +138,7 @@ void completeWorkOrder(MainWindow& w)
         shell.messages->warn(e.userMessage());
     }
     workorders::repositionWorkOrders(shell, workid);
-    rereadAfter({w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
+    rereadAfter({w.data()->customers, w.data()->customerVehicles, w.data()->vehicles});
     reselect(w);
 }
 
@@ -146,7 +146,7 @@ void voidWorkOrder(MainWindow& w, int workid)
 {
     ShellState& shell = w.shell();
     workorders::repositionWorkOrders(shell, workid);
-    if (workid <= 0 || w.data()->workOData->isEmpty())
+    if (workid <= 0 || w.data()->workOrders->isEmpty())
         return;
     try {
         // Stock that is still short after the return opens the suggested order list, as when a part is booked.
@@ -159,9 +159,9 @@ void voidWorkOrder(MainWindow& w, int workid)
     }
     workorders::offerSuggestedList(shell);
     workorders::repositionWorkOrders(shell, workid);
-    rereadAfter({w.data()->customerData, w.data()->vehicleData, w.data()->vehicle2Data});
+    rereadAfter({w.data()->customers, w.data()->customerVehicles, w.data()->vehicles});
     reselect(w);
-    rereadAfter({w.data()->partsData});
+    rereadAfter({w.data()->parts});
 }
 
 // "Convert Estimate to Work Order" on the selected work order: asked first, then one conditional change of its

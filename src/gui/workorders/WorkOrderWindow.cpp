@@ -73,7 +73,7 @@ QString fieldText(const QVariant& v)
 } // namespace
 
 WorkOrderWindow::WorkOrderWindow(ShellState& shell, QWidget* parent, Document document)
-    : QDialog(parent), m_shell(shell), m_row(*shell.data->workOData),
+    : QDialog(parent), m_shell(shell), m_row(*shell.data->workOrders),
       m_new(m_row.value(QStringLiteral("ID")).toString().isEmpty())
 {
     setObjectName(QStringLiteral("workOrderDialog"));

@@ -889,11 +889,12 @@ void TestPurchasingWindows::anotherWorkstationGotThereFirst()
     };
     QuestionHook messages;
     shop.state.messages = &messages;
+    const QByteArray dialogName = dialog.toLatin1(); // the script keeps the name
     if (dialog.isEmpty()) {
         messages.meanwhile = theirs;
         messages.answer(true);
     } else {
-        script(qPrintable(dialog), [&](QDialog& d) {
+        script(dialogName.constData(), [&](QDialog& d) {
             if (dialog == QLatin1String("invoiceDialog"))
                 QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
             else if (dialog == QLatin1String("purchaseOrderDialog"))
@@ -917,7 +918,7 @@ void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal_data()
 {
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("told");
-    QTest::newRow("its number taken elsewhere") << "number" << kIdTaken;
+    QTest::newRow("its number taken elsewhere") << "number" << test::kIdTaken;
     QTest::newRow("its vendor deleted elsewhere") << "vendor"
                                                   << "Choose the vendor the purchase order is addressed to.";
 }

@@ -972,10 +972,10 @@ void TestPurchasing::aRefusedStepSaysWhy_data()
     QTest::addColumn<int>("why");     // what the step says
     QTest::addColumn<int>("checked"); // what the check before its question or window says
     const int issue = int(Step::Issue), receive = int(Step::Receive), wrong = int(OrderOutcome::WrongStatus);
-    QTest::newRow("issue an ordered order") << QList<int>{issue} << "" << issue << wrong << int(Why::Ordered)
-                                            << int(Why::Ordered);
-    QTest::newRow("issue a received order") << QList<int>{issue, receive} << "" << issue << wrong
-                                            << int(Why::Received) << int(Why::Received);
+    QTest::newRow("issue an ordered order")
+        << QList<int>{issue} << "" << issue << wrong << int(Why::Ordered) << int(Why::Ordered);
+    QTest::newRow("issue a received order")
+        << QList<int>{issue, receive} << "" << issue << wrong << int(Why::Received) << int(Why::Received);
     QTest::newRow("issue an order marked voided by 3")
         << QList<int>{} << "marked 3" << issue << wrong << int(Why::Voided) << int(Why::Voided);
     QTest::newRow("issue an order marked voided by 4")
@@ -985,10 +985,10 @@ void TestPurchasing::aRefusedStepSaysWhy_data()
     // Shown as voided, an order marked by 4 is otherwise an Entered one: not issued, so not received.
     QTest::newRow("receive an order marked voided by 4")
         << QList<int>{} << "marked 4" << receive << wrong << int(Why::Voided) << int(Why::Entered);
-    QTest::newRow("receive a received order") << QList<int>{issue, receive} << "" << receive << wrong
-                                              << int(Why::Received) << int(Why::Received);
-    QTest::newRow("void a received order") << QList<int>{issue, receive} << "" << int(Step::Void) << wrong
-                                           << int(Why::Received) << int(Why::Received);
+    QTest::newRow("receive a received order")
+        << QList<int>{issue, receive} << "" << receive << wrong << int(Why::Received) << int(Why::Received);
+    QTest::newRow("void a received order")
+        << QList<int>{issue, receive} << "" << int(Step::Void) << wrong << int(Why::Received) << int(Why::Received);
     QTest::newRow("reverse an ordered order")
         << QList<int>{issue} << "" << int(Step::Reverse) << wrong << int(Why::Ordered) << int(Why::Ordered);
     QTest::newRow("delete an ordered order")
@@ -1015,15 +1015,17 @@ void TestPurchasing::aRefusedStepSaysWhy()
     for (int done : before)
         QCOMPARE(shop.run(Step(done), shop.s), OrderOutcome::Done);
     if (then.startsWith(QLatin1String("marked ")))
-        shop.s.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ?"), {then.right(1).toInt(), shop.oid});
+        shop.s.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ?"),
+                       {then.right(1).toInt(), shop.oid});
     else if (then == QLatin1String("one item back"))
         QCOMPARE(unreceiveItem(shop.s, shop.itemA, kUser), ItemOutcome::Done);
-    const OrderStep orderStep = std::map<Step, OrderStep>{{Step::Issue, OrderStep::Issue},
-                                                          {Step::Void, OrderStep::Void},
-                                                          {Step::Receive, OrderStep::Receive},
-                                                          {Step::Reverse, OrderStep::Reverse},
-                                                          {Step::Delete, OrderStep::Delete}}
-                                    .at(Step(step));
+    const OrderStep orderStep = std::map<Step, OrderStep>{
+        {Step::Issue, OrderStep::Issue},
+        {Step::Void, OrderStep::Void},
+        {Step::Receive, OrderStep::Receive},
+        {Step::Reverse, OrderStep::Reverse},
+        {Step::Delete,
+         OrderStep::Delete}}.at(Step(step));
     QCOMPARE(whyNot(shop.s, shop.oid, orderStep), Why(checked));
     const QString log = shop.log();
     const int qty1 = shop.part(1, "QTY").toInt(), onorder2 = shop.part(2, "ONORDER").toInt();
@@ -1075,10 +1077,8 @@ void TestPurchasing::theInvoicePageProposesOrShowsTheReceipt_data()
     QTest::addColumn<int>("quantity");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QDate>("on");
-    QTest::newRow("the first receipt proposes what was ordered, today")
-        << "issued" << true << 4 << "4.00" << kToday;
-    QTest::newRow("an issued item only looked at shows nothing booked")
-        << "issued" << false << 0 << "0.00" << kToday;
+    QTest::newRow("the first receipt proposes what was ordered, today") << "issued" << true << 4 << "4.00" << kToday;
+    QTest::newRow("an issued item only looked at shows nothing booked") << "issued" << false << 0 << "0.00" << kToday;
     QTest::newRow("a correction shows what was booked") << "corrected" << true << 2 << "3.90" << kDelivered;
     QTest::newRow("a booked item looked at shows the same") << "corrected" << false << 2 << "3.90" << kDelivered;
     QTest::newRow("an item un-received is proposed afresh") << "un-received" << true << 4 << "4.00" << kToday;

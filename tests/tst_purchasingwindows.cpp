@@ -48,8 +48,9 @@ const QString kVoidReceived = QStringLiteral("Are you sure you want to void this
                                              "reverse it back to ordered status");
 const QString kDeleteOrder = QStringLiteral("Deleting this purchase order would delete all the order details. Are you "
                                             "sure you want to delete the selected record?");
-const QString kOtherVendorsPart = QStringLiteral("The vendor on the purchase order is not the same as the vendor on the "
-                                                 "record of the part selected. Do you still want to continue?");
+const QString kOtherVendorsPart =
+    QStringLiteral("The vendor on the purchase order is not the same as the vendor on the "
+                   "record of the part selected. Do you still want to continue?");
 const QString kSuggestedOrderQuestion = QStringLiteral("Are you sure you want to create a purchase order for all items "
                                                        "associated with the selected vendor?");
 const QString kNotAvailable = QStringLiteral("This function is not available in this version of the software.");
@@ -521,9 +522,8 @@ void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
     QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(),
-             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                             .arg(column(w.orders(), "ID").first(), kVoidOrdered)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                                                    .arg(column(w.orders(), "ID").first(), kVoidOrdered)});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
 }
@@ -642,9 +642,8 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     shop.messages.clear();
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(),
-             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                             .arg(column(w.orders(), "ID").first(), kVoidReceived)});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                                                    .arg(column(w.orders(), "ID").first(), kVoidReceived)});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
     QCOMPARE(column(w.orders(), "INVOICE"), QStringList{"INV-77"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/2/8.00 3/1/4.00"));
@@ -840,21 +839,37 @@ void TestPurchasingWindows::anotherWorkstationGotThereFirst_data()
     QTest::addColumn<QString>("told");
     const QString elsewhere =
         QStringLiteral("This purchase order was %1 on another workstation a moment ago; nothing was changed here.");
-    QTest::newRow("void, received elsewhere while asked")
-        << "ordered" << "deleteOrderPushButton" << "" << "receive" << elsewhere.arg("received");
-    QTest::newRow("delete, issued elsewhere while asked")
-        << "entered" << "deleteOrderPushButton" << "" << "issue" << elsewhere.arg("issued");
-    QTest::newRow("receive, voided elsewhere while the invoice is typed")
-        << "ordered" << "receiveOrderPushButton" << "invoiceDialog" << "void" << elsewhere.arg("voided");
-    QTest::newRow("edit the order, deleted elsewhere while it is open")
-        << "entered" << "editOrderPushButton" << "purchaseOrderDialog" << "delete" << elsewhere.arg("deleted");
+    QTest::newRow("void, received elsewhere while asked") << "ordered"
+                                                          << "deleteOrderPushButton"
+                                                          << ""
+                                                          << "receive" << elsewhere.arg("received");
+    QTest::newRow("delete, issued elsewhere while asked") << "entered"
+                                                          << "deleteOrderPushButton"
+                                                          << ""
+                                                          << "issue" << elsewhere.arg("issued");
+    QTest::newRow("receive, voided elsewhere while the invoice is typed") << "ordered"
+                                                                          << "receiveOrderPushButton"
+                                                                          << "invoiceDialog"
+                                                                          << "void" << elsewhere.arg("voided");
+    QTest::newRow("edit the order, deleted elsewhere while it is open") << "entered"
+                                                                        << "editOrderPushButton"
+                                                                        << "purchaseOrderDialog"
+                                                                        << "delete" << elsewhere.arg("deleted");
     QTest::newRow("edit the order, issued elsewhere while it is open")
-        << "entered" << "editOrderPushButton" << "purchaseOrderDialog" << "issue"
+        << "entered"
+        << "editOrderPushButton"
+        << "purchaseOrderDialog"
+        << "issue"
         << "You can not modify the order. It has been processed!";
-    QTest::newRow("edit an item, its order issued elsewhere while it is open")
-        << "entered" << "editItemPushButton" << "purchaseItemDialog" << "issue" << elsewhere.arg("issued");
-    QTest::newRow("delete an item, received elsewhere while asked")
-        << "ordered" << "deleteItemPushButton" << "" << "receive" << "This item has been received you can't void it!";
+    QTest::newRow("edit an item, its order issued elsewhere while it is open") << "entered"
+                                                                               << "editItemPushButton"
+                                                                               << "purchaseItemDialog"
+                                                                               << "issue" << elsewhere.arg("issued");
+    QTest::newRow("delete an item, received elsewhere while asked") << "ordered"
+                                                                    << "deleteItemPushButton"
+                                                                    << ""
+                                                                    << "receive"
+                                                                    << "This item has been received you can't void it!";
 }
 
 void TestPurchasingWindows::anotherWorkstationGotThereFirst()

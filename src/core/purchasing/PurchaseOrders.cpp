@@ -591,7 +591,7 @@ ItemOutcome issueItem(Session& session, int odid, int user)
     if (session.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 1"),
                         {before->oid}) != 1)
         return orderStatus(session, before->oid).value_or(kEntered) >= kReceived ? ItemOutcome::OrderReceived
-                                                                                  : ItemOutcome::NotIssued;
+                                                                                 : ItemOutcome::NotIssued;
     if (before->isReceived)
         return ItemOutcome::Received;
     const QDateTime now = clock::current();

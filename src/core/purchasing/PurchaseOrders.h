@@ -211,7 +211,6 @@ Why whyOf(ItemOutcome outcome);
 // not issued, issued but not received against the vendor's invoice yet, the item never issued). Reads only.
 ItemOutcome receivable(Session& session, int odid);
 
-
 // Books or corrects one item of a Received order (or a still received item of one Ordered again after another
 // item was un-received): its received quantity (at most the ordered one), the
 // vendor's price and the day. The first receipt of the item moves it from ONORDER into QTY; a correction moves

@@ -162,13 +162,8 @@ std::optional<PartChoice> readPartChoice(Session& session, int pid)
     if (r.isEmpty())
         return std::nullopt;
     const db::Row& p = r.rows[0];
-    return PartChoice{pid,
-                      p[0].toString(),
-                      p[1].toString(),
-                      p[5].toString(),
-                      Money::fromStored(p[2]),
-                      Money::fromStored(p[3]),
-                      p[4]};
+    return PartChoice{
+        pid, p[0].toString(), p[1].toString(), p[5].toString(), Money::fromStored(p[2]), Money::fromStored(p[3]), p[4]};
 }
 
 bool fromAnotherVendor(const PartChoice& part, int orderVendor)

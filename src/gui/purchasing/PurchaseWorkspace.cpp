@@ -4,8 +4,8 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
-#include "core/data/RecordDataset.h"
 #include "core/data/QuietRefresh.h"
+#include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
 #include "core/purchasing/PurchaseLists.h"
 #include "core/purchasing/PurchaseOrders.h"
@@ -64,9 +64,10 @@ PurchaseWorkspace::PurchaseWorkspace(ShellState& state, QWidget* parent) : QDial
     halves->addWidget(buildItemHalf());
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(button(catalogue::text(Text::SuggestedOrderList) + QStringLiteral("..."), "suggestedListPushButton", this,
-                             [this] { suggestedList(); }));
-    bottom->addWidget(button(catalogue::text(Text::PrintPurchaseOrder), "printOrderPushButton", this, [this] { printOrder(); }));
+    bottom->addWidget(button(catalogue::text(Text::SuggestedOrderList) + QStringLiteral("..."),
+                             "suggestedListPushButton", this, [this] { suggestedList(); }));
+    bottom->addWidget(
+        button(catalogue::text(Text::PrintPurchaseOrder), "printOrderPushButton", this, [this] { printOrder(); }));
     bottom->addStretch();
     QPushButton* close = button(QStringLiteral("&Close"), "closePushButton", this, [this] { reject(); });
     bottom->addWidget(close);
@@ -141,7 +142,8 @@ Half buildHalf(QWidget* parent, Text caption, const char* name, QueryModel* mode
 QWidget* PurchaseWorkspace::buildOrderHalf()
 {
     m_orders = new QueryModel(*m_state.session, this);
-    const Half h = buildHalf(this, Text::PurchaseOrdersCaption, "order", m_orders, orderListColumns(), QStringLiteral("purchase orders"),
+    const Half h = buildHalf(this, Text::PurchaseOrdersCaption, "order", m_orders, orderListColumns(),
+                             QStringLiteral("purchase orders"),
                              {{Text::NewButton, "newOrderPushButton", [this] { newOrder(); }},
                               {Text::EditListButton, "editOrderPushButton", [this] { editOrder(); }},
                               {Text::DeleteListButton, "deleteOrderPushButton", [this] { deleteOrder(); }},
@@ -161,7 +163,8 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
 QWidget* PurchaseWorkspace::buildItemHalf()
 {
     m_items = new QueryModel(*m_state.session, this);
-    const Half h = buildHalf(this, Text::OrderDetailsCaption, "item", m_items, itemListColumns(), QStringLiteral("purchase order items"),
+    const Half h = buildHalf(this, Text::OrderDetailsCaption, "item", m_items, itemListColumns(),
+                             QStringLiteral("purchase order items"),
                              {{Text::NewButton, "newItemPushButton", [this] { newItem(); }},
                               {Text::EditListButton, "editItemPushButton", [this] { editItem(); }},
                               {Text::DeleteListButton, "deleteItemPushButton", [this] { deleteItem(); }},
@@ -341,7 +344,8 @@ const StepRow& row(Step step)
           [](Chosen& c) { return issueOrder(c.session, c.oid, c.user).why; },
           // Issuing again would count the items on order twice, or turn a received order back into an ordered one.
           {{Why::Ordered, QStringLiteral("This purchase order has already been ordered.")},
-           {Why::Received, catalogue::text(Text::OrderAlreadyReceived).replace(QStringLiteral("associated "), QString())},
+           {Why::Received,
+            catalogue::text(Text::OrderAlreadyReceived).replace(QStringLiteral("associated "), QString())},
            {Why::Voided, catalogue::text(Text::OrderVoided)},
            {Why::ChangedElsewhere, {}, kEntered}}}},
         {Step::WhatDeleteDoes,
@@ -390,8 +394,9 @@ const StepRow& row(Step step)
          {std::nullopt,
           {},
           {}, // saved by the order window while it is open
-          {{Why::Gone, {}, kEntered}, {Why::ChangedElsewhere, {}, kEntered}, {std::nullopt,
-                                                                            catalogue::text(Text::OrderProcessed)}}}},
+          {{Why::Gone, {}, kEntered},
+           {Why::ChangedElsewhere, {}, kEntered},
+           {std::nullopt, catalogue::text(Text::OrderProcessed)}}}},
         {Step::CanAddItems,
          {std::nullopt,
           {},
@@ -421,8 +426,8 @@ const StepRow& row(Step step)
          {Right::ReceivePOrder,
           {},
           [](Chosen& c) {
-              return whyOf(purchasing::receiveItem(c.session, c.odid, c.quantity, c.price, c.received, c.user,
-                                                   c.notes));
+              return whyOf(
+                  purchasing::receiveItem(c.session, c.odid, c.quantity, c.price, c.received, c.user, c.notes));
           },
           itemWords()}},
         {Step::UnreceiveItem,

@@ -77,8 +77,10 @@ struct OrderTotals
 // command first claims the order row with a conditional update on its status, so that a second workstation
 // issuing, voiding or receiving the same order at the same moment is refused (WrongStatus, nothing changed)
 // instead of counting the goods twice; only while the other workstation still holds the order is the second
-// one's claim refused with the update conflict (rz::Error, "try again"). user is the current worker (WORKER.WID),
-// written to the log and the receipts.
+// one's claim refused with the update conflict (rz::Error, "try again"). A refusal says why, read from the order
+// while the command holds it: the status it found, or ChangedElsewhere when the second workstation waited for the
+// first and lost. The windows word the reason; they do not read the status themselves. user is the current
+// worker (WORKER.WID), written to the log and the receipts.
 
 // A new Entered order with the ship-to block of the options and a "created" log row; returns its OID. Throws
 // rz::Error for a blank or taken order number, or no vendor.

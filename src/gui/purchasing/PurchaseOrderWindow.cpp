@@ -2,7 +2,6 @@
 #include "gui/widgets/DateTyping.h"
 
 #include "core/base/Catalogue.h"
-#include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"

@@ -6,8 +6,10 @@
 #include "core/base/Error.h"
 #include "core/base/Money.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/purchasing/PurchaseReaders.h"
 
 #include <QThread>
+#include <map>
 #include <thread>
 
 using namespace rz;
@@ -85,7 +87,7 @@ struct Shop
         return f;
     }
 
-    OrderOutcome run(Step step, Session& on)
+    OrderResult run(Step step, Session& on)
     {
         switch (step) {
         case Step::Issue:
@@ -100,7 +102,7 @@ struct Shop
         case Step::Delete:
             return deleteOrder(on, oid, kUser);
         }
-        return OrderOutcome::NotFound;
+        return {OrderOutcome::NotFound};
     }
 
     QVariant part(int pid, const char* column)
@@ -197,6 +199,17 @@ private slots:
     void quantitiesBelowZeroAreRefused();
     void totalsBeyondTheLargestAmountAreRefused_data();
     void totalsBeyondTheLargestAmountAreRefused();
+    void aRefusedStepSaysWhy_data();
+    void aRefusedStepSaysWhy();
+    void issuingOneItemSaysWhatHoldsItsOrder_data();
+    void issuingOneItemSaysWhatHoldsItsOrder();
+    void theInvoicePageProposesOrShowsTheReceipt_data();
+    void theInvoicePageProposesOrShowsTheReceipt();
+    void typedQuantities_data();
+    void typedQuantities();
+    void aNewOrderProposesItsNumberAndShipTo();
+    void anItemsStageDecidesWhatCanChange_data();
+    void anItemsStageDecidesWhatCanChange();
 };
 
 void TestPurchasing::lifecycle_data()
@@ -461,7 +474,7 @@ void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     auto other = shop.db.secondSession();
     for (const Move& m : before)
         QCOMPARE(shop.run(m.step, shop.s), OrderOutcome::Done);
-    std::optional<OrderOutcome> theirs;
+    std::optional<OrderResult> theirs;
     QString error;
     {
         TransactionGuard mine(shop.s);
@@ -480,6 +493,7 @@ void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(theirs);
     QCOMPARE(*theirs, OrderOutcome::WrongStatus);
+    QCOMPARE(theirs->why, Why::ChangedElsewhere);
     QCOMPARE(changedElsewhereText(*other, shop.oid, seen), told);
     const QString log = shop.log();
     const int qty1 = shop.part(1, "QTY").toInt(), onorder1 = shop.part(1, "ONORDER").toInt();
@@ -947,6 +961,221 @@ void TestPurchasing::totalsBeyondTheLargestAmountAreRefused()
     QCOMPARE(money(shop.s.scalar(QStringLiteral("select COST from ORDERDETAILS where ODID = ?"), {shop.itemB})),
              QStringLiteral("4.00"));
     QVERIFY(bigItem > 0);
+}
+
+void TestPurchasing::aRefusedStepSaysWhy_data()
+{
+    QTest::addColumn<QList<int>>("before"); // steps done first
+    QTest::addColumn<QString>("then");      // "marked 3", "marked 4": the status set by hand; "one item back"
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("why");     // what the step says
+    QTest::addColumn<int>("checked"); // what the check before its question or window says
+    const int issue = int(Step::Issue), receive = int(Step::Receive), wrong = int(OrderOutcome::WrongStatus);
+    QTest::newRow("issue an ordered order")
+        << QList<int>{issue} << "" << issue << wrong << int(Why::Ordered) << int(Why::Ordered);
+    QTest::newRow("issue a received order")
+        << QList<int>{issue, receive} << "" << issue << wrong << int(Why::Received) << int(Why::Received);
+    QTest::newRow("issue an order marked voided by 3")
+        << QList<int>{} << "marked 3" << issue << wrong << int(Why::Voided) << int(Why::Voided);
+    QTest::newRow("issue an order marked voided by 4")
+        << QList<int>{} << "marked 4" << issue << wrong << int(Why::Voided) << int(Why::Voided);
+    QTest::newRow("receive an entered order")
+        << QList<int>{} << "" << receive << wrong << int(Why::Entered) << int(Why::Entered);
+    // Shown as voided, an order marked by 4 is otherwise an Entered one: not issued, so not received.
+    QTest::newRow("receive an order marked voided by 4")
+        << QList<int>{} << "marked 4" << receive << wrong << int(Why::Voided) << int(Why::Entered);
+    QTest::newRow("receive a received order")
+        << QList<int>{issue, receive} << "" << receive << wrong << int(Why::Received) << int(Why::Received);
+    QTest::newRow("void a received order")
+        << QList<int>{issue, receive} << "" << int(Step::Void) << wrong << int(Why::Received) << int(Why::Received);
+    QTest::newRow("reverse an ordered order")
+        << QList<int>{issue} << "" << int(Step::Reverse) << wrong << int(Why::Ordered) << int(Why::Ordered);
+    QTest::newRow("delete an ordered order")
+        << QList<int>{issue} << "" << int(Step::Delete) << wrong << int(Why::Ordered) << int(Why::Ordered);
+    QTest::newRow("delete an order whose goods stand")
+        << QList<int>{issue, receive} << "marked 4" << int(Step::Delete) << int(OrderOutcome::Refused)
+        << int(Why::GoodsReceived) << int(Why::Nothing);
+    QTest::newRow("void an order with an item still received")
+        << QList<int>{issue, receive} << "one item back" << int(Step::Void) << int(OrderOutcome::Refused)
+        << int(Why::ItemsReceived) << int(Why::Nothing);
+    QTest::newRow("issue a deleted order") << QList<int>{int(Step::Delete)} << "" << issue
+                                           << int(OrderOutcome::NotFound) << int(Why::Gone) << int(Why::Gone);
+}
+
+void TestPurchasing::aRefusedStepSaysWhy()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(QString, then);
+    QFETCH(int, step);
+    QFETCH(int, outcome);
+    QFETCH(int, why);
+    QFETCH(int, checked);
+    Shop shop;
+    for (int done : before)
+        QCOMPARE(shop.run(Step(done), shop.s), OrderOutcome::Done);
+    if (then.startsWith(QLatin1String("marked ")))
+        shop.s.execute(QStringLiteral("update ORDERS set COMPLETED = ? where OID = ?"),
+                       {then.right(1).toInt(), shop.oid});
+    else if (then == QLatin1String("one item back"))
+        QCOMPARE(unreceiveItem(shop.s, shop.itemA, kUser), ItemOutcome::Done);
+    const OrderStep orderStep = std::map<Step, OrderStep>{
+        {Step::Issue, OrderStep::Issue},
+        {Step::Void, OrderStep::Void},
+        {Step::Receive, OrderStep::Receive},
+        {Step::Reverse, OrderStep::Reverse},
+        {Step::Delete,
+         OrderStep::Delete}}.at(Step(step));
+    QCOMPARE(whyNot(shop.s, shop.oid, orderStep), Why(checked));
+    const QString log = shop.log();
+    const int qty1 = shop.part(1, "QTY").toInt(), onorder2 = shop.part(2, "ONORDER").toInt();
+    const OrderResult result = shop.run(Step(step), shop.s);
+    QCOMPARE(result.outcome, OrderOutcome(outcome));
+    QCOMPARE(result.why, Why(why));
+    QCOMPARE(shop.log(), log);
+    QCOMPARE(shop.part(1, "QTY").toInt(), qty1);
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), onorder2);
+    QVERIFY(!shop.s.inTransaction());
+}
+
+void TestPurchasing::issuingOneItemSaysWhatHoldsItsOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("entered") << "entered" << int(ItemOutcome::NotIssued);
+    QTest::newRow("received") << "received" << int(ItemOutcome::OrderReceived);
+    QTest::newRow("marked voided") << "marked 3" << int(ItemOutcome::OrderReceived);
+}
+
+void TestPurchasing::issuingOneItemSaysWhatHoldsItsOrder()
+{
+    // The item is not on order while its order is not issued: the counter is told to issue the order first
+    // only when that is what is missing.
+    QFETCH(QString, order);
+    QFETCH(int, outcome);
+    Shop shop;
+    shop.s.execute(QStringLiteral("update ORDERDETAILS set ISORDERED = 0 where ODID = ?"), {shop.itemB});
+    if (order == QLatin1String("received")) {
+        QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+        QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+        shop.s.execute(QStringLiteral("update ORDERDETAILS set ISORDERED = 0, ISRECEIVED = 0 where ODID = ?"),
+                       {shop.itemB});
+    } else if (order == QLatin1String("marked 3")) {
+        shop.s.execute(QStringLiteral("update ORDERS set COMPLETED = 3 where OID = ?"), {shop.oid});
+    }
+    const QString log = shop.log();
+    const int onorder = shop.part(2, "ONORDER").toInt();
+    QCOMPARE(issueItem(shop.s, shop.itemB, kUser), ItemOutcome(outcome));
+    QCOMPARE(shop.part(2, "ONORDER").toInt(), onorder);
+    QCOMPARE(shop.log(), log);
+}
+
+void TestPurchasing::theInvoicePageProposesOrShowsTheReceipt_data()
+{
+    QTest::addColumn<QString>("item"); // how far the second item (4 of part 2 at 4.00) has come
+    QTest::addColumn<bool>("receiving");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QDate>("on");
+    QTest::newRow("the first receipt proposes what was ordered, today") << "issued" << true << 4 << "4.00" << kToday;
+    QTest::newRow("an issued item only looked at shows nothing booked") << "issued" << false << 0 << "0.00" << kToday;
+    QTest::newRow("a correction shows what was booked") << "corrected" << true << 2 << "3.90" << kDelivered;
+    QTest::newRow("a booked item looked at shows the same") << "corrected" << false << 2 << "3.90" << kDelivered;
+    QTest::newRow("an item un-received is proposed afresh") << "un-received" << true << 4 << "4.00" << kToday;
+}
+
+void TestPurchasing::theInvoicePageProposesOrShowsTheReceipt()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, receiving);
+    QFETCH(int, quantity);
+    QFETCH(QString, price);
+    QFETCH(QDate, on);
+    Shop shop;
+    QCOMPARE(shop.run(Step::Issue, shop.s), OrderOutcome::Done);
+    if (item != QLatin1String("issued")) {
+        QCOMPARE(shop.run(Step::Receive, shop.s), OrderOutcome::Done);
+        QCOMPARE(receiveItem(shop.s, shop.itemB, 2, Money::fromCents(390), kDelivered, kUser), ItemOutcome::Done);
+    }
+    if (item == QLatin1String("un-received"))
+        QCOMPARE(unreceiveItem(shop.s, shop.itemB, kUser), ItemOutcome::Done);
+    const ReceiptFigures shown = receiptFigures(readOrderItem(shop.s, shop.itemB), receiving);
+    QCOMPARE(shown.quantity, quantity);
+    QCOMPARE(shown.price.toPlainString(), price);
+    QCOMPARE(shown.on, on);
+}
+
+void TestPurchasing::typedQuantities_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("taken"); // -1: refused
+    QTest::addColumn<QString>("warning");
+    const QString whole = QStringLiteral("\"Qty Ordered\" takes a whole number: please type digits only.");
+    QTest::newRow("blank is none") << "" << 0 << "";
+    QTest::newRow("none") << "0" << 0 << "";
+    QTest::newRow("seven, with blanks around") << " 7 " << 7 << "";
+    QTest::newRow("seven with a plus") << "+7" << 7 << "";
+    QTest::newRow("minus one") << "-1" << -1 << "\"Qty Ordered\" cannot be below 0.";
+    QTest::newRow("two and a half") << "2.5" << -1 << whole;
+    QTest::newRow("letters") << "abc" << -1 << whole;
+}
+
+void TestPurchasing::typedQuantities()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, taken);
+    QFETCH(QString, warning);
+    const std::optional<int> n = quantityFromText(typed);
+    QCOMPARE(n.value_or(-1), taken);
+    QCOMPARE(quantityRefusal(QStringLiteral("Qty Ordered"), typed), warning);
+}
+
+void TestPurchasing::aNewOrderProposesItsNumberAndShipTo()
+{
+    Shop shop;
+    shop.s.execute(QStringLiteral("insert into WORKER (WID, USERNAME) values (?, 'anna')"), {kUser});
+    shop.s.execute(QStringLiteral("update OPTIONS set COMPANYNAME = 'Corner Garage', ADDRESS = '1 Main St', "
+                                  "CITY = 'Leeds', EMAIL = 'desk@corner.test', PREPORDERS = 'PO-', LENPORDERS = 5"));
+    const OrderHeader proposed = proposeOrder(shop.s, kUser);
+    QCOMPARE(proposed.fields.id, QStringLiteral("PO-00002"));
+    QCOMPARE(proposed.orderedBy, QStringLiteral("anna"));
+    QCOMPARE(proposed.shipTo, (ShipTo{"Corner Garage", "1 Main St", "", "Leeds", "", "", "", "", "desk@corner.test"}));
+    QCOMPARE(proposed.fields.orderDate, kToday);
+
+    // Made, the order keeps that block and says who made it.
+    OrderFields f = Shop::header(proposed.fields.id);
+    const int oid = createOrder(shop.s, f, kUser);
+    const OrderHeader stored = readOrder(shop.s, oid);
+    QCOMPARE(stored.shipTo, proposed.shipTo);
+    QCOMPARE(stored.orderedBy, QStringLiteral("anna"));
+    QCOMPARE(stored.fields.id, QStringLiteral("PO-00002"));
+    QCOMPARE(proposeOrder(shop.s, kUser).fields.id, QStringLiteral("PO-00003"));
+}
+
+void TestPurchasing::anItemsStageDecidesWhatCanChange_data()
+{
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<int>("first");  // the first item's stage afterwards
+    QTest::addColumn<int>("second"); // the second's
+    QTest::newRow("entered") << QList<int>{} << int(ItemStage::Open) << int(ItemStage::Open);
+    QTest::newRow("issued") << QList<int>{int(Step::Issue)} << int(ItemStage::Issued) << int(ItemStage::Issued);
+    QTest::newRow("received") << QList<int>{int(Step::Issue), int(Step::Receive)} << int(ItemStage::Received)
+                              << int(ItemStage::Received);
+    QTest::newRow("receipt reversed") << QList<int>{int(Step::Issue), int(Step::Receive), int(Step::Reverse)}
+                                      << int(ItemStage::Issued) << int(ItemStage::Issued);
+    QTest::newRow("deleted") << QList<int>{int(Step::Delete)} << int(ItemStage::Gone) << int(ItemStage::Gone);
+}
+
+void TestPurchasing::anItemsStageDecidesWhatCanChange()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    Shop shop;
+    for (int step : steps)
+        QCOMPARE(shop.run(Step(step), shop.s), OrderOutcome::Done);
+    QCOMPARE(itemStage(shop.s, shop.itemA), ItemStage(first));
+    QCOMPARE(itemStage(shop.s, shop.itemB), ItemStage(second));
 }
 
 QTEST_GUILESS_MAIN(TestPurchasing)

@@ -7,7 +7,6 @@
 #include "Texts.h"
 #include "WindowDriver.h"
 
-#include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
@@ -44,6 +43,18 @@ const QString kDenied = QStringLiteral("You have been denied access to this area
 const QString kCutToOrdered =
     QStringLiteral("Quantity received ordered is more than quantity ordered. Quantity ordered would be applied!");
 const QString kNotIssued = QStringLiteral("The purchase order has been entered but not issued!");
+const QString kVoidOrdered = QStringLiteral("Are you sure you want to void the selected purchase order? This would "
+                                            "reverse the changes made to the system");
+const QString kVoidReceived = QStringLiteral("Are you sure you want to void this received purchase order? This would "
+                                             "reverse it back to ordered status");
+const QString kDeleteOrder = QStringLiteral("Deleting this purchase order would delete all the order details. Are you "
+                                            "sure you want to delete the selected record?");
+const QString kOtherVendorsPart =
+    QStringLiteral("The vendor on the purchase order is not the same as the vendor on the "
+                   "record of the part selected. Do you still want to continue?");
+const QString kSuggestedOrderQuestion = QStringLiteral("Are you sure you want to create a purchase order for all items "
+                                                       "associated with the selected vendor?");
+const QString kNotAvailable = QStringLiteral("This function is not available in this version of the software.");
 const QString kEmptySuggestedList = QStringLiteral("The suggested order list is empty: no part has fallen to its "
                                                    "reorder point with nothing on order.");
 
@@ -95,6 +106,25 @@ struct Shop : test::TestShop
         return oid;
     }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return s.scalar(sql, params); }
+    // What the books say of the orders, their items, the stock, the receipts and the log.
+    QString books()
+    {
+        QStringList b;
+        const auto rows = [&](const char* sql) {
+            for (const db::Row& r : s.query(QLatin1String(sql)).rows) {
+                QStringList values;
+                for (const QVariant& v : r)
+                    values << v.toString();
+                b << values.join(QLatin1Char('/'));
+            }
+        };
+        rows("select OID, ID, coalesce(COMPLETED, 0), SHIPPINGCOST, INVOICE from ORDERS order by OID");
+        rows("select ODID, ORDERED, ISORDERED, ISRECEIVED, QTYREC from ORDERDETAILS order by ODID");
+        rows("select PID, QTY, ONORDER, COST from PARTS order by PID");
+        rows("select count(*) from RECEIVEDORDERS");
+        rows("select count(*) from PORDERLOG");
+        return b.join(QLatin1Char(' '));
+    }
     QString part(int pid)
     {
         const db::QueryResult r = s.query(QStringLiteral("select QTY, ONORDER, COST from PARTS where PID = ?"), {pid});
@@ -140,6 +170,18 @@ void script(const char* name, std::function<int(QDialog&)> steps)
     });
 }
 
+// The shop's messages, with something another workstation does while a question is on the screen.
+struct QuestionHook : ScriptedMessages
+{
+    std::function<void()> meanwhile;
+    int box(const QString& text, int style) override
+    {
+        if (style == Question && meanwhile)
+            std::exchange(meanwhile, {})();
+        return ScriptedMessages::box(text, style);
+    }
+};
+
 void press(PurchaseWorkspace& w, const char* button)
 {
     QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
@@ -177,6 +219,10 @@ private slots:
     void itemWindowFollowsTheItemsProgress_data();
     void itemWindowFollowsTheItemsProgress();
     void processedOrderOpensReadOnly();
+    void anotherWorkstationGotThereFirst_data();
+    void anotherWorkstationGotThereFirst();
+    void theOrderWindowStaysOpenOnARefusal_data();
+    void theOrderWindowStaysOpenOnARefusal();
     void suggestedSearches_data();
     void suggestedSearches();
     void suggestedListMakesTheVendorsOrder();
@@ -354,6 +400,13 @@ void TestPurchasingWindows::figuresRefused_data()
     QTest::newRow("vendor's price nan") << "receiving"
                                         << "vendorsPriceLineEdit"
                                         << "nan" << number.arg("Cost");
+    // A number, but none an order can ask for or a receipt can book.
+    QTest::newRow("qty ordered -3") << "item"
+                                    << "orderedLineEdit"
+                                    << "-3" << QStringLiteral("\"Qty Ordered\" cannot be below 0.");
+    QTest::newRow("received -1") << "receiving"
+                                 << "receivedLineEdit"
+                                 << "-1" << QStringLiteral("\"Qty Received\" cannot be below 0.");
 }
 
 void TestPurchasingWindows::figuresRefused()
@@ -469,9 +522,8 @@ void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
     QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(),
-             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                             .arg(column(w.orders(), "ID").first(), catalogue::text(256))});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                                                    .arg(column(w.orders(), "ID").first(), kVoidOrdered)});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
 }
@@ -558,7 +610,7 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     shop.messages.answer(true);
     item("P3", "1", "5");
     press(w, "newItemPushButton");
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(236)});
+    QCOMPARE(shop.messages.texts(), QStringList{kOtherVendorsPart});
     QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Wiper"}));
     QCOMPARE(shop.value(QStringLiteral("select VENDOR from ORDERDETAILS where PID = 3")).toString(),
              QStringLiteral("Belt House"));
@@ -590,9 +642,8 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     shop.messages.clear();
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(shop.messages.texts(),
-             QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                             .arg(column(w.orders(), "ID").first(), catalogue::text(255))});
+    QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
+                                                    .arg(column(w.orders(), "ID").first(), kVoidReceived)});
     QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
     QCOMPARE(column(w.orders(), "INVOICE"), QStringList{"INV-77"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/2/8.00 3/1/4.00"));
@@ -650,7 +701,7 @@ void TestPurchasingWindows::deletingAnEnteredOrderTakesItsItems()
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
     QCOMPARE(shop.messages.texts(),
-             QStringList{QStringLiteral("Delete purchase order PO-00002 Belt House? ") + catalogue::text(211)});
+             QStringList{QStringLiteral("Delete purchase order PO-00002 Belt House? ") + kDeleteOrder});
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {gone}).toInt(), 0);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {kept}).toInt(), 2);
     QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00001"});
@@ -669,7 +720,7 @@ void TestPurchasingWindows::deletingAnEnteredOrderTakesItsItems()
     w.selectOrder(kept);
     press(w, "deleteOrderPushButton");
     QCOMPARE(shop.messages.texts(),
-             (QStringList{QStringLiteral("Delete purchase order PO-00001 Belt House? ") + catalogue::text(211),
+             (QStringList{QStringLiteral("Delete purchase order PO-00001 Belt House? ") + kDeleteOrder,
                           QStringLiteral("Goods have been received against this purchase order: it cannot be "
                                          "deleted.")}));
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {kept}).toInt(), 2);
@@ -696,7 +747,7 @@ void TestPurchasingWindows::printingNeedsAnIssuedOrder()
         return click(d, "okPushButton");
     });
     press(w, "printOrderPushButton");
-    QCOMPARE(shown, catalogue::notAvailableText());
+    QCOMPARE(shown, kNotAvailable);
 }
 
 void TestPurchasingWindows::itemWindowFollowsTheItemsProgress_data()
@@ -779,6 +830,157 @@ void TestPurchasingWindows::processedOrderOpensReadOnly()
     QCOMPARE(shop.value(QStringLiteral("select count(*) from PORDERLOG")).toInt(), logRows);
 }
 
+void TestPurchasingWindows::anotherWorkstationGotThereFirst_data()
+{
+    QTest::addColumn<QString>("order"); // as the user finds it: entered or ordered
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialog"); // the window before the step; none: its question
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    const QString elsewhere =
+        QStringLiteral("This purchase order was %1 on another workstation a moment ago; nothing was changed here.");
+    QTest::newRow("void, received elsewhere while asked") << "ordered"
+                                                          << "deleteOrderPushButton"
+                                                          << ""
+                                                          << "receive" << elsewhere.arg("received");
+    QTest::newRow("delete, issued elsewhere while asked") << "entered"
+                                                          << "deleteOrderPushButton"
+                                                          << ""
+                                                          << "issue" << elsewhere.arg("issued");
+    QTest::newRow("receive, voided elsewhere while the invoice is typed") << "ordered"
+                                                                          << "receiveOrderPushButton"
+                                                                          << "invoiceDialog"
+                                                                          << "void" << elsewhere.arg("voided");
+    QTest::newRow("edit the order, deleted elsewhere while it is open") << "entered"
+                                                                        << "editOrderPushButton"
+                                                                        << "purchaseOrderDialog"
+                                                                        << "delete" << elsewhere.arg("deleted");
+    QTest::newRow("edit the order, issued elsewhere while it is open")
+        << "entered"
+        << "editOrderPushButton"
+        << "purchaseOrderDialog"
+        << "issue"
+        << "You can not modify the order. It has been processed!";
+    QTest::newRow("edit an item, its order issued elsewhere while it is open") << "entered"
+                                                                               << "editItemPushButton"
+                                                                               << "purchaseItemDialog"
+                                                                               << "issue" << elsewhere.arg("issued");
+    QTest::newRow("delete an item, received elsewhere while asked") << "ordered"
+                                                                    << "deleteItemPushButton"
+                                                                    << ""
+                                                                    << "receive"
+                                                                    << "This item has been received you can't void it!";
+}
+
+void TestPurchasingWindows::anotherWorkstationGotThereFirst()
+{
+    // The user chose the step on the order as the workspace read it; another workstation changed the order
+    // before the step ran. The step is refused with what happened, and changes nothing of what the other did.
+    QFETCH(QString, order);
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    Shop shop;
+    const int oid = shop.order(QStringLiteral("PO-00001"));
+    if (order == QLatin1String("ordered"))
+        issueOrder(shop.s, oid, kUser);
+    auto other = shop.db.secondSession();
+    QString books;
+    const auto theirs = [&] {
+        Session& s = *other;
+        OrderOutcome done = OrderOutcome::NotFound;
+        if (meanwhile == QLatin1String("issue"))
+            done = issueOrder(s, oid, kUser + 1);
+        else if (meanwhile == QLatin1String("receive"))
+            done = receiveOrder(s, oid, {QStringLiteral("INV-2"), {}, kToday, kToday}, kUser + 1);
+        else if (meanwhile == QLatin1String("void"))
+            done = voidOrder(s, oid, kUser + 1);
+        else
+            done = deleteOrder(s, oid, kUser + 1);
+        if (done != OrderOutcome::Done)
+            qFatal("the other workstation's step was refused");
+        books = shop.books();
+    };
+    QuestionHook messages;
+    shop.state.messages = &messages;
+    const QByteArray dialogName = dialog.toLatin1(); // the script keeps the name
+    if (dialog.isEmpty()) {
+        messages.meanwhile = theirs;
+        messages.answer(true);
+    } else {
+        script(dialogName.constData(), [&](QDialog& d) {
+            if (dialog == QLatin1String("invoiceDialog"))
+                QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
+            else if (dialog == QLatin1String("purchaseOrderDialog"))
+                test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+            else
+                test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("9"));
+            theirs();
+            return click(d, "okPushButton");
+        });
+    }
+    PurchaseWorkspace w(shop.state);
+    press(w, qPrintable(button));
+    QVERIFY2(!books.isEmpty(), "the other workstation did nothing");
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.value(texts.size() - 1), told);
+    QCOMPARE(texts.size(), dialog.isEmpty() ? 2 : 1); // the question, then what happened
+    QCOMPARE(shop.books(), books);
+}
+
+void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("its number taken elsewhere") << "number" << test::kIdTaken;
+    QTest::newRow("its vendor deleted elsewhere") << "vendor"
+                                                  << "Choose the vendor the purchase order is addressed to.";
+}
+
+void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal()
+{
+    // The order is saved from the open window: what the core refuses is told over it, and everything typed
+    // stays to be put right.
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
+    Shop shop;
+    shop.run("insert into VENDORS (VENID, ID, NAME) values (3, 'V3', 'Spare Co')");
+    auto other = shop.db.secondSession();
+    bool stayedOpen = false;
+    QString shippingKept, vendorKept;
+    script("purchaseOrderDialog", [&](QDialog& d) {
+        pick(QStringLiteral("V3"));
+        click(d, "vendorPushButton");
+        test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+        if (meanwhile == QLatin1String("number"))
+            createOrder(*other, shop.header(QStringLiteral("PO-00001"), 1), kUser + 1);
+        else
+            other->execute(QStringLiteral("delete from VENDORS where VENID = 3"));
+        click(d, "okPushButton");
+        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+        shippingKept = child<QLineEdit>(d, "shippingCostLineEdit")->text();
+        vendorKept = child<QLabel>(d, "vendorNameLabel")->text();
+        if (meanwhile == QLatin1String("number")) {
+            test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("PO-00009"));
+        } else {
+            pick(QStringLiteral("V1"));
+            click(d, "vendorPushButton");
+        }
+        return click(d, "okPushButton");
+    });
+    PurchaseWorkspace w(shop.state);
+    press(w, "newOrderPushButton");
+    QVERIFY(stayedOpen);
+    QCOMPARE(shippingKept, QStringLiteral("3"));
+    QCOMPARE(vendorKept, QStringLiteral("Spare Co"));
+    QCOMPARE(shop.messages.texts(), QStringList{told});
+    const int made = meanwhile == QLatin1String("number") ? 2 : 1;
+    QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERS")).toInt(), made);
+    QCOMPARE(shop.value(QStringLiteral("select first 1 SHIPPINGCOST from ORDERS order by OID desc")).toDouble(), 3.0);
+    QCOMPARE(column(w.orders(), "ID").size(), made);
+}
+
 void TestPurchasingWindows::suggestedSearches_data()
 {
     QTest::addColumn<QStringList>("searches"); // three texts, under ID, PART  NAME, VENDOR NAME
@@ -833,7 +1035,7 @@ void TestPurchasingWindows::suggestedListMakesTheVendorsOrder()
     const int oid = w.createOrder();
     QVERIFY(oid > 0);
     QCOMPARE(vendor, QStringLiteral("Belt House"));
-    QCOMPARE(shop.messages.texts(), (QStringList{catalogue::text(272), catalogue::text(272)}));
+    QCOMPARE(shop.messages.texts(), (QStringList{kSuggestedOrderQuestion, kSuggestedOrderQuestion}));
     const db::QueryResult items =
         shop.s.query(QStringLiteral("select PID, ORDERED from ORDERDETAILS where OID = ? order by PID"), {oid});
     QCOMPARE(items.size(), 2);

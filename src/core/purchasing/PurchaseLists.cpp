@@ -66,14 +66,14 @@ QString orderStatusName(int status)
 {
     switch (status) {
     case 1:
-        return catalogue::text(239);
+        return catalogue::text(Text::OrderedStatus);
     case 2:
-        return catalogue::text(240);
+        return catalogue::text(Text::ReceivedStatus);
     case 3:
     case 4:
-        return catalogue::text(242);
+        return catalogue::text(Text::VoidedStatus);
     default:
-        return catalogue::text(238);
+        return catalogue::text(Text::EnteredStatus);
     }
 }
 

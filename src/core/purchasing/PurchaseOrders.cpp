@@ -35,28 +35,36 @@ std::optional<int> orderStatus(Session& s, int oid)
     return r.first().toInt(); // empty counts as Entered
 }
 
+enum class Claim {
+    Taken,
+    Refused, // the order is not in the status the step needs (or is gone)
+    Lost,    // it was when the step began, but another workstation held it and changed it first
+};
+
 // Claims the order row for this transaction when its status passes statusTest, writing the assignment (the new
 // status) at once: a second workstation's claim of the same row then waits for this transaction and, once it
-// commits, finds the status changed and changes nothing. Returns whether the row was claimed.
+// commits, finds the status changed and changes nothing.
 //
 // The engine tells the waiting claim of the other's commit with an update conflict. The order as it stands now
 // then says what happened: moved on, the claim is simply lost (the caller tells the user what the other
 // workstation did); still as it was, the other workstation holds it yet and the conflict stands.
-bool claimWith(Session& s, int oid, const QString& statusTest, const QString& assignment, QVariantList values)
+Claim claimWith(Session& s, int oid, const QString& statusTest, const QString& assignment, QVariantList values)
 {
     values << oid;
     try {
         return s.execute(QStringLiteral("update ORDERS set %1 where OID = ? and (%2)").arg(assignment, statusTest),
-                         values) == 1;
+                         values) == 1
+                   ? Claim::Taken
+                   : Claim::Refused;
     } catch (const db::DbError& e) {
         if (e.kind() != db::DbError::Kind::UpdateConflict ||
             !s.query(QStringLiteral("select 1 from ORDERS where OID = ? and (%1)").arg(statusTest), {oid}).isEmpty())
             throw;
-        return false;
+        return Claim::Lost;
     }
 }
 
-bool claim(Session& s, int oid, const QString& statusTest, int newStatus)
+Claim claim(Session& s, int oid, const QString& statusTest, int newStatus)
 {
     return claimWith(s, oid, statusTest, QStringLiteral("COMPLETED = ?"), {newStatus});
 }
@@ -64,9 +72,30 @@ bool claim(Session& s, int oid, const QString& statusTest, int newStatus)
 const QString kIsEntered = QStringLiteral("COMPLETED is null or COMPLETED = 0");
 const QString kIsDeletable = QStringLiteral("COMPLETED is null or COMPLETED = 0 or COMPLETED = 4");
 
-OrderOutcome refusal(Session& s, int oid)
+// The reason an order's status gives for a step that needs another one. An order marked voided by 4 is shown
+// as voided.
+Why whyOfStatus(const std::optional<int>& status)
 {
-    return orderStatus(s, oid) ? OrderOutcome::WrongStatus : OrderOutcome::NotFound;
+    if (!status)
+        return Why::Gone;
+    switch (*status) {
+    case kEntered:
+        return Why::Entered;
+    case kOrdered:
+        return Why::Ordered;
+    case kReceived:
+        return Why::Received;
+    default:
+        return Why::Voided;
+    }
+}
+
+// Why a claim was not taken: the order as it stands now, or another workstation that got there first.
+OrderResult refusal(Session& s, int oid, Claim claim = Claim::Refused)
+{
+    const std::optional<int> status = orderStatus(s, oid);
+    return {status ? OrderOutcome::WrongStatus : OrderOutcome::NotFound,
+            claim == Claim::Lost ? Why::ChangedElsewhere : whyOfStatus(status)};
 }
 
 void checkHeader(Session& s, int oid, const OrderFields& f)
@@ -103,7 +132,7 @@ Part readPart(Session& s, int pid)
 }
 
 // Locks an item's order for a change of its items while it is Entered: the order cannot be issued meanwhile.
-bool claimEnteredOrderOf(Session& s, int oid)
+Claim claimEnteredOrderOf(Session& s, int oid)
 {
     return claimWith(s, oid, kIsEntered, QStringLiteral("COMPLETED = coalesce(COMPLETED, 0)"), {});
 }
@@ -172,11 +201,11 @@ int createSuggestedOrder(Session& session, const OrderFields& fields, int user, 
     return oid;
 }
 
-OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int user)
+OrderResult editOrder(Session& session, int oid, const OrderFields& fields, int user)
 {
     TransactionGuard guard(session);
-    if (!claimEnteredOrderOf(session, oid))
-        return refusal(session, oid);
+    if (const Claim c = claimEnteredOrderOf(session, oid); c != Claim::Taken)
+        return refusal(session, oid, c);
     checkHeader(session, oid, fields);
     QVariantList values = headerValues(fields);
     values << oid;
@@ -187,32 +216,33 @@ OrderOutcome editOrder(Session& session, int oid, const OrderFields& fields, int
     log(session, oid, kLogOrderEdited, user);
     storeTotals(session, oid);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome deleteOrder(Session& session, int oid, int user)
+OrderResult deleteOrder(Session& session, int oid, int user)
 {
     TransactionGuard guard(session);
-    if (!claimWith(session, oid, kIsDeletable, QStringLiteral("COMPLETED = COMPLETED"), {}))
-        return refusal(session, oid);
+    if (const Claim c = claimWith(session, oid, kIsDeletable, QStringLiteral("COMPLETED = COMPLETED"), {});
+        c != Claim::Taken)
+        return refusal(session, oid, c);
     const QVariant received = session.scalar(
         QStringLiteral("select first 1 1 from ORDERDETAILS d where d.OID = ? and (d.ISRECEIVED = 1 or exists ("
                        "select 1 from RECEIVEDORDERS r where r.ODID = d.ODID and coalesce(r.VOIDED, 0) = 0))"),
         {oid});
     if (!received.isNull())
-        return OrderOutcome::Refused;
+        return {OrderOutcome::Refused, Why::GoodsReceived};
     session.execute(QStringLiteral("delete from ORDERDETAILS where OID = ?"), {oid});
     session.execute(QStringLiteral("delete from ORDERS where OID = ?"), {oid});
     log(session, oid, kLogDeleted, user);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
 int addItem(Session& session, int oid, const ItemFields& fields, int user)
 {
     checkQuantity(fields);
     TransactionGuard guard(session);
-    if (!claimEnteredOrderOf(session, oid))
+    if (claimEnteredOrderOf(session, oid) != Claim::Taken)
         return 0;
     const Part part = readPart(session, fields.pid);
     numbering::synchronizeKey(session, QStringLiteral("ODID"), QStringLiteral("ORDERDETAILS"));
@@ -232,15 +262,15 @@ int addItem(Session& session, int oid, const ItemFields& fields, int user)
     return odid;
 }
 
-OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int user)
+OrderResult editItem(Session& session, int odid, const ItemFields& fields, int user)
 {
     checkQuantity(fields);
     TransactionGuard guard(session);
     const int oid = orderOfItem(session, odid);
     if (oid == 0)
-        return OrderOutcome::NotFound;
-    if (!claimEnteredOrderOf(session, oid))
-        return refusal(session, oid);
+        return {OrderOutcome::NotFound, Why::Gone};
+    if (const Claim c = claimEnteredOrderOf(session, oid); c != Claim::Taken)
+        return refusal(session, oid, c);
     const Part part = readPart(session, fields.pid);
     session.execute(QStringLiteral("update ORDERDETAILS set PID = ?, ORDERED = ?, DESCRIPTION = ?, PARTNUMBER = ?, "
                                    "CATEGORY = ?, ISNEW = ?, COST = ?, RETAIL = ?, NOTES = ? where ODID = ?"),
@@ -249,7 +279,7 @@ OrderOutcome editItem(Session& session, int odid, const ItemFields& fields, int 
     log(session, oid, kLogVoidedOrItemEdited, user, odid);
     storeTotals(session, oid);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
 OrderOutcome annotateItem(Session& session, int odid, int isNew, const QString& notes, int user)
@@ -264,17 +294,18 @@ OrderOutcome annotateItem(Session& session, int odid, int isNew, const QString& 
                     {notes, isNew, odid});
     log(session, oid, kLogVoidedOrItemEdited, user, odid);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome deleteItem(Session& session, int odid, int user)
+OrderResult deleteItem(Session& session, int odid, int user)
 {
     TransactionGuard guard(session);
     // Claims the item while it is not received, so that a receipt of it on another workstation waits.
     if (session.execute(QStringLiteral("update ORDERDETAILS set ISRECEIVED = coalesce(ISRECEIVED, 0) "
                                        "where ODID = ? and coalesce(ISRECEIVED, 0) <> 1"),
                         {odid}) != 1)
-        return orderOfItem(session, odid) == 0 ? OrderOutcome::NotFound : OrderOutcome::Refused;
+        return orderOfItem(session, odid) == 0 ? OrderResult{OrderOutcome::NotFound, Why::Gone}
+                                               : OrderResult{OrderOutcome::Refused, Why::ItemReceived};
     const db::QueryResult item =
         session.query(QStringLiteral("select OID, PID, ORDERED, ISORDERED from ORDERDETAILS where ODID = ?"), {odid});
     const int oid = item.value(0, QStringLiteral("OID")).toInt();
@@ -286,14 +317,14 @@ OrderOutcome deleteItem(Session& session, int odid, int user)
     session.execute(QStringLiteral("delete from ORDERDETAILS where ODID = ?"), {odid});
     storeTotals(session, oid);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome issueOrder(Session& session, int oid, int user)
+OrderResult issueOrder(Session& session, int oid, int user)
 {
     TransactionGuard guard(session);
-    if (!claim(session, oid, kIsEntered, kOrdered))
-        return refusal(session, oid);
+    if (const Claim c = claim(session, oid, kIsEntered, kOrdered); c != Claim::Taken)
+        return refusal(session, oid, c);
     const QDateTime now = clock::current();
     session.execute(QStringLiteral("update ORDERS set ORDERDATE = ? where OID = ?"), {now.date(), oid});
     session.execute(QStringLiteral("update ORDERDETAILS set ISORDERED = 1, ORDERDATE = ?, ORDERTIME = ? where OID = ?"),
@@ -306,21 +337,21 @@ OrderOutcome issueOrder(Session& session, int oid, int user)
     log(session, oid, kLogIssued, user);
     storeTotals(session, oid);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome voidOrder(Session& session, int oid, int user)
+OrderResult voidOrder(Session& session, int oid, int user)
 {
     TransactionGuard guard(session);
-    if (!claim(session, oid, QStringLiteral("COMPLETED = 1"), kEntered))
-        return refusal(session, oid);
+    if (const Claim c = claim(session, oid, QStringLiteral("COMPLETED = 1"), kEntered); c != Claim::Taken)
+        return refusal(session, oid, c);
     // An order whose items were un-received in part still has goods in stock: those are un-received first.
     if (!session
              .scalar(
                  QStringLiteral("select first 1 ODID from ORDERDETAILS where OID = ? and coalesce(ISRECEIVED, 0) <> 0"),
                  {oid})
              .isNull())
-        return OrderOutcome::Refused;
+        return {OrderOutcome::Refused, Why::ItemsReceived};
     const QDateTime now = clock::current();
     session.execute(QStringLiteral("update ORDERS set ORDERDATE = ? where OID = ?"), {now.date(), oid});
     // Only what went on order comes off it again.
@@ -334,10 +365,10 @@ OrderOutcome voidOrder(Session& session, int oid, int user)
                     {now.date(), now.time(), oid});
     log(session, oid, kLogVoidedOrItemEdited, user);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int user)
+OrderResult receiveOrder(Session& session, int oid, const Invoice& invoice, int user)
 {
     const QString number = invoice.number.trimmed();
     if (number.isEmpty())
@@ -345,8 +376,8 @@ OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int
     const QString itemNumber = number.left(kInvoiceNumWidth);
 
     TransactionGuard guard(session);
-    if (!claim(session, oid, QStringLiteral("COMPLETED = 1"), kReceived))
-        return refusal(session, oid);
+    if (const Claim c = claim(session, oid, QStringLiteral("COMPLETED = 1"), kReceived); c != Claim::Taken)
+        return refusal(session, oid, c);
     session.execute(QStringLiteral("update ORDERS set INVOICE = ?, RECMEMO = ?, INVOICEDATE = ?, DATECOMPLETED = ? "
                                    "where OID = ?"),
                     {number, invoice.memo, invoice.invoiceDate, invoice.deliveredOn, oid});
@@ -375,14 +406,14 @@ OrderOutcome receiveOrder(Session& session, int oid, const Invoice& invoice, int
                         {odid, oid, q, cost, user, pid, invoice.deliveredOn, invoice.invoiceDate, itemNumber, item[4]});
     }
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
-OrderOutcome reverseReceipt(Session& session, int oid, int user)
+OrderResult reverseReceipt(Session& session, int oid, int user)
 {
     TransactionGuard guard(session);
-    if (!claim(session, oid, QStringLiteral("COMPLETED = 2"), kOrdered))
-        return refusal(session, oid);
+    if (const Claim c = claim(session, oid, QStringLiteral("COMPLETED = 2"), kOrdered); c != Claim::Taken)
+        return refusal(session, oid, c);
     session.execute(QStringLiteral("update ORDERS set RECMEMO = '' where OID = ?"), {oid});
     const db::QueryResult items =
         session.query(QStringLiteral("select ODID, PID, QTYREC, PREVCOST, ORDERED from ORDERDETAILS "
@@ -404,7 +435,7 @@ OrderOutcome reverseReceipt(Session& session, int oid, int user)
                     {oid, oid});
     log(session, oid, kLogReceiptReversed, user);
     guard.commit();
-    return OrderOutcome::Done;
+    return {OrderOutcome::Done};
 }
 
 namespace {
@@ -458,29 +489,31 @@ ItemOutcome receivable(Session& session, int odid)
     return item->isOrdered ? ItemOutcome::Done : ItemOutcome::NotOrdered;
 }
 
-QString itemOutcomeText(ItemOutcome outcome)
+Why whyOf(ItemOutcome outcome)
 {
     switch (outcome) {
-    case ItemOutcome::CutToOrdered:
-        return catalogue::text(398);
-    case ItemOutcome::NotIssued:
-        return catalogue::text(265);
-    case ItemOutcome::NotInvoiced:
-        return QStringLiteral("The purchase order has been issued but not yet received against the vendor's invoice. "
-                              "Receive the order with its invoice first; then its items can be received or "
-                              "corrected one by one.");
-    case ItemOutcome::NotOrdered:
-        return catalogue::text(267);
-    case ItemOutcome::NotReceived:
-        return catalogue::text(268);
-    case ItemOutcome::Received:
-        return catalogue::text(264);
     case ItemOutcome::Done:
+        return Why::Nothing;
+    case ItemOutcome::CutToOrdered:
+        return Why::CutToOrdered;
     case ItemOutcome::NotFound:
+        return Why::Gone;
+    case ItemOutcome::NotIssued:
+        return Why::Entered;
+    case ItemOutcome::NotInvoiced:
+        return Why::NotInvoiced;
+    case ItemOutcome::NotOrdered:
+        return Why::ItemNotOrdered;
+    case ItemOutcome::NotReceived:
+        return Why::ItemNotReceived;
+    case ItemOutcome::Received:
+        return Why::ItemReceived;
     case ItemOutcome::AlreadyOrdered:
-        break;
+        return Why::ItemOrdered;
+    case ItemOutcome::OrderReceived:
+        return Why::Received;
     }
-    return {};
+    return Why::Nothing;
 }
 
 ItemOutcome receiveItem(Session& session, int odid, int quantity, Money price, const QDate& received, int user,
@@ -557,7 +590,8 @@ ItemOutcome issueItem(Session& session, int odid, int user)
         return ItemOutcome::NotFound;
     if (session.execute(QStringLiteral("update ORDERS set COMPLETED = COMPLETED where OID = ? and COMPLETED = 1"),
                         {before->oid}) != 1)
-        return ItemOutcome::NotIssued;
+        return orderStatus(session, before->oid).value_or(kEntered) >= kReceived ? ItemOutcome::OrderReceived
+                                                                                 : ItemOutcome::NotIssued;
     if (before->isReceived)
         return ItemOutcome::Received;
     const QDateTime now = clock::current();
@@ -596,6 +630,50 @@ QString changedElsewhereText(Session& session, int oid, int statusSeen)
                    : told("issued");
     default: // back to Entered from Ordered, or marked voided
         return told("voided");
+    }
+}
+
+Why whyNot(Session& session, int oid, OrderStep step)
+{
+    const std::optional<int> status = orderStatus(session, oid);
+    if (!status)
+        return Why::Gone;
+    const Why why = whyOfStatus(status);
+    switch (step) {
+    case OrderStep::Edit:
+    case OrderStep::AddItems:
+    case OrderStep::Issue:
+        return *status == kEntered ? Why::Nothing : why;
+    case OrderStep::Void:
+        return *status == kOrdered ? Why::Nothing : why;
+    case OrderStep::Receive:
+    case OrderStep::Print:
+        // An order marked voided by 4 is otherwise an Entered one: not issued.
+        if (*status == kVoidedToo)
+            return Why::Entered;
+        return *status == kOrdered ? Why::Nothing : why;
+    case OrderStep::Reverse:
+        return *status == kReceived ? Why::Nothing : why;
+    case OrderStep::Delete:
+        return *status == kEntered || *status == kVoidedToo ? Why::Nothing : why;
+    }
+    return why;
+}
+
+Removal removalOf(Session& session, int oid)
+{
+    const std::optional<int> status = orderStatus(session, oid);
+    if (!status)
+        return {std::nullopt, Why::Gone};
+    switch (*status) {
+    case kReceived:
+        return {OrderStep::Reverse};
+    case kOrdered:
+        return {OrderStep::Void};
+    case kVoided:
+        return {std::nullopt, Why::Voided};
+    default:
+        return {OrderStep::Delete};
     }
 }
 

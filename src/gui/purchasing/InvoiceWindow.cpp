@@ -32,7 +32,7 @@ QDateEdit* picker(const char* name, QWidget* parent)
 InvoiceWindow::InvoiceWindow(MessageFunnel& messages, QWidget* parent) : QDialog(parent), m_messages(messages)
 {
     setObjectName(QStringLiteral("invoiceDialog"));
-    setWindowTitle(catalogue::text(253));
+    setWindowTitle(catalogue::text(Text::VendorsInvoice));
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("invoiceNumberLineEdit"));
     limitCharacters(m_number, 100);
@@ -62,7 +62,7 @@ void InvoiceWindow::onOk()
 {
     if (m_number->text().trimmed().isEmpty()) {
         m_number->setFocus();
-        m_messages.warn(catalogue::text(248));
+        m_messages.warn(catalogue::text(Text::InvoiceNumberBlank));
         return;
     }
     accept();

@@ -7,6 +7,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
 #include "core/data/Session.h"
+#include "core/purchasing/PurchaseReaders.h"
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/widgets/ChoiceGroup.h"
@@ -29,6 +30,8 @@
 
 namespace rz::gui {
 
+using namespace purchasing;
+
 namespace {
 
 constexpr int kMainTab = 0, kMemoTab = 1, kInvoiceTab = 2;
@@ -48,7 +51,7 @@ PurchaseItemWindow::PurchaseItemWindow(ShellState& state, int oid, int odid, Mod
     : QDialog(parent), m_state(state), m_oid(oid), m_odid(odid), m_mode(mode)
 {
     setObjectName(QStringLiteral("purchaseItemDialog"));
-    setWindowTitle(catalogue::text(209));
+    setWindowTitle(catalogue::text(Text::PurchaseOrderItem));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
@@ -97,11 +100,11 @@ QWidget* PurchaseItemWindow::buildMainPage()
     m_retail = box(QStringLiteral("retailLineEdit"), page);
     QLineEdit* boxes[] = {m_orderNumber, m_partNumber, m_description, m_vendor, m_category, m_cost, m_retail};
     for (int i = 0; i < 7; ++i)
-        form->addRow(catalogue::text(215 + i), boxes[i]);
+        form->addRow(catalogue::text(int(Text::PurchaseOrderNumberCaption) + i), boxes[i]);
     grid->addLayout(form, 0, 0);
 
     auto* side = new QVBoxLayout;
-    m_selectPart = new QPushButton(catalogue::text(210), page);
+    m_selectPart = new QPushButton(catalogue::text(Text::SelectPartCaption), page);
     m_selectPart->setObjectName(QStringLiteral("selectPartPushButton"));
     m_selectPart->setAutoDefault(false);
     connect(m_selectPart, &QPushButton::clicked, this, [this] { selectPart(); });
@@ -131,12 +134,12 @@ QWidget* PurchaseItemWindow::buildMainPage()
     m_orderTime = new QTimeEdit(ordering);
     m_orderTime->setObjectName(QStringLiteral("orderTimeEdit"));
     m_orderTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    orderForm->addRow(catalogue::text(222), m_ordered);
-    orderForm->addRow(catalogue::text(223), m_orderDate);
-    orderForm->addRow(catalogue::text(224), m_orderTime);
+    orderForm->addRow(catalogue::text(Text::QtyOrderedCaption), m_ordered);
+    orderForm->addRow(catalogue::text(Text::DateOrderedCaption), m_orderDate);
+    orderForm->addRow(catalogue::text(Text::TimeOrderedCaption), m_orderTime);
     m_placed = new QCheckBox(QStringLiteral("Order Placed"), ordering);
     m_placed->setObjectName(QStringLiteral("orderPlacedCheckBox"));
-    m_now = new QPushButton(catalogue::text(214), ordering);
+    m_now = new QPushButton(catalogue::text(Text::NowButton), ordering);
     m_now->setObjectName(QStringLiteral("nowPushButton"));
     m_now->setAutoDefault(false);
     connect(m_now, &QPushButton::clicked, this, [this] {
@@ -167,14 +170,14 @@ QWidget* PurchaseItemWindow::buildInvoicePage()
     m_receivedOn->setCalendarPopup(true);
     m_receivedOn->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     typeFromFirstClick(m_receivedOn);
-    form->addRow(catalogue::text(225), m_invoiceNumber);
-    form->addRow(catalogue::text(226), m_received);
-    form->addRow(catalogue::text(227), m_price);
-    form->addRow(catalogue::text(228), m_receivedOn);
+    form->addRow(catalogue::text(Text::InvoiceNumberCaption), m_invoiceNumber);
+    form->addRow(catalogue::text(Text::QtyReceivedCaption), m_received);
+    form->addRow(catalogue::text(Text::VendorsPriceCaption), m_price);
+    form->addRow(catalogue::text(Text::InvoiceDateCaption), m_receivedOn);
     m_receivedBox = new QCheckBox(QStringLiteral("Order Received"), m_invoiceGroup);
     m_receivedBox->setObjectName(QStringLiteral("orderReceivedCheckBox"));
     m_receivedBox->setEnabled(false);
-    auto* receive = new QPushButton(catalogue::text(212), m_invoiceGroup);
+    auto* receive = new QPushButton(catalogue::text(Text::ReceiveItemButton), m_invoiceGroup);
     receive->setObjectName(QStringLiteral("receivePushButton"));
     receive->setAutoDefault(false);
     connect(receive, &QPushButton::clicked, this, [this] { onOk(); });
@@ -191,14 +194,10 @@ QWidget* PurchaseItemWindow::buildInvoicePage()
 void PurchaseItemWindow::load()
 {
     Session& s = *m_state.session;
-    const db::QueryResult order = s.query(QStringLiteral("select o.ID, o.VENID, v.NAME from ORDERS o "
-                                                         "left join VENDORS v on v.VENID = o.VENID where o.OID = ?"),
-                                          {m_oid});
-    if (order.isEmpty())
-        throw rz::Error(catalogue::text(229));
-    m_orderNumber->setText(order.rows[0][0].toString());
-    m_orderVendor = order.rows[0][1].toInt();
-    m_orderVendorName = order.rows[0][2].toString();
+    const ItemOrder order = readItemOrder(s, m_oid);
+    m_orderNumber->setText(order.id);
+    m_orderVendor = order.venid;
+    m_orderVendorName = order.vendorName;
 
     if (m_odid <= 0) {
         m_vendor->setText(m_orderVendorName);
@@ -214,41 +213,34 @@ void PurchaseItemWindow::load()
         m_receivedOn->setDate(now.date());
         return;
     }
-    const db::QueryResult item = s.query(QStringLiteral("select * from ORDERDETAILS where ODID = ?"), {m_odid});
-    if (item.isEmpty())
-        throw rz::Error(QStringLiteral("This item is no longer on the purchase order."));
-    const auto v = [&item](const char* column) { return item.value(0, QLatin1String(column)); };
-    m_partNumber->setText(v("PARTNUMBER").toString());
-    m_description->setText(v("DESCRIPTION").toString());
-    m_vendor->setText(v("VENDOR").toString());
-    m_category->setText(v("CATEGORY").toString());
-    m_cost->setText(Money::fromStored(v("COST")).toPlainString());
-    m_retail->setText(Money::fromStored(v("RETAIL")).toPlainString());
-    m_ordered->setText(QString::number(v("ORDERED").toInt()));
-    m_condition->setCurrentIndex(v("ISNEW").toInt() - 1);
-    m_orderDate->setDate(v("ORDERDATE").toDate());
-    m_orderTime->setTime(v("ORDERTIME").toTime());
-    m_placed->setChecked(v("ISORDERED").toInt() == 1);
-    m_invoiceNumber->setText(v("INVOICENUM").toString());
-    const bool received = v("ISRECEIVED").toInt() == 1;
-    m_receivedBox->setChecked(received);
-    // A first receipt proposes what was ordered at the expected cost; a correction shows what was booked.
-    const bool propose = m_mode == Mode::Receiving && !received;
-    m_received->setText(QString::number(propose ? v("ORDERED").toInt() : v("QTYREC").toInt()));
-    m_price->setText(Money::fromStored(propose ? v("COST") : v("AORDERED")).toPlainString());
-    const QDate on = v("DATEREC").toDate();
-    m_receivedOn->setDate(on.isValid() && !propose ? on : clock::today());
-    m_notes->setPlainText(v("NOTES").toString());
-    showPart(v("PID").toInt());
+    const OrderItem item = readOrderItem(s, m_odid);
+    m_partNumber->setText(item.partNumber);
+    m_description->setText(item.description);
+    m_vendor->setText(item.vendor);
+    m_category->setText(item.category);
+    m_cost->setText(item.fields.cost.toPlainString());
+    m_retail->setText(item.fields.retail.toPlainString());
+    m_ordered->setText(QString::number(item.fields.ordered));
+    m_condition->setCurrentIndex(item.fields.isNew - 1);
+    m_orderDate->setDate(item.orderDate);
+    m_orderTime->setTime(item.orderTime);
+    m_placed->setChecked(item.isOrdered);
+    m_invoiceNumber->setText(item.invoiceNumber);
+    m_receivedBox->setChecked(item.isReceived);
+    const ReceiptFigures receipt = receiptFigures(item, m_mode == Mode::Receiving);
+    m_received->setText(QString::number(receipt.quantity));
+    m_price->setText(receipt.price.toPlainString());
+    m_receivedOn->setDate(receipt.on);
+    m_notes->setPlainText(item.fields.notes);
+    showPart(item.fields.pid);
 }
 
 void PurchaseItemWindow::showPart(int pid)
 {
     m_pid = pid;
-    const db::QueryResult r = m_state.session->query(
-        QStringLiteral("select QTY, ONORDER, BACKORDER, MINIMUM, MAXIMUM from PARTS where PID = ?"), {pid});
+    const PartStock stock = readPartStock(*m_state.session, pid);
     for (int i = 0; i < 5; ++i)
-        m_stock[i]->setText(r.isEmpty() ? QString() : numberText(r.rows[0][i]));
+        m_stock[i]->setText(numberText(stock[i]));
 }
 
 void PurchaseItemWindow::selectPart()
@@ -256,21 +248,18 @@ void PurchaseItemWindow::selectPart()
     int key = 0;
     if (pickPart(m_state, this, key).isEmpty() || key <= 0)
         return;
-    const db::QueryResult part = m_state.session->query(
-        QStringLiteral("select p.ID, p.DESCRIPTION, p.COST, p.SELL, p.VENID, c.NAME from PARTS p "
-                       "left join PARTSCATS c on c.PCID = p.CATID where p.PID = ?"),
-        {key});
-    if (part.isEmpty())
+    const std::optional<PartChoice> part = readPartChoice(*m_state.session, key);
+    if (!part)
         return;
-    const db::Row& p = part.rows[0];
     // A part of another vendor, or of none, is ordered here only when the user says so.
-    if ((p[4].isNull() || p[4].toInt() != m_orderVendor) && !m_state.messages->ask(catalogue::text(236)))
+    if (fromAnotherVendor(*part, m_orderVendor) &&
+        !m_state.messages->ask(catalogue::text(Text::ConfirmOtherVendorsPart)))
         return;
-    m_partNumber->setText(p[0].toString());
-    m_description->setText(p[1].toString());
-    m_cost->setText(Money::fromStored(p[2]).toPlainString());
-    m_retail->setText(Money::fromStored(p[3]).toPlainString());
-    m_category->setText(p[5].toString());
+    m_partNumber->setText(part->id);
+    m_description->setText(part->description);
+    m_cost->setText(part->cost.toPlainString());
+    m_retail->setText(part->sell.toPlainString());
+    m_category->setText(part->category);
     m_vendor->setText(m_orderVendorName);
     showPart(key);
 }
@@ -279,47 +268,48 @@ void PurchaseItemWindow::onOk()
 {
     MessageFunnel& messages = *m_state.messages;
     if (m_description->text().trimmed().isEmpty() && m_pid <= 0) {
-        messages.warn(catalogue::text(234));
+        messages.warn(catalogue::text(Text::PartDescriptionBlank));
         return;
     }
     // The first box that does not hold a number of its kind: named, focused, nothing handed back.
-    const auto refused = [&messages, this](QLineEdit* e, int caption, bool integer) {
+    const auto refused = [&messages, this](QLineEdit* e, Text caption, bool quantity) {
         m_pages->setCurrentWidget(m_invoicePage->isAncestorOf(e) ? m_invoicePage : m_main);
         e->setFocus();
-        messages.warn(numberRefusal(catalogue::text(caption), e->text(), integer));
+        const QString name = catalogue::text(caption);
+        messages.warn(quantity ? quantityRefusal(name, e->text()) : numberRefusal(name, e->text(), false));
     };
-    const std::optional<QVariant> ordered = numberFromText(m_ordered->text(), true);
-    if (!ordered || (!ordered->isNull() && ordered->toInt() < 0)) {
-        refused(m_ordered, 222, true);
+    const std::optional<int> ordered = quantityFromText(m_ordered->text());
+    if (!ordered) {
+        refused(m_ordered, Text::QtyOrderedCaption, true);
         return;
     }
     const std::optional<Money> cost = Money::fromText(m_cost->text());
     if (!cost) {
-        refused(m_cost, 220, false);
+        refused(m_cost, Text::ItemCostCaption, false);
         return;
     }
     const std::optional<Money> retail = Money::fromText(m_retail->text());
     if (!retail) {
-        refused(m_retail, 221, false);
+        refused(m_retail, Text::ItemRetailCaption, false);
         return;
     }
     if (m_mode == Mode::Receiving) {
-        const std::optional<QVariant> received = numberFromText(m_received->text(), true);
-        if (!received || (!received->isNull() && received->toInt() < 0)) {
-            refused(m_received, 226, true);
+        const std::optional<int> received = quantityFromText(m_received->text());
+        if (!received) {
+            refused(m_received, Text::QtyReceivedCaption, true);
             return;
         }
         const std::optional<Money> price = Money::fromText(m_price->text());
         if (!price) {
-            refused(m_price, 227, false);
+            refused(m_price, Text::VendorsPriceCaption, false);
             return;
         }
-        m_quantityReceived = received->isNull() ? 0 : received->toInt();
+        m_quantityReceived = *received;
         m_vendorsPrice = *price;
         m_invoiceDate = m_receivedOn->date();
     }
     m_fields.pid = m_pid;
-    m_fields.ordered = ordered->isNull() ? 0 : ordered->toInt();
+    m_fields.ordered = *ordered;
     m_fields.cost = *cost;
     m_fields.retail = *retail;
     m_fields.isNew = m_condition->currentIndex() + 1;

@@ -2,12 +2,12 @@
 #include "gui/widgets/DateTyping.h"
 
 #include "core/base/Catalogue.h"
-#include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
-#include "core/data/Numbering.h"
 #include "core/data/Session.h"
+#include "core/purchasing/PurchaseReaders.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/widgets/CharacterLimit.h"
@@ -28,14 +28,10 @@
 
 namespace rz::gui {
 
+using namespace purchasing;
+
 namespace {
 
-// The ship-to columns of ORDERS and the options columns a new order takes them from, in the order of the
-// "Ship To" labels.
-constexpr const char* kShipColumns[] = {"SHIPTO",  "SHIPADDRESS1", "SHIPADDRESS2", "SHIPCITY", "SHIPSTATE",
-                                        "SHIPZIP", "SHIPTEL",      "SHIPFAX",      "SHIPEMAIL"};
-constexpr const char* kOptionColumns[] = {"COMPANYNAME", "ADDRESS", "ADDRESS2", "CITY", "STATE",
-                                          "ZIP",         "PHONE",   "FAX",      "EMAIL"};
 constexpr const char* kVendorLineCaptions[] = {"Vendor Customer #", "Vendor Customer Rep", "Vendor Tel", "Vendor Email",
                                                "Vendor Tax Payers#"};
 
@@ -64,7 +60,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(ShellState& state, int oid, QWidget* pa
     : QDialog(parent), m_state(state), m_oid(oid)
 {
     setObjectName(QStringLiteral("purchaseOrderDialog"));
-    setWindowTitle(catalogue::text(191));
+    setWindowTitle(catalogue::text(Text::PurchaseOrderCaption));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
@@ -120,7 +116,7 @@ QWidget* PurchaseOrderWindow::buildMainPage()
         // The ship-to block is the outlet's own address from the options; it is changed there.
         m_shipTo[i]->setReadOnly(true);
         m_shipTo[i]->setMinimumWidth(190);
-        shipForm->addRow(catalogue::text(192 + i), m_shipTo[i]);
+        shipForm->addRow(catalogue::text(int(Text::ShipToCompanyCaption) + i), m_shipTo[i]);
     }
     grid->addWidget(shipTo, 0, 1, 2, 1);
 
@@ -148,12 +144,12 @@ QWidget* PurchaseOrderWindow::buildMainPage()
     m_discount = box("discountLineEdit", 0, other);
     m_tax1 = box("tax1LineEdit", 0, other);
     m_tax2 = box("tax2LineEdit", 0, other);
-    otherForm->addRow(catalogue::text(203), m_terms);
-    otherForm->addRow(catalogue::text(204), m_shipMethod);
-    otherForm->addRow(catalogue::text(205), m_shippingCost);
-    otherForm->addRow(catalogue::text(206), m_discount);
-    otherForm->addRow(catalogue::text(207), m_tax1);
-    otherForm->addRow(catalogue::text(208), m_tax2);
+    otherForm->addRow(catalogue::text(Text::TermsCaption), m_terms);
+    otherForm->addRow(catalogue::text(Text::ShippingMethodCaption), m_shipMethod);
+    otherForm->addRow(catalogue::text(Text::ShippingCostCaption), m_shippingCost);
+    otherForm->addRow(catalogue::text(Text::OrderDiscountCaption), m_discount);
+    otherForm->addRow(catalogue::text(Text::OrderTax1Caption), m_tax1);
+    otherForm->addRow(catalogue::text(Text::OrderTax2Caption), m_tax2);
     grid->addWidget(other, 2, 0, 1, 2);
     return page;
 }
@@ -161,59 +157,38 @@ QWidget* PurchaseOrderWindow::buildMainPage()
 void PurchaseOrderWindow::load()
 {
     Session& s = *m_state.session;
-    if (m_oid > 0) {
-        const db::QueryResult r =
-            s.query(QStringLiteral("select o.*, w.USERNAME from ORDERS o left join WORKER w on w.WID = o.USERID "
-                                   "where o.OID = ?"),
-                    {m_oid});
-        if (r.isEmpty())
-            throw rz::Error(QStringLiteral("This purchase order no longer exists."));
-        const auto v = [&r](const char* column) { return r.value(0, QLatin1String(column)); };
-        m_id->setText(v("ID").toString());
-        m_orderedBy->setText(v("USERNAME").toString());
-        for (int i = 0; i < 9; ++i)
-            m_shipTo[i]->setText(v(kShipColumns[i]).toString());
-        m_orderDate->setDate(v("ORDERDATE").toDate());
-        m_dateExpected->setDate(v("DATEEXPECTED").toDate());
-        m_deliveredOn->setText(v("DATECOMPLETED").toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        m_terms->setText(v("TERMS").toString());
-        m_shipMethod->setCurrentText(v("SHIPMETHOD").toString());
-        m_shippingCost->setText(Money::fromStored(v("SHIPPINGCOST")).toPlainString());
-        m_discount->setText(numberText(v("DISCOUNT")));
-        m_tax1->setText(numberText(v("TAX1")));
-        m_tax2->setText(numberText(v("TAX2")));
-        m_notes->setPlainText(v("NOTES").toString());
-        showVendor(v("VENID").toInt());
+    const bool existing = m_oid > 0;
+    const OrderHeader h = existing ? readOrder(s, m_oid) : proposeOrder(s, m_state.currentUser);
+    m_id->setText(h.fields.id);
+    m_orderedBy->setText(h.orderedBy);
+    for (int i = 0; i < 9; ++i)
+        m_shipTo[i]->setText(h.shipTo[i]);
+    m_orderDate->setDate(h.fields.orderDate);
+    m_dateExpected->setDate(h.fields.dateExpected);
+    m_notes->setPlainText(h.fields.notes);
+    showVendor(h.fields.venid);
+    if (!existing) {
+        for (QLineEdit* e : {m_shippingCost, m_discount, m_tax1, m_tax2})
+            e->setText(QStringLiteral("0"));
         return;
     }
-    // A new order: the next number of the purchase orders, proposed; the user may type another.
-    const int next = numbering::synchronizeKey(s, QStringLiteral("OID"), QStringLiteral("ORDERS")) + 1;
-    m_id->setText(numbering::displayNumber(s, int(NumberKind::PurchaseOrder), QString::number(next)));
-    m_orderedBy->setText(
-        s.scalar(QStringLiteral("select USERNAME from WORKER where WID = ?"), {m_state.currentUser}).toString());
-    const db::QueryResult options = s.query(QStringLiteral("select * from OPTIONS rows 1"));
-    for (int i = 0; i < 9; ++i)
-        m_shipTo[i]->setText(options.isEmpty() ? QString()
-                                               : options.value(0, QLatin1String(kOptionColumns[i])).toString());
-    m_orderDate->setDate(clock::today());
-    m_dateExpected->setDate(clock::today());
-    for (QLineEdit* e : {m_shippingCost, m_discount, m_tax1, m_tax2})
-        e->setText(QStringLiteral("0"));
-    showVendor(0);
+    m_deliveredOn->setText(h.deliveredOn.toString(QStringLiteral("yyyy-MM-dd")));
+    m_terms->setText(h.fields.terms);
+    m_shipMethod->setCurrentText(h.fields.shipMethod);
+    m_shippingCost->setText(h.fields.shippingCost.toPlainString());
+    m_discount->setText(numberText(h.rates[0]));
+    m_tax1->setText(numberText(h.rates[1]));
+    m_tax2->setText(numberText(h.rates[2]));
 }
 
 void PurchaseOrderWindow::showVendor(int venid)
 {
     m_venid = venid;
-    db::QueryResult r;
-    if (venid > 0)
-        r = m_state.session->query(
-            QStringLiteral("select NAME, ACCNUM, CONTACTNAME, TEL1, EMAIL, TAXID from VENDORS where VENID = ?"),
-            {venid});
-    for (int i = 0; i < 6; ++i) {
-        const QString text = r.isEmpty() ? QString() : r.rows[0][i].toString();
-        (i == 0 ? m_vendorName : m_vendorLines[i - 1])->setText(text);
-    }
+    const VendorSummary v = readVendor(*m_state.session, venid);
+    m_vendorName->setText(v.name);
+    const QString lines[] = {v.account, v.contact, v.phone, v.email, v.taxId};
+    for (int i = 0; i < 5; ++i)
+        m_vendorLines[i]->setText(lines[i]);
 }
 
 void PurchaseOrderWindow::setPresetVendor(int venid)
@@ -250,30 +225,20 @@ void PurchaseOrderWindow::onOk()
         messages.warn(catalogue::text(Text::IdLeftBlank));
         return;
     }
-    try {
-        if (!m_state.session->scalar(QStringLiteral("select OID from ORDERS where ID = ? and OID <> ?"), {id, m_oid})
-                 .isNull()) {
-            m_id->setFocus();
-            messages.warn(catalogue::text(Text::CodeExists));
-            return;
-        }
-    } catch (const rz::Error& e) {
-        messages.warn(e.userMessage());
-        return;
-    }
     const std::optional<Money> shipping = Money::fromText(m_shippingCost->text());
     if (!shipping) {
         m_shippingCost->setFocus();
-        messages.warn(numberRefusal(catalogue::text(205), m_shippingCost->text(), false));
+        messages.warn(numberRefusal(catalogue::text(Text::ShippingCostCaption), m_shippingCost->text(), false));
         return;
     }
     double rates[3] = {};
     QLineEdit* rateBoxes[3] = {m_discount, m_tax1, m_tax2};
+    const Text rateCaptions[3] = {Text::OrderDiscountCaption, Text::OrderTax1Caption, Text::OrderTax2Caption};
     for (int i = 0; i < 3; ++i) {
         const std::optional<QVariant> n = numberFromText(rateBoxes[i]->text(), false);
         if (!n) {
             rateBoxes[i]->setFocus();
-            messages.warn(numberRefusal(catalogue::text(206 + i), rateBoxes[i]->text(), false));
+            messages.warn(numberRefusal(catalogue::text(rateCaptions[i]), rateBoxes[i]->text(), false));
             return;
         }
         rates[i] = n->isNull() ? 0 : n->toDouble();
@@ -293,6 +258,12 @@ void PurchaseOrderWindow::onOk()
     m_fields.tax2 = rates[2];
     m_fields.terms = m_terms->text();
     m_fields.notes = m_notes->toPlainText();
+    // The order is saved while the window is open: a refusal (a number another order took meanwhile, a vendor
+    // that is gone) leaves everything typed in place to be put right.
+    if (m_save && !runStep(messages, [this] { m_save(m_fields); })) {
+        m_id->setFocus();
+        return;
+    }
     accept();
 }
 

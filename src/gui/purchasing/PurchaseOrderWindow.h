@@ -3,6 +3,7 @@
 #include "core/purchasing/PurchaseOrders.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -19,8 +20,8 @@ namespace rz::gui {
 
 // The purchase order window: one order's number, vendor, dates, ship-to block and terms. It reads the order
 // (or, for a new one, proposes the next order number and the outlet's ship-to block) and hands back what was
-// typed; the command saves it with the lifecycle functions and owns the transaction. "&Ok" refuses a blank or
-// taken number, a missing vendor and figures that are not numbers, and stays open.
+// typed; the command saves it with the lifecycle functions, which own the transaction. "&Ok" refuses a blank
+// number, a missing vendor and figures that are not numbers, and stays open; so it does when the save refuses.
 class PurchaseOrderWindow : public QDialog
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     // What the window holds; valid after "&Ok".
     const purchasing::OrderFields& fields() const { return m_fields; }
 
+    // Saves what "&Ok" hands back while the window is still open: when it throws rz::Error the window tells the
+    // refusal and stays open with everything as typed. Without it "&Ok" only closes.
+    void setSave(std::function<void(const purchasing::OrderFields&)> save) { m_save = std::move(save); }
+
 private:
     QWidget* buildMainPage();
     void load();
@@ -48,6 +53,7 @@ private:
     int m_oid;
     bool m_readOnly = false;
     purchasing::OrderFields m_fields;
+    std::function<void(const purchasing::OrderFields&)> m_save;
     int m_venid = 0;
 
     QTabWidget* m_pages = nullptr;

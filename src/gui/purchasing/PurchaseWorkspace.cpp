@@ -4,11 +4,14 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
+#include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
 #include "core/purchasing/PurchaseLists.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/purchasing/PurchaseReaders.h"
 #include "core/shell/RecordNames.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/SharedDatasets.h"
 #include "core/shell/ShellState.h"
 #include "gui/purchasing/InvoiceWindow.h"
@@ -16,7 +19,7 @@
 #include "gui/purchasing/PurchaseOrderWindow.h"
 #include "gui/purchasing/SuggestedListWindow.h"
 #include "gui/shell/DialogRunner.h"
-#include "gui/shell/OkBox.h"
+#include "gui/shell/MessageDialog.h"
 #include "gui/widgets/GridColumns.h"
 #include "gui/widgets/GridExport.h"
 
@@ -30,6 +33,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 namespace rz::gui {
 
@@ -40,25 +44,6 @@ namespace {
 const QString kOid = QStringLiteral("OID");
 constexpr int kSidePanelWidth = 210;
 const QString kOdid = QStringLiteral("ODID");
-
-// Said when "Order" meets an order that is no longer Entered: issuing it again would count its items on order
-// twice, or turn a received order back into an ordered one.
-QString notEnteredReason(int status)
-{
-    switch (status) {
-    case kOrdered:
-        return QStringLiteral("This purchase order has already been ordered.");
-    case kReceived:
-        return catalogue::text(262).replace(QStringLiteral("associated "), QString());
-    default:
-        return catalogue::text(247);
-    }
-}
-
-const QString kReceivedNotDeleted =
-    QStringLiteral("Goods have been received against this purchase order: it cannot be deleted.");
-const QString kReceivedNotVoided = QStringLiteral("Items of this purchase order are still received: un-receive them "
-                                                  "before voiding the order.");
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent, const std::function<void()>& run)
 {
@@ -72,16 +57,17 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent, c
 PurchaseWorkspace::PurchaseWorkspace(ShellState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("purchaseWorkspaceDialog"));
-    setWindowTitle(catalogue::text(187));
+    setWindowTitle(catalogue::text(Text::PurchaseOrdersCaption));
 
     auto* halves = new QSplitter(Qt::Vertical, this);
     halves->addWidget(buildOrderHalf());
     halves->addWidget(buildItemHalf());
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(button(catalogue::text(269) + QStringLiteral("..."), "suggestedListPushButton", this,
-                             [this] { suggestedList(); }));
-    bottom->addWidget(button(catalogue::text(358), "printOrderPushButton", this, [this] { printOrder(); }));
+    bottom->addWidget(button(catalogue::text(Text::SuggestedOrderList) + QStringLiteral("..."),
+                             "suggestedListPushButton", this, [this] { suggestedList(); }));
+    bottom->addWidget(
+        button(catalogue::text(Text::PrintPurchaseOrder), "printOrderPushButton", this, [this] { printOrder(); }));
     bottom->addStretch();
     QPushButton* close = button(QStringLiteral("&Close"), "closePushButton", this, [this] { reject(); });
     bottom->addWidget(close);
@@ -102,7 +88,7 @@ namespace {
 // buttons and the filter, so that both halves' buttons line up whatever their grids' widths.
 struct HalfButton
 {
-    int entry;
+    Text caption;
     const char* name;
     std::function<void()> run;
 };
@@ -115,13 +101,13 @@ struct Half
     QComboBox* field;
 };
 
-Half buildHalf(QWidget* parent, int captionEntry, const char* name, QueryModel* model, const QList<GridColumn>& columns,
+Half buildHalf(QWidget* parent, Text caption, const char* name, QueryModel* model, const QList<GridColumn>& columns,
                const QString& exportName, const QList<HalfButton>& buttons, const QStringList& filterFields)
 {
     auto* half = new QWidget(parent);
     auto* layout = new QVBoxLayout(half);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(catalogue::text(captionEntry)), half));
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(catalogue::text(caption)), half));
     auto* row = new QHBoxLayout;
     auto* grid = new QTableView(half);
     grid->setObjectName(QStringLiteral("%1Grid").arg(QLatin1String(name)));
@@ -131,7 +117,7 @@ Half buildHalf(QWidget* parent, int captionEntry, const char* name, QueryModel* 
 
     auto* side = new QVBoxLayout;
     for (const HalfButton& b : buttons)
-        side->addWidget(button(catalogue::text(b.entry), b.name, half, b.run));
+        side->addWidget(button(catalogue::text(b.caption), b.name, half, b.run));
     auto* filterForm = new QFormLayout;
     filterForm->setRowWrapPolicy(QFormLayout::WrapAllRows); // each label above its box, in the narrow panel
     auto* filter = new QLineEdit(half);
@@ -156,12 +142,13 @@ Half buildHalf(QWidget* parent, int captionEntry, const char* name, QueryModel* 
 QWidget* PurchaseWorkspace::buildOrderHalf()
 {
     m_orders = new QueryModel(*m_state.session, this);
-    const Half h = buildHalf(this, 187, "order", m_orders, orderListColumns(), QStringLiteral("purchase orders"),
-                             {{21, "newOrderPushButton", [this] { newOrder(); }},
-                              {22, "editOrderPushButton", [this] { editOrder(); }},
-                              {23, "deleteOrderPushButton", [this] { deleteOrder(); }},
-                              {231, "issueOrderPushButton", [this] { issueOrder(); }},
-                              {232, "receiveOrderPushButton", [this] { receiveOrder(); }}},
+    const Half h = buildHalf(this, Text::PurchaseOrdersCaption, "order", m_orders, orderListColumns(),
+                             QStringLiteral("purchase orders"),
+                             {{Text::NewButton, "newOrderPushButton", [this] { newOrder(); }},
+                              {Text::EditListButton, "editOrderPushButton", [this] { editOrder(); }},
+                              {Text::DeleteListButton, "deleteOrderPushButton", [this] { deleteOrder(); }},
+                              {Text::OrderButton, "issueOrderPushButton", [this] { issueOrder(); }},
+                              {Text::ReceiveButton, "receiveOrderPushButton", [this] { receiveOrder(); }}},
                              orderFilterFields());
     m_orderGrid = h.grid;
     m_orderFilter = h.filter;
@@ -176,13 +163,14 @@ QWidget* PurchaseWorkspace::buildOrderHalf()
 QWidget* PurchaseWorkspace::buildItemHalf()
 {
     m_items = new QueryModel(*m_state.session, this);
-    const Half h = buildHalf(this, 188, "item", m_items, itemListColumns(), QStringLiteral("purchase order items"),
-                             {{21, "newItemPushButton", [this] { newItem(); }},
-                              {22, "editItemPushButton", [this] { editItem(); }},
-                              {23, "deleteItemPushButton", [this] { deleteItem(); }},
-                              {231, "issueItemPushButton", [this] { issueItem(); }},
-                              {232, "receiveItemPushButton", [this] { receiveItem(); }},
-                              {233, "unreceiveItemPushButton", [this] { unreceiveItem(); }}},
+    const Half h = buildHalf(this, Text::OrderDetailsCaption, "item", m_items, itemListColumns(),
+                             QStringLiteral("purchase order items"),
+                             {{Text::NewButton, "newItemPushButton", [this] { newItem(); }},
+                              {Text::EditListButton, "editItemPushButton", [this] { editItem(); }},
+                              {Text::DeleteListButton, "deleteItemPushButton", [this] { deleteItem(); }},
+                              {Text::OrderButton, "issueItemPushButton", [this] { issueItem(); }},
+                              {Text::ReceiveButton, "receiveItemPushButton", [this] { receiveItem(); }},
+                              {Text::UnreceiveButton, "unreceiveItemPushButton", [this] { unreceiveItem(); }}},
                              itemFilterFields());
     m_itemGrid = h.grid;
     m_itemFilter = h.filter;
@@ -279,41 +267,239 @@ void PurchaseWorkspace::reread(int oid, int odid)
             m_itemGrid->selectRow(row);
     }
     // Every part lookup shows the stock as it now stands.
-    RecordDataset* parts = m_state.data ? m_state.data->parts : nullptr;
-    if (parts && parts->state() == RecordDataset::State::Browse) {
-        try {
-            parts->refresh();
-        } catch (const rz::Error&) {
-            // read again by the next command that needs it
-        }
-    }
+    refreshQuietly(m_state.data ? m_state.data->parts : nullptr);
 }
 
-int PurchaseWorkspace::statusOf(int oid) const
+// What the chosen order or item is, and what the question or window before a step gathered for it.
+struct PurchaseChoice
 {
-    const db::QueryResult r =
-        m_state.session->query(QStringLiteral("select coalesce(COMPLETED, 0) from ORDERS where OID = ?"), {oid});
-    return r.isEmpty() ? -1 : r.rows[0][0].toInt();
+    Session& session;
+    int user = 0;
+    int oid = 0;
+    int odid = 0;
+    Invoice invoice{};
+    int quantity = 0;
+    Money price{};
+    QDate received{};
+    QString notes{};
+};
+
+namespace {
+
+using Step = PurchaseStep;
+using Chosen = PurchaseChoice;
+
+// What an outcome tells the user. An entry without a reason answers any refusal not listed before it; one
+// without words tells what another workstation did to the order the user chose the step on in that status.
+struct Told
+{
+    std::optional<Why> why;
+    QString text;
+    int seen = -1;
+    bool warning = false;
+};
+
+// The workspace's steps: the right each needs, the question asked first, the core call that claims the order or
+// item and decides (or, for a check before a question or window, reads and decides), and what each outcome
+// tells the user. An outcome not listed says nothing.
+struct StepRow
+{
+    std::optional<Right> right;
+    std::function<QString(const QString& title)> question;
+    std::function<Why(Chosen&)> call;
+    QList<Told> told;
+};
+
+QString voidQuestion(const QString& title, Text question)
+{
+    return title.isEmpty() ? catalogue::text(question)
+                           : QStringLiteral("Void %1? %2").arg(title, catalogue::text(question));
 }
 
-bool PurchaseWorkspace::attempt(const std::function<void()>& step)
+Told elsewhere(int seen)
 {
-    try {
-        step();
-        return true;
-    } catch (const rz::Error& e) {
-        m_state.messages->warn(e.userMessage());
-        return false;
+    return {std::nullopt, QString(), seen};
+}
+
+// The words of the single-item commands.
+QList<Told> itemWords()
+{
+    return {{Why::CutToOrdered, catalogue::text(Text::ReceivedMoreThanOrdered)},
+            {Why::Entered, catalogue::text(Text::OrderNotIssuedYet)},
+            {Why::NotInvoiced,
+             QStringLiteral("The purchase order has been issued but not yet received against the vendor's invoice. "
+                            "Receive the order with its invoice first; then its items can be received or corrected "
+                            "one by one.")},
+            {Why::ItemNotOrdered, catalogue::text(Text::ItemNotOrdered)},
+            {Why::ItemNotReceived, catalogue::text(Text::ItemNotReceived)},
+            {Why::ItemReceived, catalogue::text(Text::ItemReceived)}};
+}
+
+const StepRow& row(Step step)
+{
+    static const std::map<Step, StepRow> rows = {
+        {Step::Issue,
+         {std::nullopt,
+          {},
+          [](Chosen& c) { return issueOrder(c.session, c.oid, c.user).why; },
+          // Issuing again would count the items on order twice, or turn a received order back into an ordered one.
+          {{Why::Ordered, QStringLiteral("This purchase order has already been ordered.")},
+           {Why::Received,
+            catalogue::text(Text::OrderAlreadyReceived).replace(QStringLiteral("associated "), QString())},
+           {Why::Voided, catalogue::text(Text::OrderVoided)},
+           {Why::ChangedElsewhere, {}, kEntered}}}},
+        {Step::WhatDeleteDoes,
+         {Right::ReceivePOrder,
+          {},
+          [](Chosen& c) { return removalOf(c.session, c.oid).why; },
+          {{Why::Voided, catalogue::text(Text::OrderAlreadyVoided)}}}},
+        {Step::Reverse,
+         {Right::ReceivePOrder,
+          [](const QString& title) { return voidQuestion(title, Text::ConfirmVoidReceivedOrder); },
+          [](Chosen& c) { return reverseReceipt(c.session, c.oid, c.user).why; },
+          {elsewhere(kReceived)}}},
+        {Step::Void,
+         {Right::ReceivePOrder,
+          [](const QString& title) { return voidQuestion(title, Text::ConfirmVoidOrder); },
+          [](Chosen& c) { return voidOrder(c.session, c.oid, c.user).why; },
+          {{Why::ItemsReceived, QStringLiteral("Items of this purchase order are still received: un-receive them "
+                                               "before voiding the order.")},
+           elsewhere(kOrdered)}}},
+        {Step::Delete,
+         {Right::ReceivePOrder,
+          [](const QString& title) { return deleteQuestion(title, Text::ConfirmDeleteOrder); },
+          [](Chosen& c) { return purchasing::deleteOrder(c.session, c.oid, c.user).why; },
+          {{Why::GoodsReceived,
+            QStringLiteral("Goods have been received against this purchase order: it cannot be deleted.")},
+           elsewhere(kEntered)}}},
+        {Step::CanReceive,
+         {Right::ReceivePOrder,
+          {},
+          [](Chosen& c) { return whyNot(c.session, c.oid, OrderStep::Receive); },
+          {{Why::Voided, catalogue::text(Text::OrderVoided), -1, true},
+           {Why::Entered, catalogue::text(Text::OrderNotIssued), -1, true}}}},
+        {Step::Receive,
+         {Right::ReceivePOrder,
+          {},
+          // The invoice window was open a while: another workstation may have received or voided the order.
+          [](Chosen& c) { return purchasing::receiveOrder(c.session, c.oid, c.invoice, c.user).why; },
+          {elsewhere(kOrdered)}}},
+        {Step::CanEdit,
+         {std::nullopt,
+          {},
+          [](Chosen& c) { return whyNot(c.session, c.oid, OrderStep::Edit); },
+          {{Why::Gone, QStringLiteral("This purchase order no longer exists."), -1, true},
+           {std::nullopt, catalogue::text(Text::OrderProcessed)}}}},
+        {Step::Edit,
+         {std::nullopt,
+          {},
+          {}, // saved by the order window while it is open
+          {{Why::Gone, {}, kEntered},
+           {Why::ChangedElsewhere, {}, kEntered},
+           {std::nullopt, catalogue::text(Text::OrderProcessed)}}}},
+        {Step::CanAddItems,
+         {std::nullopt,
+          {},
+          [](Chosen& c) { return whyNot(c.session, c.oid, OrderStep::AddItems); },
+          {{Why::Gone, catalogue::text(Text::NoOrderSelected), -1, true},
+           {std::nullopt, catalogue::text(Text::OrderProcessedCreateNew)}}}},
+        {Step::EditItem,
+         {std::nullopt,
+          {},
+          {}, // after the item window
+          {elsewhere(kEntered)}}},
+        {Step::IssueItem,
+         {std::nullopt,
+          {},
+          [](Chosen& c) { return whyOf(purchasing::issueItem(c.session, c.odid, c.user)); },
+          {{Why::Received, catalogue::text(Text::OrderAlreadyReceived)},
+           {Why::Entered, catalogue::text(Text::OrderNotOrderedYet)},
+           {Why::ItemReceived, catalogue::text(Text::ItemReceived)}}}},
+        {Step::DeleteItem,
+         {Right::ReceivePOrder,
+          [](const QString&) { return catalogue::text(Text::ConfirmDeleteRecord); },
+          [](Chosen& c) { return purchasing::deleteItem(c.session, c.odid, c.user).why; },
+          {{Why::ItemReceived, catalogue::text(Text::ItemReceivedNotDeleted)}}}},
+        {Step::CanReceiveItem,
+         {Right::ReceivePOrder, {}, [](Chosen& c) { return whyOf(receivable(c.session, c.odid)); }, itemWords()}},
+        {Step::ReceiveItem,
+         {Right::ReceivePOrder,
+          {},
+          [](Chosen& c) {
+              return whyOf(
+                  purchasing::receiveItem(c.session, c.odid, c.quantity, c.price, c.received, c.user, c.notes));
+          },
+          itemWords()}},
+        {Step::UnreceiveItem,
+         {Right::ReceivePOrder,
+          {},
+          [](Chosen& c) { return whyOf(purchasing::unreceiveItem(c.session, c.odid, c.user)); },
+          itemWords()}},
+        {Step::CanPrint,
+         {std::nullopt,
+          {},
+          [](Chosen& c) { return whyNot(c.session, c.oid, OrderStep::Print); },
+          {{std::nullopt, catalogue::text(Text::OrderNotIssued), -1, true}}}},
+    };
+    return rows.at(step);
+}
+
+} // namespace
+
+bool PurchaseWorkspace::allowed(Step step) const
+{
+    const std::optional<Right> right = row(step).right;
+    return !right || m_state.allowed(*right);
+}
+
+Why PurchaseWorkspace::tell(Step step, Why why, int oid)
+{
+    if (why == Why::Nothing)
+        return why;
+    for (const Told& t : row(step).told) {
+        if (t.why && *t.why != why)
+            continue;
+        const QString text = t.text.isEmpty() ? changedElsewhereText(*m_state.session, oid, t.seen) : t.text;
+        if (t.warning)
+            m_state.messages->warn(text);
+        else
+            m_state.messages->inform(text);
+        break;
     }
+    return why;
+}
+
+std::optional<Why> PurchaseWorkspace::run(Step step, int oid, int odid, const std::function<void(Chosen&)>& gather)
+{
+    const StepRow& r = row(step);
+    Chosen chosen{*m_state.session, m_state.currentUser, oid, odid};
+    if (gather)
+        gather(chosen);
+    if (r.question && !m_state.messages->ask(r.question(selectedOrderTitle())))
+        return std::nullopt;
+    Why why = Why::Nothing;
+    if (!runStep(*m_state.messages, [&] { why = r.call(chosen); }))
+        return std::nullopt;
+    return tell(step, why, oid);
+}
+
+QString PurchaseWorkspace::selectedOrderTitle() const
+{
+    // The question names the order: "Void purchase order PO-00012 Belt House? ..."
+    const QModelIndex current = m_orderGrid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    if (m_orders->rowCount() == 0)
+        return {};
+    return recordTitle(QStringLiteral("ORDERS"), [&](const QString& column) { return m_orders->value(row, column); });
 }
 
 void PurchaseWorkspace::newOrder()
 {
     int oid = 0;
-    attempt([&] {
+    runStep(*m_state.messages, [&] {
         PurchaseOrderWindow window(m_state, 0, this);
-        if (execDialog(window) == QDialog::Accepted)
-            oid = createOrder(*m_state.session, window.fields(), m_state.currentUser);
+        window.setSave([&](const OrderFields& f) { oid = createOrder(*m_state.session, f, m_state.currentUser); });
+        execDialog(window);
     });
     if (oid > 0) {
         // A filter that would hide the new order gives way to it.
@@ -328,70 +514,43 @@ void PurchaseWorkspace::editOrder()
     const int oid = selectedOid();
     if (oid == 0)
         return;
-    attempt([&] {
-        const int status = statusOf(oid);
-        PurchaseOrderWindow window(m_state, oid, this);
-        if (status >= kOrdered) {
-            m_state.messages->inform(catalogue::text(260));
-            window.setReadOnly();
-        }
-        if (execDialog(window) != QDialog::Accepted || window.isReadOnly())
-            return;
-        if (purchasing::editOrder(*m_state.session, oid, window.fields(), m_state.currentUser) ==
-            OrderOutcome::WrongStatus)
-            m_state.messages->inform(catalogue::text(260));
-    });
+    const std::optional<Why> editable = run(Step::CanEdit, oid);
+    if (editable && *editable != Why::Gone) {
+        runStep(*m_state.messages, [&] {
+            PurchaseOrderWindow window(m_state, oid, this);
+            if (*editable != Why::Nothing) {
+                window.setReadOnly();
+                execDialog(window);
+                return;
+            }
+            OrderResult saved;
+            window.setSave([&](const OrderFields& f) {
+                saved = purchasing::editOrder(*m_state.session, oid, f, m_state.currentUser);
+            });
+            if (execDialog(window) == QDialog::Accepted)
+                tell(Step::Edit, saved.why, oid);
+        });
+    }
     reread(oid);
 }
 
 void PurchaseWorkspace::deleteOrder()
 {
-    if (!m_state.allowed(Right::ReceivePOrder))
+    if (!allowed(Step::WhatDeleteDoes))
         return;
     const int oid = selectedOid();
     if (oid == 0)
         return;
-    attempt([&] {
-        Session& s = *m_state.session;
-        const int user = m_state.currentUser;
-        OrderOutcome outcome = OrderOutcome::Done;
-        const int status = statusOf(oid);
-        // The question names the order: "Void purchase order PO-00012 Belt House? ..."
-        const QModelIndex current = m_orderGrid->currentIndex();
-        const int row = current.isValid() ? current.row() : 0;
-        const QString title = recordTitle(QStringLiteral("ORDERS"),
-                                          [&](const QString& column) { return m_orders->value(row, column); });
-        const auto voidQuestion = [&](int question) {
-            return title.isEmpty() ? catalogue::text(question)
-                                   : QStringLiteral("Void %1? %2").arg(title, catalogue::text(question));
-        };
-        switch (status) {
-        case -1:
+    runStep(*m_state.messages, [&] {
+        const Removal removal = removalOf(*m_state.session, oid);
+        if (!removal.step) {
+            tell(Step::WhatDeleteDoes, removal.why, oid);
             return;
-        case kVoided:
-            m_state.messages->inform(catalogue::text(257));
-            return;
-        case kReceived:
-            if (!m_state.messages->ask(voidQuestion(255)))
-                return;
-            outcome = reverseReceipt(s, oid, user);
-            break;
-        case kOrdered:
-            if (!m_state.messages->ask(voidQuestion(256)))
-                return;
-            if (voidOrder(s, oid, user) == OrderOutcome::Refused)
-                m_state.messages->inform(kReceivedNotVoided);
-            return;
-        default:
-            if (!m_state.messages->ask(deleteQuestion(title, Text(211))))
-                return;
-            outcome = purchasing::deleteOrder(s, oid, user);
-            break;
         }
-        if (outcome == OrderOutcome::Refused)
-            m_state.messages->inform(kReceivedNotDeleted);
-        else if (outcome != OrderOutcome::Done)
-            m_state.messages->inform(changedElsewhereText(s, oid, status));
+        run(*removal.step == OrderStep::Reverse ? Step::Reverse
+            : *removal.step == OrderStep::Void  ? Step::Void
+                                                : Step::Delete,
+            oid);
     });
     reread(oid);
 }
@@ -401,20 +560,7 @@ void PurchaseWorkspace::issueOrder()
     const int oid = selectedOid();
     if (oid == 0)
         return;
-    bool issued = false;
-    attempt([&] {
-        const int status = statusOf(oid);
-        if (status < 0)
-            return;
-        if (status != kEntered) {
-            m_state.messages->inform(notEnteredReason(status));
-            return;
-        }
-        const OrderOutcome outcome = purchasing::issueOrder(*m_state.session, oid, m_state.currentUser);
-        if (outcome != OrderOutcome::Done)
-            m_state.messages->inform(changedElsewhereText(*m_state.session, oid, status));
-        issued = outcome == OrderOutcome::Done;
-    });
+    const bool issued = run(Step::Issue, oid) == Why::Nothing;
     reread(oid);
     if (issued)
         print(oid); // what goes to the vendor
@@ -422,34 +568,18 @@ void PurchaseWorkspace::issueOrder()
 
 void PurchaseWorkspace::receiveOrder()
 {
-    if (!m_state.allowed(Right::ReceivePOrder))
+    if (!allowed(Step::Receive))
         return;
     const int oid = selectedOid();
     if (oid == 0)
         return;
-    attempt([&] {
-        const int status = statusOf(oid);
-        switch (status) {
-        case -1:
-        case kReceived:
-            return;
-        case kVoided:
-            m_state.messages->warn(catalogue::text(247));
-            return;
-        case kOrdered:
-            break;
-        default:
-            m_state.messages->warn(catalogue::text(246));
-            return;
-        }
-        InvoiceWindow window(*m_state.messages, this);
-        if (execDialog(window) != QDialog::Accepted)
-            return;
-        // The invoice window was open a while: another workstation may have received or voided the order.
-        if (purchasing::receiveOrder(*m_state.session, oid, window.invoice(), m_state.currentUser) !=
-            OrderOutcome::Done)
-            m_state.messages->inform(changedElsewhereText(*m_state.session, oid, status));
-    });
+    if (run(Step::CanReceive, oid) == Why::Nothing) {
+        runStep(*m_state.messages, [&] {
+            InvoiceWindow window(*m_state.messages, this);
+            if (execDialog(window) == QDialog::Accepted)
+                run(Step::Receive, oid, 0, [&](Chosen& c) { c.invoice = window.invoice(); });
+        });
+    }
     reread(oid);
 }
 
@@ -457,22 +587,20 @@ void PurchaseWorkspace::newItem()
 {
     const int oid = selectedOid();
     if (oid == 0) {
-        m_state.messages->inform(catalogue::text(229));
+        m_state.messages->inform(catalogue::text(Text::NoOrderSelected));
         return;
     }
     int odid = 0;
-    attempt([&] {
-        if (statusOf(oid) >= kOrdered) {
-            m_state.messages->inform(catalogue::text(254));
-            return;
-        }
-        PurchaseItemWindow window(m_state, oid, 0, PurchaseItemWindow::Mode::Open, this);
-        if (execDialog(window) != QDialog::Accepted)
-            return;
-        odid = addItem(*m_state.session, oid, window.fields(), m_state.currentUser);
-        if (odid == 0)
-            m_state.messages->inform(catalogue::text(254));
-    });
+    if (run(Step::CanAddItems, oid) == Why::Nothing) {
+        runStep(*m_state.messages, [&] {
+            PurchaseItemWindow window(m_state, oid, 0, PurchaseItemWindow::Mode::Open, this);
+            if (execDialog(window) != QDialog::Accepted)
+                return;
+            odid = addItem(*m_state.session, oid, window.fields(), m_state.currentUser);
+            if (odid == 0) // the order was issued while the window was open
+                m_state.messages->inform(catalogue::text(Text::OrderProcessedCreateNew));
+        });
+    }
     reread(oid, odid);
 }
 
@@ -482,24 +610,20 @@ void PurchaseWorkspace::editItem()
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    attempt([&] {
-        const db::QueryResult item = m_state.session->query(
-            QStringLiteral("select coalesce(ISORDERED, 0), coalesce(ISRECEIVED, 0) from ORDERDETAILS where ODID = ?"),
-            {odid});
-        if (item.isEmpty())
-            return;
+    runStep(*m_state.messages, [&] {
         using Mode = PurchaseItemWindow::Mode;
-        Mode mode = Mode::Open;
-        if (item.rows[0][1].toInt() == 1)
-            mode = Mode::Received;
-        else if (item.rows[0][0].toInt() == 1 || statusOf(oid) != kEntered)
-            mode = Mode::Issued;
+        const ItemStage stage = itemStage(*m_state.session, odid);
+        if (stage == ItemStage::Gone)
+            return;
+        const Mode mode = stage == ItemStage::Received ? Mode::Received
+                          : stage == ItemStage::Issued ? Mode::Issued
+                                                       : Mode::Open;
         PurchaseItemWindow window(m_state, oid, odid, mode, this);
         if (execDialog(window) != QDialog::Accepted)
             return;
         const ItemFields& f = window.fields();
         if (mode == Mode::Open)
-            purchasing::editItem(*m_state.session, odid, f, m_state.currentUser);
+            tell(Step::EditItem, purchasing::editItem(*m_state.session, odid, f, m_state.currentUser).why, oid);
         else
             annotateItem(*m_state.session, odid, f.isNew, f.notes, m_state.currentUser);
     });
@@ -508,18 +632,13 @@ void PurchaseWorkspace::editItem()
 
 void PurchaseWorkspace::deleteItem()
 {
-    if (!m_state.allowed(Right::ReceivePOrder))
+    if (!allowed(Step::DeleteItem))
         return;
     const int oid = selectedOid();
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    if (!m_state.messages->ask(catalogue::text(186)))
-        return;
-    attempt([&] {
-        if (purchasing::deleteItem(*m_state.session, odid, m_state.currentUser) == OrderOutcome::Refused)
-            m_state.messages->inform(catalogue::text(261));
-    });
+    run(Step::DeleteItem, oid, odid);
     reread(oid);
 }
 
@@ -529,70 +648,44 @@ void PurchaseWorkspace::issueItem()
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    attempt([&] {
-        const int status = statusOf(oid);
-        if (status >= kReceived) {
-            m_state.messages->inform(catalogue::text(262));
-            return;
-        }
-        if (status != kOrdered) {
-            m_state.messages->inform(catalogue::text(263));
-            return;
-        }
-        switch (purchasing::issueItem(*m_state.session, odid, m_state.currentUser)) {
-        case ItemOutcome::Received:
-            m_state.messages->inform(catalogue::text(264));
-            break;
-        case ItemOutcome::NotIssued:
-            m_state.messages->inform(catalogue::text(263));
-            break;
-        default:
-            break; // issued, or ordered already: nothing to say
-        }
-    });
+    run(Step::IssueItem, oid, odid);
     reread(oid, odid);
 }
 
 void PurchaseWorkspace::receiveItem()
 {
-    if (!m_state.allowed(Right::ReceivePOrder))
+    if (!allowed(Step::ReceiveItem))
         return;
     const int oid = selectedOid();
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    attempt([&] {
-        const ItemOutcome refusal = receivable(*m_state.session, odid);
-        if (refusal != ItemOutcome::Done) {
-            say(refusal);
-            return;
-        }
-        PurchaseItemWindow window(m_state, oid, odid, PurchaseItemWindow::Mode::Receiving, this);
-        if (execDialog(window) != QDialog::Accepted)
-            return;
-        say(purchasing::receiveItem(*m_state.session, odid, window.quantityReceived(), window.vendorsPrice(),
-                                    window.invoiceDate(), m_state.currentUser, window.fields().notes));
-    });
+    if (run(Step::CanReceiveItem, oid, odid) == Why::Nothing) {
+        runStep(*m_state.messages, [&] {
+            PurchaseItemWindow window(m_state, oid, odid, PurchaseItemWindow::Mode::Receiving, this);
+            if (execDialog(window) != QDialog::Accepted)
+                return;
+            run(Step::ReceiveItem, oid, odid, [&](Chosen& c) {
+                c.quantity = window.quantityReceived();
+                c.price = window.vendorsPrice();
+                c.received = window.invoiceDate();
+                c.notes = window.fields().notes;
+            });
+        });
+    }
     reread(oid, odid);
 }
 
 void PurchaseWorkspace::unreceiveItem()
 {
-    if (!m_state.allowed(Right::ReceivePOrder))
+    if (!allowed(Step::UnreceiveItem))
         return;
     const int oid = selectedOid();
     const int odid = selectedOdid();
     if (odid == 0)
         return;
-    attempt([&] { say(purchasing::unreceiveItem(*m_state.session, odid, m_state.currentUser)); });
+    run(Step::UnreceiveItem, oid, odid);
     reread(oid, odid);
-}
-
-void PurchaseWorkspace::say(ItemOutcome outcome)
-{
-    const QString text = itemOutcomeText(outcome);
-    if (!text.isEmpty())
-        m_state.messages->inform(text);
 }
 
 void PurchaseWorkspace::printOrder()
@@ -600,24 +693,18 @@ void PurchaseWorkspace::printOrder()
     const int oid = selectedOid();
     if (oid == 0)
         return;
-    int status = -1;
-    if (!attempt([&] { status = statusOf(oid); }))
-        return;
-    if (status != kOrdered) {
-        m_state.messages->warn(catalogue::text(246));
-        return;
-    }
-    print(oid);
+    if (run(Step::CanPrint, oid) == Why::Nothing)
+        print(oid);
 }
 
 void PurchaseWorkspace::print(int oid)
 {
     if (!m_state.printPurchaseOrder) {
-        OkBox box(this);
+        MessageDialog box(this);
         box.showMessage(catalogue::notAvailableText());
         return;
     }
-    attempt([&] { m_state.printPurchaseOrder(oid); });
+    runStep(*m_state.messages, [&] { m_state.printPurchaseOrder(oid); });
 }
 
 void PurchaseWorkspace::suggestedList()
@@ -625,7 +712,7 @@ void PurchaseWorkspace::suggestedList()
     if (!m_state.allowed(Right::ViewSuggested))
         return;
     const int oid = selectedOid();
-    attempt([&] { openSuggestedList(m_state, this); });
+    runStep(*m_state.messages, [&] { openSuggestedList(m_state, this); });
     reread(oid); // an order made from the list is shown
 }
 

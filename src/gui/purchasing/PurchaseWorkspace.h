@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -15,6 +16,31 @@ struct ShellState;
 } // namespace rz
 
 namespace rz::gui {
+
+// The steps of the workspace and the checks that come before a question or window; what each needs and what
+// each outcome says is the table in the workspace's source.
+enum class PurchaseStep {
+    Issue,
+    WhatDeleteDoes,
+    Reverse,
+    Void,
+    Delete,
+    CanReceive,
+    Receive,
+    CanEdit,
+    Edit,
+    CanAddItems,
+    EditItem,
+    IssueItem,
+    DeleteItem,
+    CanReceiveItem,
+    ReceiveItem,
+    UnreceiveItem,
+    CanPrint,
+};
+
+// The chosen order or item, and what was gathered for a step.
+struct PurchaseChoice;
 
 // The purchase order workspace: the orders, newest first, above the items of the selected order, with the
 // buttons of the order lifecycle (new, edit, delete / void / reverse, order, receive), of the items (new, edit,
@@ -58,14 +84,19 @@ private:
     void showItems();
     // The lists read again, the given order and item selected again; the shared parts dataset as well.
     void reread(int oid, int odid = 0);
-    // The order's status as stored now; -1 when it is gone.
-    int statusOf(int oid) const;
+    // The selected order as the shop names it in a question: "purchase order PO-00012 Belt House".
+    QString selectedOrderTitle() const;
     // The selected order's printed page, or the message that printing is not there yet.
     void print(int oid);
-    // Runs a step; a failure (already rolled back by the core) is shown.
-    bool attempt(const std::function<void()>& step);
-    // Tells what a single-item command's outcome asks to be told, if anything.
-    void say(purchasing::ItemOutcome outcome);
+    // Whether the user holds the right the step needs; a refusal is told.
+    bool allowed(PurchaseStep step) const;
+    // Asks the step's question, runs its core call on the order and item with what gather adds, and tells
+    // what the outcome says. Nothing when the user said no or the call failed (the failure is told, already
+    // rolled back by the core).
+    std::optional<purchasing::Why> run(PurchaseStep step, int oid, int odid = 0,
+                                       const std::function<void(PurchaseChoice&)>& gather = {});
+    // Tells what the step's outcome says, if anything; gives the reason back.
+    purchasing::Why tell(PurchaseStep step, purchasing::Why why, int oid);
 
     ShellState& m_state;
     QueryModel* m_orders = nullptr;

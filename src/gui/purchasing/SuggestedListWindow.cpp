@@ -6,6 +6,7 @@
 #include "core/data/QueryModel.h"
 #include "core/purchasing/PurchaseLists.h"
 #include "core/purchasing/PurchaseOrders.h"
+#include "core/shell/RunStep.h"
 #include "core/shell/ShellState.h"
 #include "gui/purchasing/PurchaseOrderWindow.h"
 #include "gui/shell/DialogRunner.h"
@@ -33,7 +34,7 @@ const QString kEmptyList = QStringLiteral("The suggested order list is empty: no
 SuggestedListWindow::SuggestedListWindow(ShellState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("suggestedListDialog"));
-    setWindowTitle(catalogue::text(269));
+    setWindowTitle(catalogue::text(Text::SuggestedOrderList));
 
     m_model = new QueryModel(*state.session, this);
     m_grid = new QTableView(this);
@@ -64,7 +65,7 @@ SuggestedListWindow::SuggestedListWindow(ShellState& state, QWidget* parent) : Q
     ok->setObjectName(QStringLiteral("okPushButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { onOk(); });
-    auto* create = new QPushButton(catalogue::text(270), this);
+    auto* create = new QPushButton(catalogue::text(Text::CreatePurchaseOrderButton), this);
     create->setObjectName(QStringLiteral("createOrderPushButton"));
     create->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this, [this] { createOrder(); });
@@ -122,7 +123,7 @@ int SuggestedListWindow::selectedRow() const
 void SuggestedListWindow::onOk()
 {
     if (m_model->rowCount() == 0) {
-        m_state.messages->warn(catalogue::text(98));
+        m_state.messages->warn(catalogue::text(Text::NoRecordSelected));
         return;
     }
     const int row = selectedRow();
@@ -135,20 +136,20 @@ int SuggestedListWindow::createOrder()
 {
     if (!m_state.allowed(Right::CreatePOrder) || m_model->rowCount() == 0)
         return 0;
-    if (!m_state.messages->ask(catalogue::text(272)))
+    if (!m_state.messages->ask(catalogue::text(Text::ConfirmSuggestedOrder)))
         return 0;
     const int venid = m_model->value(selectedRow(), QStringLiteral("VENID")).toInt();
-    try {
+    int oid = 0;
+    // A refusal keeps nothing of the order.
+    runStep(*m_state.messages, [&] {
         PurchaseOrderWindow window(m_state, 0, this);
         window.setPresetVendor(venid);
-        if (execDialog(window) != QDialog::Accepted)
-            return 0;
-        return purchasing::createSuggestedOrder(*m_state.session, window.fields(), m_state.currentUser, searches());
-    } catch (const rz::Error& e) {
-        // Nothing of the order was kept.
-        m_state.messages->warn(e.userMessage());
-        return 0;
-    }
+        window.setSave([&](const purchasing::OrderFields& f) {
+            oid = purchasing::createSuggestedOrder(*m_state.session, f, m_state.currentUser, searches());
+        });
+        execDialog(window);
+    });
+    return oid;
 }
 
 void SuggestedListWindow::showEvent(QShowEvent* event)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header from a layer above its own. The core is built in layers, each
+# Fails when a source file includes a header from a layer above its own, or a window file holds statement text. The core is built in layers, each
 # folder using only the folders on its line; the report renderer uses the core, the windows may use the whole
 # core and the renderer, and the shared widgets use nothing of the windows but themselves.
 set -euo pipefail
@@ -53,5 +53,15 @@ while IFS= read -r file; do
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find core gui myapis report -name '*.h' -o -name '*.cpp' | sort)
 
-if [[ $status == 0 ]]; then echo "Layers: every include is from the file's own layer or one below it."; fi
+# The windows hold no statement text: every statement lives whole in the core subsystem that runs it, values
+# bound. A string literal under src/gui that starts like a statement or a clause of one fails the check;
+# comments are not looked at.
+statementPattern='"\s*(select\s+(distinct\b|first\b|\*|[a-z_%][a-z0-9_%]*(\.[a-z0-9_*]+)?\s*(\(|,|\bfrom\b|$))|insert\s+into\b|update\s+[a-z_$%]+\s+set\b|delete\s+from\b|where\s|order\s+by\b|group\s+by\b|from\s+[a-z_$%]+[0-9]*(\s+[a-z]+)?\s+(where|join|left|order|rows)\b|execute\s+(procedure|block)\b|merge\s+into\b|update\s+or\s+insert\b)'
+while IFS= read -r hit; do
+    echo "$hit"
+    echo "  ^ statement text in a window file: move the statement into the core subsystem that runs it"
+    status=1
+done < <(grep -rniP --include='*.cpp' --include='*.h' "$statementPattern" gui | grep -vP '^[^:]+:\d+:\s*//')
+
+if [[ $status == 0 ]]; then echo "Layers: every include is from the file's own layer or one below it; no window holds statement text."; fi
 exit $status

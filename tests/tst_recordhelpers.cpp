@@ -65,25 +65,28 @@ void TestRecordHelpers::quoteRefusesOverlongText()
 
 void TestRecordHelpers::catalogueStatementsBindValues_data()
 {
-    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("statement");
     QTest::addColumn<QStringList>("identifiers");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("find key") << 230 << QStringList{"customers", "ID"} << "Select * from customers where ID = ? ";
-    QTest::newRow("look up integer") << 91 << QStringList{"cid", "customers", "ID"}
+    QTest::newRow("find key") << "Select * from %s where %s = '%s' " << QStringList{"customers", "ID"}
+                              << "Select * from customers where ID = ? ";
+    QTest::newRow("look up integer") << "Select %s from %s where %s = '%s' " << QStringList{"cid", "customers", "ID"}
                                      << "Select cid from customers where ID = ? ";
-    QTest::newRow("delete where") << 93 << QStringList{"dept", "did"} << "Delete from dept where did = ? ";
-    QTest::newRow("distinct") << 88 << QStringList{"MAKE", "VEHICLES"} << "select distinct MAKE from VEHICLES ";
+    QTest::newRow("delete where") << "Delete from %s where %s = '%s' " << QStringList{"dept", "did"}
+                                  << "Delete from dept where did = ? ";
+    QTest::newRow("distinct") << "select distinct %s from %s " << QStringList{"MAKE", "VEHICLES"}
+                              << "select distinct MAKE from VEHICLES ";
 }
 
 void TestRecordHelpers::catalogueStatementsBindValues()
 {
-    QFETCH(int, entry);
+    QFETCH(QString, statement);
     QFETCH(QStringList, identifiers);
     QFETCH(QString, expected);
-    QCOMPARE(catalogueStatement(entry, identifiers), expected);
+    QCOMPARE(statementWithNames(statement, identifiers), expected);
     // A table or column name is never taken from typed text.
-    QVERIFY_THROWS_EXCEPTION(rz::Error, catalogueStatement(entry, {QStringLiteral("x; drop table y"),
-                                                                   QStringLiteral("a"), QStringLiteral("b")}));
+    QVERIFY_THROWS_EXCEPTION(rz::Error, statementWithNames(statement, {QStringLiteral("x; drop table y"),
+                                                                       QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 void TestRecordHelpers::lookUpInteger_data()

@@ -38,9 +38,16 @@ QString administratorName()
     return QStringLiteral("Admin");
 }
 
+std::optional<QVariant> loginSetting(RecordHelpers& helpers)
+{
+    if (helpers.runQuery(QStringLiteral("select mset from settings where mcode=100")) == 0)
+        return std::nullopt;
+    return helpers.rows().first();
+}
+
 bool suggestsAdministrator(RecordHelpers& helpers)
 {
-    return helpers.runQuery(catalogue::text(Text::AllWorkersQuery)) <= 1;
+    return helpers.runQuery(QStringLiteral("select * from worker")) <= 1;
 }
 
 Attempt check(Session& session, RecordHelpers& helpers, const QString& userName, const QString& password)
@@ -50,12 +57,12 @@ Attempt check(Session& session, RecordHelpers& helpers, const QString& userName,
     const int longest = schema::table(QStringLiteral("WORKER"))->column(QStringLiteral("USERNAME"))->length;
     if (name.toUcs4().size() > longest)
         return {Outcome::UnknownUser, 0};
-    if (helpers.runQuery(catalogue::text(Text::WorkerByUserNameQuery) + QStringLiteral("?"), {name}) == 0)
+    if (helpers.runQuery(QStringLiteral("select * from worker where username=?"), {name}) == 0)
         return {Outcome::UnknownUser, 0};
 
     const db::QueryResult& rows = helpers.rows();
     const QString stored = rows.value(0, QStringLiteral("PASS")).toString();
-    const int wid = rows.value(0, catalogue::text(Text::WidColumn)).toInt();
+    const int wid = rows.value(0, QStringLiteral("WID")).toInt();
     if (!passwords::matches(stored, password))
         return {Outcome::WrongPassword, 0};
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace rz {
 
@@ -9,6 +11,10 @@ class RecordHelpers;
 struct ShellState;
 
 namespace login {
+
+// The settings row's MSET, which is 1 when the program asks for a login at the start and at Log Off; nothing
+// when the settings table holds no row (a database left half made). Throws rz::Error when it cannot be read.
+std::optional<QVariant> loginSetting(RecordHelpers& helpers);
 
 // The user name the login box starts with in a new shop, where the administrator is the only worker.
 QString administratorName();

@@ -55,7 +55,7 @@ QString refusal(RecordHelpers& helpers, const QVariant& wid, const Entry& entry)
 {
     if (entry.userName.trimmed().isEmpty())
         return catalogue::text(Text::UserNameBlank);
-    if (helpers.runQuery(catalogueStatement(Text::WorkerByCodeQuery, {}), {entry.code.trimmed()}) > 0 &&
+    if (helpers.runQuery(QStringLiteral("Select * from worker where CODE=? "), {entry.code.trimmed()}) > 0 &&
         helpers.rows().value(0, QStringLiteral("WID")).toInt() != wid.toInt())
         return catalogue::text(Text::CodeExists);
     if (entry.password.trimmed() != entry.repeatedPassword.trimmed())

@@ -71,7 +71,7 @@ bool openVehicleRecord(ShellState& state)
 
 QString registrationRefusal(RecordHelpers& helpers, const QString& typedRegistration, const QVariant& vid)
 {
-    if (helpers.runQuery(catalogueStatement(Text::VehicleByRegistrationQuery, {}), {typedRegistration.trimmed()}) > 0 &&
+    if (helpers.runQuery(QStringLiteral("Select * from vehicles where reg=? "), {typedRegistration.trimmed()}) > 0 &&
         helpers.rows().value(0, QStringLiteral("VID")).toInt() != vid.toInt())
         return catalogue::text(Text::RegistrationExists);
     return {};
@@ -103,7 +103,8 @@ QStringList storedVehicleValues(RecordHelpers& helpers, const QString& column)
     // The distinct-values statement read here rather than through fillDistinctList, which writes a missing
     // number as "0" and would suggest a model year 0.
     QStringList stored;
-    helpers.runQuery(catalogueStatement(Text::DistinctValuesQuery, {column, QStringLiteral("vehicles")}));
+    helpers.runQuery(
+        statementWithNames(QStringLiteral("select distinct %s from %s "), {column, QStringLiteral("vehicles")}));
     for (const db::Row& row : helpers.rows().rows) {
         const QString value = row.isEmpty() ? QString() : numberText(row[0]);
         if (!value.trimmed().isEmpty())

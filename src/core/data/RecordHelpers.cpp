@@ -52,11 +52,6 @@ bool isUniqueKeyError(const QString& errorText)
     return errorText.indexOf(catalogue::text(Text::UniqueKeyMarker)) > 0;
 }
 
-QString catalogueStatement(int entry, const QStringList& identifiers)
-{
-    return statementWithNames(catalogue::text(entry), identifiers);
-}
-
 QString statementWithNames(const QString& text, const QStringList& identifiers)
 {
     QString sql = text;
@@ -111,9 +106,7 @@ bool RecordHelpers::findKey(const QString& column, const QString& table, const Q
                             const QString& resultColumn, int* key)
 {
     m_rows = {};
-    noMatchWhenTooLong([&] {
-        runQuery(statementWithNames(kRowByValue, {table, column}), {checkedValue(value)});
-    });
+    noMatchWhenTooLong([&] { runQuery(statementWithNames(kRowByValue, {table, column}), {checkedValue(value)}); });
     if (key)
         *key = m_rows.isEmpty() ? 0 : m_rows.value(0, resultColumn).toInt();
     return !m_rows.isEmpty();

@@ -25,11 +25,6 @@ bool isUniqueKeyError(const QString& errorText);
 // A statement with its values bound: every '%s' in quotes becomes a parameter, the other %s are filled in order
 // with the identifiers (table and column names that the program itself supplies; anything else is refused).
 QString statementWithNames(const QString& text, const QStringList& identifiers);
-QString catalogueStatement(int entry, const QStringList& identifiers);
-inline QString catalogueStatement(Text entry, const QStringList& identifiers)
-{
-    return catalogueStatement(static_cast<int>(entry), identifiers);
-}
 
 // The helpers around the general-purpose query. Each call replaces the query's rows, which stay readable
 // through rows() until the next call. Values are bound, never spliced into the statement text.

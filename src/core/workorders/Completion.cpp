@@ -29,7 +29,7 @@ db::QueryResult readWorkOrder(Session& s, int workid)
 // the row is gone).
 QString takenElsewhereText(int status)
 {
-    const QString what = status == -1          ? QStringLiteral("deleted")
+    const QString what = status == -1           ? QStringLiteral("deleted")
                          : status == kCompleted ? QStringLiteral("completed")
                                                 : QStringLiteral("voided");
     return QStringLiteral("This work order was %1 on another workstation a moment ago; nothing was changed here.")
@@ -64,7 +64,7 @@ const QString kChangedElsewhere = QStringLiteral("This work order was changed on
 
 QVariant vehicleLastService(Session& s, const QVariant& vid)
 {
-    const db::QueryResult v = s.query(catalogue::text(Text::VehicleByKeyQuery).trimmed() + QStringLiteral(" ?"), {vid});
+    const db::QueryResult v = s.query(QStringLiteral("select * from vehicles where vid = ?"), {vid});
     return v.isEmpty() ? QVariant() : v.value(0, QStringLiteral("LASTSERVICE"));
 }
 

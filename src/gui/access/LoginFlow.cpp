@@ -63,8 +63,8 @@ LogOffOutcome logOff(ShellState& state, QWidget* parent)
 {
     QVariant loginEnabled;
     try {
-        if (state.helpers->runQuery(catalogue::text(Text::SettingsQuery)) > 0)
-            loginEnabled = state.helpers->rows().first();
+        if (const std::optional<QVariant> setting = login::loginSetting(*state.helpers))
+            loginEnabled = *setting;
     } catch (const rz::Error& e) {
         state.messages->plain(e.userMessage());
         return LogOffOutcome::Quit;

@@ -3,6 +3,7 @@
 
 #include "gui/reports/DashboardPanel.h"
 
+#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
@@ -215,14 +216,12 @@ bool MainWindow::openSettingsQuery(int* mset)
     // ("Table unknown") would mean nothing to the shop.
     try {
         RecordHelpers& helpers = m_app->helpers();
-        const int rows = helpers.runQuery(catalogue::text(Text::SettingsQuery));
-        if (rows < 0)
-            return false;
-        if (rows == 0) {
+        const std::optional<QVariant> setting = login::loginSetting(helpers);
+        if (!setting) {
             shell().messages->plain(db::DbError::damagedFileMessage(m_app->session().database()));
             return false;
         }
-        *mset = helpers.rows().first().toInt();
+        *mset = setting->toInt();
         return true;
     } catch (const db::DbError& e) {
         shell().messages->plain(e.hasCode(db::code::kTableUnknown)

@@ -64,9 +64,9 @@ void AppContext::wire()
     m_state.helpers = m_helpers.get();
 }
 
-void AppContext::openAll(const QString& workOrderListBase)
+void AppContext::readMainWindowData(const QString& workOrderList)
 {
-    m_workOrderList->setQuery(workOrderListBase + QStringLiteral(" order by workid desc"));
+    m_workOrderList->setQuery(workOrderList);
     loadOptions();
 }
 

@@ -45,10 +45,10 @@ public:
     ShellState& state() { return m_state; }
     MessageFunnel& messages() { return *m_state.messages; }
 
-    // Opens every shared dataset (those already open stay as they are) with the first-run marker, runs the work
-    // order list again from its base text, newest first, and reads the option cache. Start-up and Log Off both
+    // What the main window shows, read again: the work order list from its whole statement, and the option
+    // cache. The shared datasets are not read: each opens when a window first uses it. Start-up and Log Off both
     // run it. Throws rz::Error when the data cannot be read.
-    void openAll(const QString& workOrderListBase);
+    void readMainWindowData(const QString& workOrderList);
     // Reads the options into the cache (also after the options window closed).
     void loadOptions();
 

@@ -79,9 +79,9 @@ public:
     void showWorkOrdersWithStatus(int status);
     void showAllWorkOrders();
 
-    // Opens every shared dataset and the first-run marker, reads the work order list again and loads the option
-    // cache (start-up and Log Off).
-    void openAllDatasets();
+    // Reads what the main window shows again: the work order list, newest first, and the option cache (start-up
+    // and Log Off). The shared datasets open when a window first uses them.
+    void readShownData();
     // Reads the options into the cache and shows the item term in the "Search by" caption.
     void loadOptionCache();
     // Closes the connection with everything built on it, runs whileDisconnected (a restore replacing the

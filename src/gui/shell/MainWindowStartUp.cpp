@@ -314,7 +314,7 @@ void MainWindow::runStartUpSequence()
 
     // 7. The shared datasets.
     try {
-        openAllDatasets();
+        readShownData();
     } catch (const rz::Error& e) {
         shell().messages->plain(catalogue::text(Text::ErrorLoadingData));
         shell().messages->plain(e.userMessage());
@@ -354,11 +354,11 @@ void MainWindow::becomeRunning()
     m_state = State::Running;
 }
 
-void MainWindow::openAllDatasets()
+void MainWindow::readShownData()
 {
     const QString list = m_companion->getQuery();
     setWorkOrderListQuery(list);
-    m_app->openAll(list);
+    m_app->readMainWindowData(workorders::allWorkOrdersStatement(list).sql);
     loadOptionCache();
     if (m_filterBar)
         m_filterBar->hide(); // the list shows every work order again
@@ -386,7 +386,7 @@ bool MainWindow::reconnectAround(const std::function<void()>& whileDisconnected)
     bool connected = connectTo(database);
     if (connected) {
         try {
-            openAllDatasets();
+            readShownData();
             m_app->data().workers->locateKey(shell().currentUser);
         } catch (const rz::Error& e) {
             shell().messages->plain(e.userMessage());
@@ -406,11 +406,11 @@ void MainWindow::logOff()
 {
     if (!m_app->isAttached())
         return;
-    // Everything the start-up opens is opened or read again: the datasets (those open stay as they are), the
-    // work order list and the option cache, which another workstation may have changed meanwhile. The
+    // What the start-up reads is read again: the work order list and the option cache, which another
+    // workstation may have changed meanwhile. The
     // previous user's rights stay in force until the new login succeeds.
     try {
-        openAllDatasets();
+        readShownData();
     } catch (const rz::Error& e) {
         shell().messages->plain(e.userMessage());
         endApplication();

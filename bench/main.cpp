@@ -18,7 +18,7 @@
 #include "core/data/Session.h"
 #include "core/db/EmbeddedEngine.h"
 #include "core/demo/DemoDatabase.h"
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 #include "core/purchasing/PurchaseOrders.h"
 #include "core/reports/Dashboard.h"
 #include "core/workorders/Completion.h"

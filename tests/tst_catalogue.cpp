@@ -1,7 +1,7 @@
 // The numbered texts: fixed numbers, spaces kept, statement fragments that join cleanly.
 #include "core/base/Catalogue.h"
 #include "core/data/RecordHelpers.h"
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 
 #include <QTest>
 

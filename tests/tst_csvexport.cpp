@@ -10,7 +10,7 @@
 #include "core/base/Money.h"
 #include "core/data/CsvExport.h"
 #include "core/data/QueryModel.h"
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 #include "core/inventory/Catalogues.h"
 #include "core/purchasing/PurchaseOrders.h"
 #include "gui/access/WorkerListWindow.h"

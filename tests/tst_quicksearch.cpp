@@ -1,7 +1,7 @@
 // The statements of the quick search windows: which clauses the three boxes add, what stays bound.
 #include "TestDatabase.h"
 
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 #include "gui/shell/CompanionLibrary.h"
 
 using namespace rz;

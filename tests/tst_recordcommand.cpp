@@ -7,7 +7,7 @@
 #include "core/base/Catalogue.h"
 #include "core/data/RecordDataset.h"
 #include "core/db/DbError.h"
-#include "core/shell/RecordCommand.h"
+#include "core/app/RecordCommand.h"
 
 #include <optional>
 

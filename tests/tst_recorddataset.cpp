@@ -2,7 +2,7 @@
 #include "TestDatabase.h"
 
 #include "core/data/RecordDataset.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/data/RecordDataset.h"
 #include "core/reports/DateRange.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportValues.h"
 #include "report/ReportWriters.h"

@@ -6,7 +6,7 @@
 #include "core/data/SearchIndex.h"
 #include "core/db/Statement.h"
 #include "core/demo/DemoGenerator.h"
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 #include "gui/dialogs/Pickers.h"
 
 #include <QRandomGenerator>

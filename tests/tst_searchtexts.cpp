@@ -3,7 +3,7 @@
 // escape character is a character like any other.
 #include "TestDatabase.h"
 
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 #include "core/inventory/Catalogues.h"
 #include "core/purchasing/PurchaseLists.h"
 

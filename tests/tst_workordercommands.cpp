@@ -11,7 +11,7 @@
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"

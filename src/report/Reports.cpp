@@ -7,7 +7,7 @@
 #include "core/reports/DateRange.h"
 #include "core/reports/PartsPerformance.h"
 #include "core/reports/ReportFigures.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 #include "core/workorders/Estimates.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "report/ReportValues.h"

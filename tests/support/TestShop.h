@@ -4,9 +4,9 @@
 
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordHelpers.h"
-#include "core/shell/AppContext.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/AppContext.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 
 #include <QString>
 #include <QVariant>

@@ -7,9 +7,9 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
-#include "core/shell/Rights.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/Rights.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 
 namespace rz::login {
 

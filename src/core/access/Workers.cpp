@@ -6,10 +6,10 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
-#include "core/shell/RecordCommand.h"
-#include "core/shell/Rights.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/RecordCommand.h"
+#include "core/app/Rights.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 
 namespace rz::workers {
 

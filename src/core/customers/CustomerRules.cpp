@@ -7,8 +7,8 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 
 #include <QLocale>
 #include <QRegularExpression>

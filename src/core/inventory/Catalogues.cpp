@@ -8,8 +8,8 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
-#include "core/shell/RecordCommand.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/RecordCommand.h"
+#include "core/app/SharedDatasets.h"
 
 namespace rz::inventory {
 

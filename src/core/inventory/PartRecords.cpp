@@ -5,7 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
-#include "core/shell/RecordCommand.h"
+#include "core/app/RecordCommand.h"
 
 namespace rz::inventory {
 

@@ -6,7 +6,7 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/Session.h"
 #include "core/db/DbError.h"
-#include "core/shell/RecordNames.h"
+#include "core/app/RecordNames.h"
 #include "core/workorders/Account.h"
 #include "core/workorders/Stock.h"
 #include "core/workorders/WorkOrderTotals.h"

@@ -5,9 +5,9 @@
 #include "core/data/RecordDataset.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
-#include "core/shell/RecordCommand.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/RecordCommand.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 
 namespace rz::workorders {
 

@@ -5,8 +5,8 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordHelpers.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 #include "gui/access/LoginWindow.h"
 #include "gui/shell/DialogRunner.h"
 

@@ -6,8 +6,8 @@
 #include "core/base/MessageFunnel.h"
 #include "core/customers/CustomerRules.h"
 #include "core/data/RecordDataset.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 #include "gui/customers/CustomerVehiclesPage.h"
 #include "gui/widgets/OkCancelButtons.h"
 

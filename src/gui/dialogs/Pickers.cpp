@@ -1,6 +1,6 @@
 #include "gui/dialogs/Pickers.h"
 
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/QuickSearchWindow.h"
 #include "gui/dialogs/SelectDialog.h"
 #include "gui/shell/CompanionLibrary.h"

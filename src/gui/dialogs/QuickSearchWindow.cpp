@@ -6,7 +6,7 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/GridColumns.h"

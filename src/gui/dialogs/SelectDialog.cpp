@@ -5,7 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/data/RecordHelpers.h"
 #include "core/db/DbError.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/QuickSearchWindow.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/widgets/OkCancelButtons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 
 #include <QDialog>
 

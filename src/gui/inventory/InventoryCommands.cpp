@@ -1,8 +1,8 @@
 #include "gui/inventory/InventoryCommands.h"
 
 #include "core/inventory/PartRecords.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/inventory/CatalogueLists.h"
 #include "gui/inventory/PartWindow.h"

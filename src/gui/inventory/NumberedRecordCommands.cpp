@@ -1,7 +1,7 @@
 #include "gui/inventory/NumberedRecordCommands.h"
 
-#include "core/inventory/NumberedRecords.h"
-#include "core/shell/ShellState.h"
+#include "core/contacts/NumberedRecords.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/inventory/NumberedRecordWindow.h"
 #include "gui/shell/DialogRunner.h"

@@ -8,7 +8,7 @@
 #include "core/base/NumberInput.h"
 #include "core/data/Session.h"
 #include "core/purchasing/PurchaseReaders.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/widgets/ChoiceGroup.h"
 #include "gui/widgets/OkCancelButtons.h"

@@ -5,7 +5,7 @@
 #include "core/data/DataFolder.h"
 #include "core/data/Session.h"
 #include "core/db/Connection.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/reports/ReportsLauncher.h"
 #include "gui/shell/MainWindow.h"

@@ -2,8 +2,8 @@
 
 #include "core/data/QueryModel.h"
 #include "core/data/RecordDataset.h"
-#include "core/shell/SharedDatasets.h"
-#include "core/shell/ShellState.h"
+#include "core/app/SharedDatasets.h"
+#include "core/app/ShellState.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/shell/MainWindow.h"

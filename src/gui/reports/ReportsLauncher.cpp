@@ -5,7 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "gui/reports/ReportPreview.h"
 #include "gui/reports/RevenueChartWindow.h"
 #include "gui/shell/MainWindow.h"

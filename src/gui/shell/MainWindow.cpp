@@ -6,7 +6,7 @@
 #include "core/base/Formats.h"
 #include "core/data/QueryModel.h"
 #include "core/data/Session.h"
-#include "core/shell/AppContext.h"
+#include "core/app/AppContext.h"
 #include "core/workorders/WorkOrderList.h"
 #include "core/workorders/WorkOrderTotals.h"
 #include "gui/access/WorkerListWindow.h"

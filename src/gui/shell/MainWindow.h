@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 
 #include <QHash>
 #include <QMainWindow>

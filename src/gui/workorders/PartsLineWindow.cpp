@@ -5,7 +5,7 @@
 #include "core/base/MessageFunnel.h"
 #include "core/base/NumberInput.h"
 #include "core/data/RecordDataset.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "core/workorders/PartsLines.h"
 #include "gui/dialogs/Pickers.h"
 #include "gui/inventory/InventoryCommands.h"

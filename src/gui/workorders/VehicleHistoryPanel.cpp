@@ -3,7 +3,7 @@
 #include "core/base/Error.h"
 #include "core/base/MessageFunnel.h"
 #include "core/data/QueryModel.h"
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 #include "core/workorders/VehicleHistory.h"
 #include "gui/widgets/GridColumns.h"
 

@@ -6,7 +6,7 @@
 #include "core/data/QuietRefresh.h"
 #include "core/data/RecordDataset.h"
 #include "core/data/Session.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 #include "core/workorders/Completion.h"
 #include "core/workorders/Estimates.h"
 #include "core/workorders/PartsLines.h"

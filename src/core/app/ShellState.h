@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/Rights.h"
+#include "core/app/Rights.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "core/shell/RecordNames.h"
+#include "core/app/RecordNames.h"
 
 #include "core/base/Catalogue.h"
 #include "core/data/RecordDataset.h"

@@ -1,4 +1,4 @@
-#include "core/shell/ShellState.h"
+#include "core/app/ShellState.h"
 
 #include "core/base/Catalogue.h"
 #include "core/data/Session.h"

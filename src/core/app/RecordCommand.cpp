@@ -1,5 +1,5 @@
-#include "core/shell/RecordCommand.h"
-#include "core/shell/RecordNames.h"
+#include "core/app/RecordCommand.h"
+#include "core/app/RecordNames.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"

@@ -1,9 +1,9 @@
-#include "core/shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include "core/data/QueryModel.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/Session.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 
 namespace rz {
 

@@ -1,4 +1,4 @@
-#include "core/shell/SharedDatasets.h"
+#include "core/app/SharedDatasets.h"
 
 #include "core/data/RecordDataset.h"
 

@@ -1,4 +1,4 @@
-#include "core/dialogs/QuickSearch.h"
+#include "core/search/QuickSearch.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"

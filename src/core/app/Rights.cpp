@@ -1,4 +1,4 @@
-#include "core/shell/Rights.h"
+#include "core/app/Rights.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/MessageFunnel.h"

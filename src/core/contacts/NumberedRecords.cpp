@@ -1,4 +1,4 @@
-#include "core/inventory/NumberedRecords.h"
+#include "core/contacts/NumberedRecords.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Error.h"
@@ -7,10 +7,10 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/Schema.h"
 #include "core/data/Session.h"
-#include "core/shell/RecordCommand.h"
-#include "core/shell/RecordNames.h"
-#include "core/shell/RunStep.h"
-#include "core/shell/SharedDatasets.h"
+#include "core/app/RecordCommand.h"
+#include "core/app/RecordNames.h"
+#include "core/app/RunStep.h"
+#include "core/app/SharedDatasets.h"
 
 namespace rz::inventory {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Error.h"
-#include "core/shell/RecordCommand.h"
+#include "core/app/RecordCommand.h"
 
 #include <QString>
 #include <functional>

@@ -49,13 +49,13 @@ void TestCatalogue::entries()
 {
     QFETCH(int, number);
     QFETCH(QString, text);
-    QCOMPARE(catalogue::text(number), text);
+    QCOMPARE(catalogue::entry(number), text);
 }
 
 void TestCatalogue::outsideTheRangeIsEmpty()
 {
-    QCOMPARE(catalogue::text(0), QString());
-    QCOMPARE(catalogue::text(440), QString());
+    QCOMPARE(catalogue::entry(0), QString());
+    QCOMPARE(catalogue::entry(440), QString());
     QCOMPARE(catalogue::kCount, 439);
 }
 

@@ -20,6 +20,7 @@
 #include "gui/widgets/ChoiceGroup.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,6 +150,19 @@ void expectDialog(QDialog& d, const char* name)
 {
     if (d.objectName() != QLatin1String(name))
         qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
+}
+
+// The words beside the boxes of a dialog's forms, in the order of the boxes named.
+QStringList labelsOf(QDialog& d, const QStringList& boxes)
+{
+    QStringList labels;
+    for (const QString& name : boxes) {
+        auto* box = child<QWidget>(d, name);
+        for (QFormLayout* form : d.findChildren<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(box)))
+                labels << label->text();
+    }
+    return labels;
 }
 
 // A select dialog answered with a number.
@@ -580,8 +594,11 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
 
     // A new order to Belt House, its number proposed.
     QString proposed;
-    script("purchaseOrderDialog", [&proposed](QDialog& d) {
+    QStringList shipTo;
+    script("purchaseOrderDialog", [&proposed, &shipTo](QDialog& d) {
         proposed = child<QLineEdit>(d, "idLineEdit")->text();
+        for (int i = 1; i <= 9; ++i)
+            shipTo << labelsOf(d, {QStringLiteral("ship%1LineEdit").arg(i)});
         pick(QStringLiteral("V1"));
         click(d, "vendorPushButton");
         test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
@@ -591,13 +608,18 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     });
     press(w, "newOrderPushButton");
     QCOMPARE(proposed, QStringLiteral("PO-00001"));
+    QCOMPARE(shipTo,
+             (QStringList{"Company Name", "Address 1", "Address 2", "City", "State", "Zip", "Tel", "Fax", "Email"}));
     QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00001"});
     QCOMPARE(column(w.orders(), "VENDORNAME"), QStringList{"Belt House"});
     const int oid = w.selectedOid();
 
     // Two items: 2 fan belts at 10.00 and a wiper of the other vendor (asked, yes) at 5.00.
-    const auto item = [&shop](const char* number, const char* qty, const char* cost) {
-        script("purchaseItemDialog", [number, qty, cost](QDialog& d) {
+    QStringList itemLabels;
+    const auto item = [&](const char* number, const char* qty, const char* cost) {
+        script("purchaseItemDialog", [number, qty, cost, &itemLabels](QDialog& d) {
+            itemLabels = labelsOf(d, {"orderNumberLineEdit", "partNumberLineEdit", "descriptionLineEdit",
+                                      "vendorLineEdit", "categoryLineEdit", "costLineEdit", "retailLineEdit"});
             pick(QLatin1String(number));
             click(d, "selectPartPushButton");
             test::retype(child<QLineEdit>(d, "orderedLineEdit"), QLatin1String(qty));
@@ -607,6 +629,8 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     };
     item("P1", "2", "10");
     press(w, "newItemPushButton");
+    QCOMPARE(itemLabels,
+             (QStringList{"Purchase Order#", "Part#", "Description", "Vendor", "Category", "Cost", "Retail"}));
     shop.messages.answer(true);
     item("P3", "1", "5");
     press(w, "newItemPushButton");

@@ -419,13 +419,13 @@ void TestRecordCommand::theQuestionNamesTheRecord_data()
     // the question the user reads.
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("insert");
-    QTest::addColumn<int>("catalogueQuestion");
+    QTest::addColumn<rz::Text>("catalogueQuestion");
     QTest::addColumn<QString>("question");
-    const int plain = int(rz::Text::ConfirmDeleteSelected);
+    const rz::Text plain = rz::Text::ConfirmDeleteSelected;
     // clang-format off
     QTest::newRow("a part") << "PARTS"
         << "insert into PARTS (PID, ID, DESCRIPTION, LEADTIME) values (7, 'P000123', 'Brake disc', 0)"
-        << int(rz::Text::ConfirmDeleteRecord) << "Delete part P000123 Brake disc?";
+        << rz::Text::ConfirmDeleteRecord << "Delete part P000123 Brake disc?";
     QTest::newRow("a customer") << "CUSTOMERS"
         << "insert into CUSTOMERS (CID, ID, FIRSTNAME, LASTNAME, COMPANYNAME) values (7, 'C-001', 'John', "
            "' Smith ', 'Acme')"
@@ -453,7 +453,7 @@ void TestRecordCommand::theQuestionNamesTheRecord_data()
         << plain << "Delete charge Towing?";
     QTest::newRow("a labor group keeps its warning") << "LABORTYPES"
         << "insert into LABORTYPES (LTID, TYPENAME) values (7, 'Engine')"
-        << int(rz::Text::ConfirmDeleteGroup)
+        << rz::Text::ConfirmDeleteGroup
         << "Delete labor group Engine? " + catalogue::text(rz::Text::ConfirmDeleteGroup);
     QTest::newRow("nothing to name it by: the catalogue's question") << "DEPT"
         << "insert into DEPT (DID, NAME) values (7, '  ')"
@@ -465,7 +465,7 @@ void TestRecordCommand::theQuestionNamesTheRecord()
 {
     QFETCH(QString, table);
     QFETCH(QString, insert);
-    QFETCH(int, catalogueQuestion);
+    QFETCH(rz::Text, catalogueQuestion);
     QFETCH(QString, question);
     Shop shop;
     shop.run(insert.toUtf8().constData());
@@ -473,7 +473,7 @@ void TestRecordCommand::theQuestionNamesTheRecord()
     records.open();
     shop.messages.answer(false);
     const RecordCommand command{.session = shop.session(), .messages = shop.messages, .dataset = records};
-    QVERIFY(!command.remove(7, rz::Text(catalogueQuestion)));
+    QVERIFY(!command.remove(7, catalogueQuestion));
     QCOMPARE(shop.messages.texts(), QStringList{question});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Question));
     QVERIFY(!shop.session().inTransaction());

@@ -140,11 +140,12 @@ void TestReportsLauncher::rangePanel_data()
     QTest::addColumn<bool>("pickers");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
-    QTest::newRow("today") << 0 << false << kToday << kToday;
-    QTest::newRow("yesterday on 1 March") << 1 << false << QDate(2026, 2, 28) << QDate(2026, 2, 28);
-    QTest::newRow("month to date on the first") << 2 << false << kToday << kToday;
-    QTest::newRow("year to date") << 3 << false << QDate(2026, 1, 1) << kToday;
-    QTest::newRow("custom keeps the pickers") << 4 << true << QDate(2026, 1, 1) << kToday;
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("today") << 0 << false << kToday << kToday << "Today";
+    QTest::newRow("yesterday on 1 March") << 1 << false << QDate(2026, 2, 28) << QDate(2026, 2, 28) << "Yesterday";
+    QTest::newRow("month to date on the first") << 2 << false << kToday << kToday << "Month-To-Date";
+    QTest::newRow("year to date") << 3 << false << QDate(2026, 1, 1) << kToday << "Year-To-Date";
+    QTest::newRow("custom keeps the pickers") << 4 << true << QDate(2026, 1, 1) << kToday << "Custom";
 }
 
 void TestReportsLauncher::rangePanel()
@@ -153,7 +154,9 @@ void TestReportsLauncher::rangePanel()
     QFETCH(bool, pickers);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
+    QFETCH(QString, caption);
     Shop shop;
+    QCOMPARE(child<QRadioButton>(*shop.w, QStringLiteral("range%1RadioButton").arg(choice))->text(), caption);
     // At first: Today, both pickers on today and disabled; the report list in its order.
     QCOMPARE(shop.launcher->choice(), RangeChoice::Today);
     QVERIFY(!shop.launcher->fromPicker()->isEnabled());

@@ -3,6 +3,7 @@
 // discount, payment and account deduction, view only with frozen taxes, the status the lines decide, and the
 // miscellaneous charges page.
 #include "TestShop.h"
+#include "Texts.h"
 #include "WindowDriver.h"
 
 #include "core/base/Catalogue.h"
@@ -40,6 +41,8 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(9, 30, 15));
 const QString kPaidRefusal = QStringLiteral("Enter a valid number. Enter only figures and the decimal separator");
 const QString kTypeANumber = QStringLiteral("Type a valid number");
+const QString kNoCustomer = QStringLiteral("No customer has been selected!");
+const QString kNoVehicle = QStringLiteral("No vehicle has been selected!");
 
 struct Shop : test::TestShop
 {
@@ -500,13 +503,13 @@ void TestWorkOrderWindow::okIsRefused_data()
     QTest::addColumn<QString>("number"); // typed into "Work Order#"; empty: left as it is
     QTest::addColumn<int>("cid");
     QTest::addColumn<int>("vid");
-    QTest::addColumn<int>("message");
-    QTest::newRow("blank number") << "   " << 1 << 11 << 115;
-    QTest::newRow("no customer") << "" << 0 << 11 << 297;
-    QTest::newRow("no vehicle") << "" << 1 << 0 << 298;
-    QTest::newRow("blank number is said before the missing customer") << "  " << 0 << 0 << 115;
-    QTest::newRow("the customer before the vehicle") << "" << 0 << 0 << 297;
-    QTest::newRow("number of another work order") << " WO-6 " << 1 << 11 << 36;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank number") << "   " << 1 << 11 << rz::test::kIdBlank;
+    QTest::newRow("no customer") << "" << 0 << 11 << kNoCustomer;
+    QTest::newRow("no vehicle") << "" << 1 << 0 << kNoVehicle;
+    QTest::newRow("blank number is said before the missing customer") << "  " << 0 << 0 << rz::test::kIdBlank;
+    QTest::newRow("the customer before the vehicle") << "" << 0 << 0 << kNoCustomer;
+    QTest::newRow("number of another work order") << " WO-6 " << 1 << 11 << rz::test::kIdTaken;
 }
 
 void TestWorkOrderWindow::okIsRefused()
@@ -514,7 +517,7 @@ void TestWorkOrderWindow::okIsRefused()
     QFETCH(QString, number);
     QFETCH(int, cid);
     QFETCH(int, vid);
-    QFETCH(int, message);
+    QFETCH(QString, message);
     Shop shop;
     shop.addWorkOrder(5, QStringLiteral("WO-5"));
     shop.addWorkOrder(6, QStringLiteral("WO-6"));
@@ -527,7 +530,7 @@ void TestWorkOrderWindow::okIsRefused()
         QVERIFY(w.isVisible());
         click(w, "cancelPushButton");
     });
-    QCOMPARE(shop.messages.texts(), QStringList{catalogue::text(message)});
+    QCOMPARE(shop.messages.texts(), QStringList{message});
     QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
     QCOMPARE(shop.wo(5, "ID").toString(), QStringLiteral("WO-5"));
 }

@@ -15,9 +15,6 @@ namespace rz {
 
 namespace {
 
-constexpr int kKeyTaken = 122;
-constexpr int kAddAnother = 103;
-
 const QString kGone = QStringLiteral("This record no longer exists: it was deleted on another workstation.");
 
 QVariant currentKey(const RecordDataset& dataset)
@@ -123,7 +120,7 @@ QVariant RecordCommand::add(Repeat repeat) const
             saved = dataset.key();
         // A cancelled window means the user is done; after a failure the user may want to type the record
         // again, so the question comes after OK and after a failure alike.
-        if (outcome == Outcome::Cancelled || repeat == Repeat::Once || !messages.ask(catalogue::text(kAddAnother)))
+        if (outcome == Outcome::Cancelled || repeat == Repeat::Once || !messages.ask(catalogue::text(Text::AddAnother)))
             return saved;
     }
 }
@@ -203,7 +200,7 @@ void showRecordFailure(MessageFunnel& messages, const Error& error, const QStrin
     const auto* engine = dynamic_cast<const db::DbError*>(&error);
     const QString noun = recordNoun(table);
     if (engine && engine->kind() == db::DbError::Kind::UniqueKey)
-        messages.inform(catalogue::text(kKeyTaken));
+        messages.inform(catalogue::text(Text::KeyExists));
     else if (engine && engine->kind() == db::DbError::Kind::UpdateConflict && !noun.isEmpty())
         messages.warn(QStringLiteral("This %1 is being changed on another workstation; nothing was saved. Try "
                                      "again in a moment.")

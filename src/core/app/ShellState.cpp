@@ -1,6 +1,5 @@
 #include "core/app/ShellState.h"
 
-#include "core/base/Catalogue.h"
 #include "core/data/Session.h"
 
 namespace rz {
@@ -9,9 +8,7 @@ OptionCache loadOptionCache(Session& session)
 {
     OptionCache c;
     const db::QueryResult r =
-        session.query(QStringLiteral("select TAX1VALUE, TAX2VALUE, %1, %2, %3 from OPTIONS")
-                          .arg(catalogue::text(Text::Tax1NameColumn), catalogue::text(Text::Tax2NameColumn),
-                               catalogue::text(Text::BusinessTypeColumn)));
+        session.query(QStringLiteral("select TAX1VALUE, TAX2VALUE, tax1name, tax2name, thebiztype from OPTIONS"));
     if (r.isEmpty())
         return c;
     c.tax1Rate = r.rows[0][0].toDouble();

@@ -478,11 +478,16 @@ constexpr const char* kEntries[kCount + 1] = {
 
 } // namespace
 
-QString text(int number)
+QString entry(int number)
 {
     if (number < 1 || number > kCount)
         return {};
     return QString::fromUtf8(kEntries[number]);
+}
+
+QString text(Text entry)
+{
+    return catalogue::entry(static_cast<int>(entry));
 }
 
 } // namespace rz::catalogue

@@ -1,6 +1,6 @@
 #include "core/customers/CustomerRecords.h"
 
-#include "core/base/Catalogue.h"
+#include "core/base/CatalogueText.h"
 #include "core/base/Error.h"
 #include "core/customers/CustomerRules.h"
 #include "core/data/RecordDataset.h"
@@ -152,7 +152,10 @@ OtherPhones otherPhones(Session& session, int cid)
 QHash<QString, QVariant> workOrderCustomer(RecordHelpers& helpers, int cid)
 {
     QHash<QString, QVariant> shown;
-    if (helpers.runQuery(catalogue::text(Text::CustomerListQuery) + QStringLiteral(" ?"), {cid}) == 0)
+    if (helpers.runQuery(
+            QStringLiteral("select id, firstname, lastname, companyname, address1, address2, city, state, zip, "
+                           "email, worktel from customers where cid = ?"),
+            {cid}) == 0)
         return shown;
     const db::QueryResult& rows = helpers.rows();
     for (int i = 0; i < rows.columns.size(); ++i)

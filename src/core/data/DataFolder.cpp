@@ -1,6 +1,5 @@
 #include "core/data/DataFolder.h"
 
-#include "core/base/Catalogue.h"
 #include "core/db/Connection.h"
 
 #include <QDir>
@@ -45,12 +44,12 @@ QString fileIn(const QString& folder, const QString& name)
 
 QString dataDatabase(const QString& folder)
 {
-    return fileIn(folder, catalogue::text(Text::DataFileName));
+    return fileIn(folder, dataFileName());
 }
 
 QString demoDatabase(const QString& folder)
 {
-    return fileIn(folder, catalogue::text(Text::DemoFileName));
+    return fileIn(folder, demoFileName());
 }
 
 namespace {

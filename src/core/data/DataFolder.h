@@ -14,7 +14,15 @@ QString documentsFolder();
 QString dataFolder();
 QString dataFolderUnder(const QString& documents);
 
-// The two database files of a data folder.
+// The names of the two database files of a data folder, and their full paths.
+inline QString dataFileName()
+{
+    return QStringLiteral("DATA.FDB");
+}
+inline QString demoFileName()
+{
+    return QStringLiteral("DEMO.FDB");
+}
 QString dataDatabase(const QString& folder);
 QString demoDatabase(const QString& folder);
 

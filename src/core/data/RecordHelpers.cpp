@@ -49,7 +49,7 @@ QString quoteForStatement(const QString& text)
 
 bool isUniqueKeyError(const QString& errorText)
 {
-    return errorText.indexOf(catalogue::text(Text::UniqueKeyMarker)) > 0;
+    return errorText.indexOf(QLatin1String("UNIQUE KEY")) > 0;
 }
 
 QString statementWithNames(const QString& text, const QStringList& identifiers)

@@ -1,6 +1,5 @@
 #include "core/maintenance/Backup.h"
 
-#include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
 #include "core/data/DatabaseSetup.h"
@@ -322,7 +321,7 @@ bool isOwnName(const QString& name)
 // The files a restore writes into the data folder: the two databases, by name, and nothing else.
 bool isRestorableName(const QString& name)
 {
-    return name == catalogue::text(Text::DataFileName) || name == catalogue::text(Text::DemoFileName);
+    return name == datafolder::dataFileName() || name == datafolder::demoFileName();
 }
 
 // What an archive holds, read without unpacking: its list of contents and each entry's declared size.
@@ -418,9 +417,9 @@ Manifest unpackAndCheck(const QString& archive, const QString& folder, Percent& 
                                     .arg(QDir::toNativeSeparators(archive), f.name));
         }
         if (kept.isEmpty())
-            throw rz::Error(QStringLiteral("The backup %1 holds neither %2 nor %3; nothing was restored.")
-                                .arg(QDir::toNativeSeparators(archive), catalogue::text(Text::DataFileName),
-                                     catalogue::text(Text::DemoFileName)));
+            throw rz::Error(
+                QStringLiteral("The backup %1 holds neither %2 nor %3; nothing was restored.")
+                    .arg(QDir::toNativeSeparators(archive), datafolder::dataFileName(), datafolder::demoFileName()));
         manifest.files = kept;
     }
     QHash<QString, qint64> limit;

@@ -1,6 +1,5 @@
 #include "core/maintenance/RestoreJournal.h"
 
-#include "core/base/Catalogue.h"
 #include "core/base/Error.h"
 #include "core/data/DataFolder.h"
 #include "core/maintenance/PassingFiles.h"
@@ -41,7 +40,7 @@ QByteArray encoded(const QString& path)
 // The files a restore may write: the two databases, by name.
 bool isRestorableName(const QString& name)
 {
-    return name == catalogue::text(Text::DataFileName) || name == catalogue::text(Text::DemoFileName);
+    return name == datafolder::dataFileName() || name == datafolder::demoFileName();
 }
 
 bool isPassingFolderName(const QString& name, const QString& purpose)
@@ -472,7 +471,7 @@ QStringList recoverInterruptedRestore(const QString& dataFolder)
         return told;
 
     // A restore of a program without journals: a file missing from its place with one kept copy beside it.
-    for (const QString& name : {catalogue::text(Text::DataFileName), catalogue::text(Text::DemoFileName)}) {
+    for (const QString& name : {datafolder::dataFileName(), datafolder::demoFileName()}) {
         const QString current = folder.filePath(name);
         if (exists(current))
             continue;

@@ -45,7 +45,7 @@ DateRange dateRange(RangeChoice choice, const QDate& customFrom, const QDate& cu
     if (choice == RangeChoice::Custom && (!dates.from.isValid() || !dates.to.isValid() || dates.to < dates.from))
         throw Error(invalidRangeText());
 
-    const QString column = catalogue::text(Text::DateCompletedColumn);
+    const QString column = QStringLiteral("Datecomp");
     DateRange range;
     range.from = dates.from;
     range.to = dates.to;

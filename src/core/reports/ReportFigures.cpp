@@ -1,6 +1,5 @@
 #include "core/reports/ReportFigures.h"
 
-#include "core/base/Catalogue.h"
 #include "core/data/Session.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
@@ -129,29 +128,28 @@ RevenueFigures revenueFigures(Session& session, const DateRange& range)
 
 QVector<QPair<QString, Money>> revenueParameters(const RevenueFigures& f)
 {
-    auto name = [](Text entry) { return catalogue::text(entry); };
     return {
         {QStringLiteral("AccReceivables"), f.accReceivables},
         {QStringLiteral("AccPayables"), f.accPayables},
-        {name(Text::NetPayableFigure), f.netPayable},
-        {name(Text::PartsTotalFigure), f.partsTotal},
-        {name(Text::LaborTotalFigure), f.laborTotal},
-        {name(Text::MiscTotalFigure), f.miscTotal},
-        {name(Text::RevTotalFigure), f.revTotal},
+        {QStringLiteral("Netpayable"), f.netPayable},
+        {QStringLiteral("PartsTotal"), f.partsTotal},
+        {QStringLiteral("LaborTotal"), f.laborTotal},
+        {QStringLiteral("misctotal"), f.miscTotal},
+        {QStringLiteral("revtotal"), f.revTotal},
         {QStringLiteral("Discounts"), f.discounts},
         {QStringLiteral("tax1"), f.tax1},
         {QStringLiteral("tax2"), f.tax2},
-        {name(Text::TotalExpenditure), f.totalExpenditure},
+        {QStringLiteral("totalexpenditure"), f.totalExpenditure},
         {QStringLiteral("Change"), f.change},
-        {name(Text::CashFigure), f.cash},
-        {name(Text::CardsFigure), f.cards},
-        {name(Text::ChecksFigure), f.checks},
-        {name(Text::CouponsFigure), f.coupons},
-        {name(Text::PaypalFigure), f.paypal},
+        {QStringLiteral("Cash"), f.cash},
+        {QStringLiteral("Cards"), f.cards},
+        {QStringLiteral("Checks"), f.checks},
+        {QStringLiteral("Coupons"), f.coupons},
+        {QStringLiteral("Paypal"), f.paypal},
         {QStringLiteral("netcash"), f.netCash},
-        {name(Text::SubtotalCollections), f.subtotalCollections},
-        {name(Text::TotalCollections), f.totalCollections},
-        {name(Text::NetRevenueFigure), f.netRevenue},
+        {QStringLiteral("subtotalcollections"), f.subtotalCollections},
+        {QStringLiteral("totalcollections"), f.totalCollections},
+        {QStringLiteral("NetRevenue"), f.netRevenue},
     };
 }
 

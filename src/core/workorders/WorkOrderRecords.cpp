@@ -75,8 +75,7 @@ void writeBalance(RecordDataset& row, const Totals& t)
 
 int synchronizeWorkOrderKey(Session& session)
 {
-    return numbering::synchronizeKey(session, catalogue::text(Text::WorkidColumn),
-                                     catalogue::text(Text::WorkOrdersTable));
+    return numbering::synchronizeKey(session, QStringLiteral("Workid"), QStringLiteral("Workorders"));
 }
 
 void startNewWorkOrder(Session& session, RecordDataset& workOrder, int currentUser, int highestKey, bool estimate)

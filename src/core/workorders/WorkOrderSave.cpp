@@ -29,8 +29,8 @@ SaveResult refused(SaveOutcome outcome, Text reason)
 // accepted, 0 for a new one; keys start at 1, so 0 means that no work order carries the number.
 bool numberTaken(RecordHelpers& helpers, const QString& typedNumber, int workid)
 {
-    const int owner = helpers.lookUpInteger(QStringLiteral("id"), catalogue::text(Text::WorkOrdersTable),
-                                            typedNumber.trimmed(), catalogue::text(Text::WorkidColumn));
+    const int owner = helpers.lookUpInteger(QStringLiteral("id"), QStringLiteral("Workorders"), typedNumber.trimmed(),
+                                            QStringLiteral("Workid"));
     return owner != 0 && owner != workid;
 }
 

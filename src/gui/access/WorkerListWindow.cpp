@@ -22,7 +22,7 @@ namespace rz::gui {
 
 namespace {
 
-QPushButton* button(int caption, const char* objectName, QWidget* parent)
+QPushButton* button(Text caption, const char* objectName, QWidget* parent)
 {
     return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
 }
@@ -43,10 +43,10 @@ WorkerListWindow::WorkerListWindow(ShellState& state, QWidget* parent)
     connect(m_model, &QueryModel::fetchFailed, this,
             [this](const QString& message) { m_state.messages->warn(message); });
 
-    auto* newButton = button(21, "newPushButton", this);
-    auto* editButton = button(22, "editPushButton", this);
-    auto* deleteButton = button(23, "deletePushButton", this);
-    auto* closeButton = button(24, "closePushButton", this);
+    auto* newButton = button(Text::NewButton, "newPushButton", this);
+    auto* editButton = button(Text::EditListButton, "editPushButton", this);
+    auto* deleteButton = button(Text::DeleteListButton, "deletePushButton", this);
+    auto* closeButton = button(Text::CloseButton, "closePushButton", this);
     connect(newButton, &QPushButton::clicked, this, &WorkerListWindow::onNew);
     connect(editButton, &QPushButton::clicked, this, &WorkerListWindow::onEdit);
     connect(deleteButton, &QPushButton::clicked, this, &WorkerListWindow::onDelete);

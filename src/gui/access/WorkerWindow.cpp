@@ -24,10 +24,10 @@ namespace {
 
 // The data-bound boxes, in the order the window shows them; each holds no more than its column.
 constexpr FieldSpec kTextFields[] = {
-    {28, "CODE", FieldKind::Text, "codeLineEdit"},
-    {29, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
-    {30, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
-    {31, "USERNAME", FieldKind::Text, "userNameLineEdit"},
+    {Text::WorkerCodeCaption, "CODE", FieldKind::Text, "codeLineEdit"},
+    {Text::WorkerFirstNameCaption, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
+    {Text::WorkerLastNameCaption, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
+    {Text::WorkerUserNameCaption, "USERNAME", FieldKind::Text, "userNameLineEdit"},
 };
 
 struct RightBox
@@ -99,7 +99,7 @@ QWidget* WorkerWindow::buildFields()
     auto* form = new QFormLayout(fields);
     form->setContentsMargins(0, 0, 0, 0);
     for (const FieldSpec& f : kTextFields)
-        form->addRow(catalogue::text(f.caption), m_binder.add(f, fields));
+        form->addRow(catalogue::text(*f.caption), m_binder.add(f, fields));
     m_code = fields->findChild<QLineEdit*>(QStringLiteral("codeLineEdit"));
     m_userName = fields->findChild<QLineEdit*>(QStringLiteral("userNameLineEdit"));
     m_password = passwordBox("passwordLineEdit", fields);

@@ -24,7 +24,7 @@ namespace rz::gui {
 
 namespace {
 
-QPushButton* button(int caption, const char* objectName, QWidget* parent)
+QPushButton* button(Text caption, const char* objectName, QWidget* parent)
 {
     return listButton(catalogue::text(caption), QLatin1String(objectName), parent);
 }
@@ -43,9 +43,9 @@ CustomerVehiclesPage::CustomerVehiclesPage(ShellState& state, QWidget* parent)
             [this](const QString& message) { m_state.messages->warn(message); });
     connect(m_grid, &QTableView::doubleClicked, this, &CustomerVehiclesPage::onEdit);
 
-    auto* newButton = button(21, "newVehiclePushButton", this);
-    auto* editButton = button(22, "editVehiclePushButton", this);
-    auto* deleteButton = button(23, "deleteVehiclePushButton", this);
+    auto* newButton = button(Text::NewButton, "newVehiclePushButton", this);
+    auto* editButton = button(Text::EditListButton, "editVehiclePushButton", this);
+    auto* deleteButton = button(Text::DeleteListButton, "deleteVehiclePushButton", this);
     connect(newButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onNew);
     connect(editButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onEdit);
     connect(deleteButton, &QPushButton::clicked, this, &CustomerVehiclesPage::onDelete);

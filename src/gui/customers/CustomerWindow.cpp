@@ -27,51 +27,51 @@ namespace {
 
 // Page "Main Information", in the order of its labels.
 constexpr FieldSpec kMainFields[] = {
-    {42, "ID", FieldKind::Text, "idLineEdit"},
-    {43, "COMPANYNAME", FieldKind::Text, "companyLineEdit"},
-    {44, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
-    {45, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
-    {46, "ADDRESS1", FieldKind::Text, "address1LineEdit"},
-    {47, "ADDRESS2", FieldKind::Text, "address2LineEdit"},
-    {48, "CITY", FieldKind::Text, "cityLineEdit"},
-    {49, "STATE", FieldKind::Text, "stateLineEdit"},
-    {50, "ZIP", FieldKind::Text, "zipLineEdit"},
-    {51, "HOMETEL", FieldKind::Text, "telLineEdit"},
-    {52, "WORKTEL", FieldKind::Text, "workTelLineEdit"},
-    {53, "CELLTEL", FieldKind::Text, "cellTelLineEdit"},
-    {54, "FAXTEL", FieldKind::Text, "faxTelLineEdit"},
-    {55, "DOB", FieldKind::Date, "birthDateEdit"},
-    {56, "EMAIL", FieldKind::Text, "emailLineEdit"},
+    {Text::CustomerIdCaption, "ID", FieldKind::Text, "idLineEdit"},
+    {Text::CompanyCaption, "COMPANYNAME", FieldKind::Text, "companyLineEdit"},
+    {Text::FirstNameCaption, "FIRSTNAME", FieldKind::Text, "firstNameLineEdit"},
+    {Text::LastNameCaption, "LASTNAME", FieldKind::Text, "lastNameLineEdit"},
+    {Text::Address1Caption, "ADDRESS1", FieldKind::Text, "address1LineEdit"},
+    {Text::Address2Caption, "ADDRESS2", FieldKind::Text, "address2LineEdit"},
+    {Text::CityCaption, "CITY", FieldKind::Text, "cityLineEdit"},
+    {Text::StateCaption, "STATE", FieldKind::Text, "stateLineEdit"},
+    {Text::ZipCaption, "ZIP", FieldKind::Text, "zipLineEdit"},
+    {Text::TelCaption, "HOMETEL", FieldKind::Text, "telLineEdit"},
+    {Text::WorkTelCaption, "WORKTEL", FieldKind::Text, "workTelLineEdit"},
+    {Text::CellTelCaption, "CELLTEL", FieldKind::Text, "cellTelLineEdit"},
+    {Text::FaxCaption, "FAXTEL", FieldKind::Text, "faxTelLineEdit"},
+    {Text::BirthDateCaption, "DOB", FieldKind::Date, "birthDateEdit"},
+    {Text::EmailCaption, "EMAIL", FieldKind::Text, "emailLineEdit"},
 };
 
 // Page "Other": the shop's own fields.
 constexpr FieldSpec kCustomFields[] = {
-    {57, "DAT1", FieldKind::Text, "dat1LineEdit"},
-    {58, "DAT2", FieldKind::Text, "dat2LineEdit"},
-    {59, "DAT3", FieldKind::Text, "dat3LineEdit"},
-    {60, "DAT4", FieldKind::Text, "dat4LineEdit"},
+    {Text::CustomData1Caption, "DAT1", FieldKind::Text, "dat1LineEdit"},
+    {Text::CustomData2Caption, "DAT2", FieldKind::Text, "dat2LineEdit"},
+    {Text::CustomData3Caption, "DAT3", FieldKind::Text, "dat3LineEdit"},
+    {Text::CustomData4Caption, "DAT4", FieldKind::Text, "dat4LineEdit"},
 };
 
 // Page "Other", group "Shipping Info": a delivery address, labelled like the customer's own.
 constexpr FieldSpec kShippingFields[] = {
-    {43, "SHIPCOMPANYNAME", FieldKind::Text, "shipCompanyLineEdit"},
-    {44, "SHIPFIRSTNAME", FieldKind::Text, "shipFirstNameLineEdit"},
-    {45, "SHIPLASTNAME", FieldKind::Text, "shipLastNameLineEdit"},
-    {46, "SHIPADDRESS1", FieldKind::Text, "shipAddress1LineEdit"},
-    {47, "SHIPADDRESS2", FieldKind::Text, "shipAddress2LineEdit"},
-    {48, "SHIPCITY", FieldKind::Text, "shipCityLineEdit"},
-    {49, "SHIPSTATE", FieldKind::Text, "shipStateLineEdit"},
-    {50, "SHIPZIP", FieldKind::Text, "shipZipLineEdit"},
-    {51, "SHIPTEL", FieldKind::Text, "shipTelLineEdit"},
+    {Text::CompanyCaption, "SHIPCOMPANYNAME", FieldKind::Text, "shipCompanyLineEdit"},
+    {Text::FirstNameCaption, "SHIPFIRSTNAME", FieldKind::Text, "shipFirstNameLineEdit"},
+    {Text::LastNameCaption, "SHIPLASTNAME", FieldKind::Text, "shipLastNameLineEdit"},
+    {Text::Address1Caption, "SHIPADDRESS1", FieldKind::Text, "shipAddress1LineEdit"},
+    {Text::Address2Caption, "SHIPADDRESS2", FieldKind::Text, "shipAddress2LineEdit"},
+    {Text::CityCaption, "SHIPCITY", FieldKind::Text, "shipCityLineEdit"},
+    {Text::StateCaption, "SHIPSTATE", FieldKind::Text, "shipStateLineEdit"},
+    {Text::ZipCaption, "SHIPZIP", FieldKind::Text, "shipZipLineEdit"},
+    {Text::TelCaption, "SHIPTEL", FieldKind::Text, "shipTelLineEdit"},
 };
 
-constexpr FieldSpec kBalance = {0, "ACCBAL", FieldKind::Money, "accountBalanceLineEdit"};
+constexpr FieldSpec kBalance = {std::nullopt, "ACCBAL", FieldKind::Money, "accountBalanceLineEdit"};
 
 QFormLayout* addFields(RecordBinder& binder, const auto& fields, QWidget* parent)
 {
     auto* form = new QFormLayout(parent);
     for (const FieldSpec& f : fields)
-        form->addRow(catalogue::text(f.caption), binder.add(f, parent));
+        form->addRow(catalogue::text(*f.caption), binder.add(f, parent));
     return form;
 }
 

@@ -34,18 +34,18 @@ namespace {
 
 // Page "Main", in the order of its labels.
 constexpr FieldSpec kMainFields[] = {
-    {79, "REG", FieldKind::Text, "regLineEdit"},
-    {80, "MAKE", FieldKind::List, "makeComboBox"},
-    {81, "MODEL", FieldKind::List, "modelComboBox"},
-    {82, "COLOR", FieldKind::List, "colorComboBox"},
-    {83, "TYEAR", FieldKind::List, "yearComboBox"},
-    {84, "TSIZE", FieldKind::List, "engineSizeComboBox"},
-    {107, "VIN", FieldKind::Text, "vinLineEdit"},
-    {108, "MILEAGE", FieldKind::Text, "mileageLineEdit"},
-    {109, "MANUFACTURE", FieldKind::Date, "manufactureDateEdit"},
-    {110, "INSPECTION", FieldKind::Date, "inspectionDateEdit"},
-    {111, "LASTSERVICE", FieldKind::Date, "lastServiceDateEdit"},
-    {112, "NEXTSERVICE", FieldKind::Date, "nextServiceDateEdit"},
+    {Text::RegNumberCaption, "REG", FieldKind::Text, "regLineEdit"},
+    {Text::VehicleMakeCaption, "MAKE", FieldKind::List, "makeComboBox"},
+    {Text::VehicleModelCaption, "MODEL", FieldKind::List, "modelComboBox"},
+    {Text::ColorCaption, "COLOR", FieldKind::List, "colorComboBox"},
+    {Text::VehicleYearCaption, "TYEAR", FieldKind::List, "yearComboBox"},
+    {Text::EngineSizeCaption, "TSIZE", FieldKind::List, "engineSizeComboBox"},
+    {Text::VinCaption, "VIN", FieldKind::Text, "vinLineEdit"},
+    {Text::MileageCaption, "MILEAGE", FieldKind::Text, "mileageLineEdit"},
+    {Text::ManufactureCaption, "MANUFACTURE", FieldKind::Date, "manufactureDateEdit"},
+    {Text::InspectionCaption, "INSPECTION", FieldKind::Date, "inspectionDateEdit"},
+    {Text::LastServiceCaption, "LASTSERVICE", FieldKind::Date, "lastServiceDateEdit"},
+    {Text::NextServiceCaption, "NEXTSERVICE", FieldKind::Date, "nextServiceDateEdit"},
 };
 
 struct Choice
@@ -125,7 +125,7 @@ QWidget* VehicleWindow::buildMainPage()
     auto* form = new QFormLayout(page);
     for (const FieldSpec& f : kMainFields) {
         QWidget* control = m_binder.add(f, page);
-        form->addRow(catalogue::text(f.caption), control);
+        form->addRow(catalogue::text(*f.caption), control);
         if (auto* date = qobject_cast<QDateEdit*>(control))
             m_dates << date;
     }

@@ -24,7 +24,7 @@ SelectDialog::Kind SelectDialog::kindOf(Member member)
     switch (member) {
     case Member::Customer:
         return {catalogue::text(Text::SelectRecord),
-                catalogue::text(Text::CustomersTable),
+                QStringLiteral("customers"),
                 QStringLiteral("cid"),
                 -1,
                 Kind::Customers,
@@ -49,7 +49,7 @@ SelectDialog::Kind SelectDialog::kindOf(Member member)
     case Member::CustomerByVehicle:
         // The vehicle search answers with the owning customer's number, so the dialog looks up a customer.
         return {catalogue::text(Text::SelectRecord),
-                catalogue::text(Text::CustomersTable),
+                QStringLiteral("customers"),
                 QStringLiteral("cid"),
                 -1,
                 Kind::Vehicles,

@@ -36,8 +36,8 @@ namespace {
 // The fields of each member's entry dialog, in their order: label, column, kind, object name.
 QList<FieldSpec> entryFields(Catalogue which)
 {
-    const FieldSpec name = {static_cast<int>(Text::NameCaption), "NAME", FieldKind::Text, "nameLineEdit"};
-    const FieldSpec notes = {static_cast<int>(Text::NotesCaption), "NOTES", FieldKind::Memo, "notesPlainTextEdit"};
+    const FieldSpec name = {Text::NameCaption, "NAME", FieldKind::Text, "nameLineEdit"};
+    const FieldSpec notes = {Text::NotesCaption, "NOTES", FieldKind::Memo, "notesPlainTextEdit"};
     switch (which) {
     case Catalogue::Departments:
     case Catalogue::Locations:
@@ -46,14 +46,13 @@ QList<FieldSpec> entryFields(Catalogue which)
     case Catalogue::PartsCategories:
         return {name};
     case Catalogue::LaborGroups:
-        return {{static_cast<int>(Text::GroupCaption), "TYPENAME", FieldKind::Text, "nameLineEdit"},
-                {static_cast<int>(Text::NotesCaption), "NOTE", FieldKind::Memo, "notesPlainTextEdit"}};
+        return {{Text::GroupCaption, "TYPENAME", FieldKind::Text, "nameLineEdit"},
+                {Text::NotesCaption, "NOTE", FieldKind::Memo, "notesPlainTextEdit"}};
     case Catalogue::WorkTypes:
-        return {
-            {static_cast<int>(Text::LaborTask), "NAME", FieldKind::Text, "nameLineEdit"},
-            {static_cast<int>(Text::HoursCaption), "HOURS", FieldKind::Text, "hoursLineEdit"},
-            {static_cast<int>(Text::RateCaption), "RATE", FieldKind::Text, "rateLineEdit"},
-            {static_cast<int>(Text::DescriptionCaption), "DESCRIPTION", FieldKind::Memo, "descriptionPlainTextEdit"}};
+        return {{Text::LaborTask, "NAME", FieldKind::Text, "nameLineEdit"},
+                {Text::HoursCaption, "HOURS", FieldKind::Text, "hoursLineEdit"},
+                {Text::RateCaption, "RATE", FieldKind::Text, "rateLineEdit"},
+                {Text::DescriptionCaption, "DESCRIPTION", FieldKind::Memo, "descriptionPlainTextEdit"}};
     }
     return {};
 }
@@ -251,7 +250,7 @@ CatalogueEntryDialog::CatalogueEntryDialog(ShellState& state, Catalogue which, Q
             box->setAlignment(Qt::AlignRight);
         if (!m_name)
             m_name = control;
-        form->addRow(catalogue::text(field.caption), control);
+        form->addRow(catalogue::text(*field.caption), control);
         // The labor group comes second in the work type dialog, under its name.
         if (which == Catalogue::WorkTypes && form->rowCount() == 1) {
             m_group = new LookupBox(*state.session, inventory::Lookup::LaborGroups, this);
@@ -292,7 +291,7 @@ void CatalogueEntryDialog::onOk()
             if (count > column->length) {
                 memo->setFocus();
                 m_state.messages->warn(QStringLiteral("\"%1\" holds %2 characters; at most %3 can be kept.")
-                                           .arg(catalogue::text(field.caption))
+                                           .arg(catalogue::text(*field.caption))
                                            .arg(count)
                                            .arg(column->length));
                 return;

@@ -26,7 +26,7 @@ namespace rz::gui {
 
 QString Caption::text() const
 {
-    return words ? QLatin1String(words) : catalogue::text(entry);
+    return words ? QString(QLatin1String(words)) : entry ? catalogue::text(*entry) : QString();
 }
 
 NumberedRecordWindow::NumberedRecordWindow(ShellState& state, const inventory::NumberedTable& table,

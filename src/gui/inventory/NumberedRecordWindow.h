@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 class QComboBox;
 class QHBoxLayout;
 class QTabWidget;
@@ -24,12 +26,11 @@ namespace rz::gui {
 // The label of a box: a catalogue entry, or the words themselves.
 struct Caption
 {
-    Caption(Text entry) : entry(static_cast<int>(entry)) {}
-    Caption(int entry) : entry(entry) {}
+    Caption(Text entry) : entry(entry) {}
     Caption(const char* words) : words(words) {}
     QString text() const;
 
-    int entry = 0;
+    std::optional<Text> entry;
     const char* words = nullptr;
 };
 

@@ -31,42 +31,49 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace rz::gui {
 
 namespace {
 
-// The labels of the Main page, catalogue entries 160 to 179 in their order of creation.
-constexpr int kFirstLabel = 160;
-constexpr int kLabelCount = 20;
-constexpr int label(int entry)
-{
-    return entry - kFirstLabel;
-}
+// The labels of the Main page in their order of creation; each is named "label" and its entry's number.
+constexpr Text kLabels[] = {
+    Text::PartIdCaption,           Text::PartNameCaption,     Text::PartVendorCaption,   Text::PartCategoryCaption,
+    Text::PartManufacturerCaption, Text::PartLocationCaption, Text::BoughtOnCaption,     Text::LastUsedCaption,
+    Text::InStockCaption,          Text::CostPriceCaption,    Text::MarkupCaption,       Text::SellingPriceCaption,
+    Text::WholesalePriceCaption,   Text::SpecialTaxCaption,   Text::StockMinimumCaption, Text::StockMaximumCaption,
+    Text::ReorderPointCaption,     Text::OnOrderCaption,      Text::OnHoldCaption,       Text::TotalSoldCaption,
+};
 
 // The Main page's boxes that the binder keeps: the part number, the name, the date bought and the quantities.
-constexpr FieldSpec kIdField = {160, "ID", FieldKind::Text, "idLineEdit"};
-constexpr FieldSpec kNameField = {161, "DESCRIPTION", FieldKind::Text, "descriptionLineEdit"};
-constexpr FieldSpec kBoughtField = {166, "DATEBOUGHT", FieldKind::Date, "boughtDateEdit"};
+constexpr FieldSpec kIdField = {Text::PartIdCaption, "ID", FieldKind::Text, "idLineEdit"};
+constexpr FieldSpec kNameField = {Text::PartNameCaption, "DESCRIPTION", FieldKind::Text, "descriptionLineEdit"};
+constexpr FieldSpec kBoughtField = {Text::BoughtOnCaption, "DATEBOUGHT", FieldKind::Date, "boughtDateEdit"};
 constexpr FieldSpec kQuantityFields[] = {
-    {168, "QTY", FieldKind::Text, "inStockLineEdit"},     {173, "TAX", FieldKind::Text, "taxLineEdit"},
-    {174, "MINIMUM", FieldKind::Text, "minimumLineEdit"}, {175, "MAXIMUM", FieldKind::Text, "maximumLineEdit"},
-    {176, "REORDER", FieldKind::Text, "reorderLineEdit"}, {177, "ONORDER", FieldKind::Text, "onOrderLineEdit"},
-    {178, "ONHOLD", FieldKind::Text, "onHoldLineEdit"},   {179, "SOLD", FieldKind::Text, "soldLineEdit"},
+    {Text::InStockCaption, "QTY", FieldKind::Text, "inStockLineEdit"},
+    {Text::SpecialTaxCaption, "TAX", FieldKind::Text, "taxLineEdit"},
+    {Text::StockMinimumCaption, "MINIMUM", FieldKind::Text, "minimumLineEdit"},
+    {Text::StockMaximumCaption, "MAXIMUM", FieldKind::Text, "maximumLineEdit"},
+    {Text::ReorderPointCaption, "REORDER", FieldKind::Text, "reorderLineEdit"},
+    {Text::OnOrderCaption, "ONORDER", FieldKind::Text, "onOrderLineEdit"},
+    {Text::OnHoldCaption, "ONHOLD", FieldKind::Text, "onHoldLineEdit"},
+    {Text::TotalSoldCaption, "SOLD", FieldKind::Text, "soldLineEdit"},
 };
 
 // The price boxes, which the window keeps itself: they show money as "####0.00" and price each other.
 struct PriceSpec
 {
-    int caption;
+    Text caption;
     const char* column;
     bool money;
     const char* objectName;
 };
 constexpr PriceSpec kPrices[] = {
-    {169, "COST", true, "costLineEdit"},
-    {170, "MARKUP", false, "markupLineEdit"},
-    {171, "SELL", true, "sellLineEdit"},
-    {172, "WHOLESALE", true, "wholesaleLineEdit"},
+    {Text::CostPriceCaption, "COST", true, "costLineEdit"},
+    {Text::MarkupCaption, "MARKUP", false, "markupLineEdit"},
+    {Text::SellingPriceCaption, "SELL", true, "sellLineEdit"},
+    {Text::WholesalePriceCaption, "WHOLESALE", true, "wholesaleLineEdit"},
 };
 
 const QString kLeadTimeCaption = QStringLiteral("Lead Time(days)");
@@ -169,11 +176,13 @@ PartWindow::PartWindow(ShellState& state, QWidget* parent)
 QWidget* PartWindow::buildMainPage()
 {
     auto* page = new QWidget(this);
-    QLabel* labels[kLabelCount];
-    for (int i = 0; i < kLabelCount; ++i) {
-        labels[i] = new QLabel(catalogue::text(kFirstLabel + i), page);
-        labels[i]->setObjectName(QStringLiteral("label%1").arg(kFirstLabel + i));
+    std::map<Text, QLabel*> labels;
+    for (const Text entry : kLabels) {
+        auto* shown = new QLabel(catalogue::text(entry), page);
+        shown->setObjectName(QStringLiteral("label%1").arg(static_cast<int>(entry)));
+        labels[entry] = shown;
     }
+    const auto label = [&](Text entry) { return labels.at(entry); };
     auto* leadTimeLabel = new QLabel(kLeadTimeCaption, page);
     leadTimeLabel->setObjectName(QStringLiteral("leadTimeLabel"));
 
@@ -196,12 +205,12 @@ QWidget* PartWindow::buildMainPage()
     };
 
     m_id = static_cast<QLineEdit*>(m_binder.add(kIdField, page));
-    place(0, 0, labels[label(160)], m_id);
-    place(1, 0, labels[label(161)], m_binder.add(kNameField, page));
+    place(0, 0, label(Text::PartIdCaption), m_id);
+    place(1, 0, label(Text::PartNameCaption), m_binder.add(kNameField, page));
 
     struct Related
     {
-        int caption;
+        Text caption;
         LookupBox** box;
         inventory::Lookup list;
         const char* column;
@@ -209,11 +218,13 @@ QWidget* PartWindow::buildMainPage()
         const char* buttonName;
     };
     const Related related[] = {
-        {162, &m_vendor, inventory::Lookup::Vendors, "VENID", "vendorComboBox", "vendorPushButton"},
-        {163, &m_category, inventory::Lookup::PartsCategories, "CATID", "categoryComboBox", "categoryPushButton"},
-        {164, &m_manufacturer, inventory::Lookup::Manufacturers, "MANID", "manufacturerComboBox",
-         "manufacturerPushButton"},
-        {165, &m_location, inventory::Lookup::Locations, "LOCID", "locationComboBox", "locationPushButton"},
+        {Text::PartVendorCaption, &m_vendor, inventory::Lookup::Vendors, "VENID", "vendorComboBox", "vendorPushButton"},
+        {Text::PartCategoryCaption, &m_category, inventory::Lookup::PartsCategories, "CATID", "categoryComboBox",
+         "categoryPushButton"},
+        {Text::PartManufacturerCaption, &m_manufacturer, inventory::Lookup::Manufacturers, "MANID",
+         "manufacturerComboBox", "manufacturerPushButton"},
+        {Text::PartLocationCaption, &m_location, inventory::Lookup::Locations, "LOCID", "locationComboBox",
+         "locationPushButton"},
     };
     int row = 2;
     for (const Related& r : related) {
@@ -230,15 +241,15 @@ QWidget* PartWindow::buildMainPage()
         auto* fields = new QHBoxLayout;
         fields->addWidget(box, 1);
         fields->addWidget(choose);
-        labels[label(r.caption)]->setBuddy(box);
-        placeLayout(row++, labels[label(r.caption)], fields);
+        label(r.caption)->setBuddy(box);
+        placeLayout(row++, label(r.caption), fields);
     }
-    place(row++, 0, labels[label(166)], m_binder.add(kBoughtField, page));
+    place(row++, 0, label(Text::BoughtOnCaption), m_binder.add(kBoughtField, page));
     m_lastUsed = new QDateEdit(page);
     m_lastUsed->setObjectName(QStringLiteral("lastUsedDateEdit"));
     m_lastUsed->setMinimumDate(kNoDate);
-    place(row++, 0, labels[label(167)], m_lastUsed);
-    labels[label(167)]->hide();
+    place(row++, 0, label(Text::LastUsedCaption), m_lastUsed);
+    label(Text::LastUsedCaption)->hide();
     m_lastUsed->hide();
     m_status = new ChoiceGroup(QStringLiteral("Status"), partConditions(), page);
     m_status->setObjectName(QStringLiteral("statusGroupBox"));
@@ -285,22 +296,22 @@ QWidget* PartWindow::buildMainPage()
     quantity("ONHOLD")->setReadOnly(true);
     quantity("SOLD")->setReadOnly(true);
     quantity("SOLD")->hide();
-    labels[label(179)]->hide();
+    label(Text::TotalSoldCaption)->hide();
 
     int right = 0;
-    place(right++, 2, labels[label(168)], quantity("QTY"));
-    place(right++, 2, labels[label(169)], m_cost);
-    place(right++, 2, labels[label(170)], m_markup);
-    place(right++, 2, labels[label(171)], m_sell);
-    place(right++, 2, labels[label(172)], m_wholesale);
-    place(right++, 2, labels[label(173)], quantity("TAX"));
-    place(right++, 2, labels[label(174)], quantity("MINIMUM"));
-    place(right++, 2, labels[label(175)], quantity("MAXIMUM"));
-    place(right++, 2, labels[label(176)], quantity("REORDER"));
+    place(right++, 2, label(Text::InStockCaption), quantity("QTY"));
+    place(right++, 2, label(Text::CostPriceCaption), m_cost);
+    place(right++, 2, label(Text::MarkupCaption), m_markup);
+    place(right++, 2, label(Text::SellingPriceCaption), m_sell);
+    place(right++, 2, label(Text::WholesalePriceCaption), m_wholesale);
+    place(right++, 2, label(Text::SpecialTaxCaption), quantity("TAX"));
+    place(right++, 2, label(Text::StockMinimumCaption), quantity("MINIMUM"));
+    place(right++, 2, label(Text::StockMaximumCaption), quantity("MAXIMUM"));
+    place(right++, 2, label(Text::ReorderPointCaption), quantity("REORDER"));
     place(right++, 2, leadTimeLabel, m_leadTime);
-    place(right++, 2, labels[label(177)], quantity("ONORDER"));
-    place(right++, 2, labels[label(178)], quantity("ONHOLD"));
-    place(right++, 2, labels[label(179)], quantity("SOLD"));
+    place(right++, 2, label(Text::OnOrderCaption), quantity("ONORDER"));
+    place(right++, 2, label(Text::OnHoldCaption), quantity("ONHOLD"));
+    place(right++, 2, label(Text::TotalSoldCaption), quantity("SOLD"));
     figures->setRowStretch(right, 1);
     grid->setColumnStretch(1, 1);
     figures->setColumnStretch(1, 1);

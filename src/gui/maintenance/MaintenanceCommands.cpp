@@ -31,8 +31,6 @@ namespace rz::gui {
 
 namespace {
 
-constexpr int kRestoreSuccessful = 354;
-constexpr int kBackupSuccessful = 355;
 const char* const kWorkName = "maintenanceWork";
 const QString kFilter = QStringLiteral("Vozavorav Rozizoda Backup(*.blr)");
 
@@ -167,7 +165,7 @@ void runBackup(MainWindow& window)
                 if (e)
                     messages.warn(e->userMessage());
                 else
-                    messages.inform(catalogue::text(kBackupSuccessful));
+                    messages.inform(catalogue::text(Text::BackupSuccessful));
             });
     } catch (const rz::Error& e) {
         messages.warn(e.userMessage());
@@ -212,7 +210,7 @@ void runRestore(MainWindow& window)
                     return;
                 try {
                     if (w->reconnectAround([&] { (*prepared)->apply(); }))
-                        messages.inform(catalogue::text(kRestoreSuccessful));
+                        messages.inform(catalogue::text(Text::RestoreSuccessful));
                 } catch (const rz::Error& failure) {
                     messages.warn(failure.userMessage());
                 }

@@ -36,9 +36,6 @@ namespace rz::gui {
 
 namespace {
 
-constexpr int kCaption = 65;    // "Vozavorav Rozizoda Configuration"
-constexpr int kOutletPage = 66; // "Outlet Information"
-
 struct OptionField
 {
     const char* label;
@@ -116,9 +113,9 @@ OptionsWindow::OptionsWindow(ShellState& state, QWidget* parent)
       m_state(state), m_binder(*state.data->optionsRow)
 {
     setObjectName(QStringLiteral("optionsDialog"));
-    setWindowTitle(catalogue::text(kCaption));
+    setWindowTitle(catalogue::text(Text::ConfigurationCaption));
 
-    auto* band = new QLabel(catalogue::text(kCaption), this);
+    auto* band = new QLabel(catalogue::text(Text::ConfigurationCaption), this);
     band->setObjectName(QStringLiteral("bandLabel"));
     band->setMinimumHeight(36);
     band->setIndent(12);
@@ -127,7 +124,7 @@ OptionsWindow::OptionsWindow(ShellState& state, QWidget* parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pagesTabWidget"));
-    m_pages->addTab(buildOutletPage(), catalogue::text(kOutletPage));
+    m_pages->addTab(buildOutletPage(), catalogue::text(Text::OutletInformationPage));
     m_pages->addTab(buildIdsPage(), QStringLiteral("Configure IDs"));
     m_pages->addTab(buildOtherPage(), QStringLiteral("Other"));
     m_pages->addTab(buildBackupPage(), QStringLiteral("Backups"));

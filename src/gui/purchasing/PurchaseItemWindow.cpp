@@ -28,6 +28,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rz::gui {
 
 using namespace purchasing;
@@ -98,9 +100,15 @@ QWidget* PurchaseItemWindow::buildMainPage()
     m_category = box(QStringLiteral("categoryLineEdit"), page, true);
     m_cost = box(QStringLiteral("costLineEdit"), page);
     m_retail = box(QStringLiteral("retailLineEdit"), page);
-    QLineEdit* boxes[] = {m_orderNumber, m_partNumber, m_description, m_vendor, m_category, m_cost, m_retail};
-    for (int i = 0; i < 7; ++i)
-        form->addRow(catalogue::text(int(Text::PurchaseOrderNumberCaption) + i), boxes[i]);
+    const std::pair<Text, QLineEdit*> rows[] = {{Text::PurchaseOrderNumberCaption, m_orderNumber},
+                                                {Text::ItemPartNumberCaption, m_partNumber},
+                                                {Text::ItemDescriptionCaption, m_description},
+                                                {Text::ItemVendorCaption, m_vendor},
+                                                {Text::ItemCategoryCaption, m_category},
+                                                {Text::ItemCostCaption, m_cost},
+                                                {Text::ItemRetailCaption, m_retail}};
+    for (const auto& [caption, field] : rows)
+        form->addRow(catalogue::text(caption), field);
     grid->addLayout(form, 0, 0);
 
     auto* side = new QVBoxLayout;

@@ -110,13 +110,16 @@ QWidget* PurchaseOrderWindow::buildMainPage()
 
     auto* shipTo = new QGroupBox(QStringLiteral("Ship To"), page);
     auto* shipForm = new QFormLayout(shipTo);
+    const Text captions[9] = {Text::ShipToCompanyCaption, Text::ShipToAddress1Caption, Text::ShipToAddress2Caption,
+                              Text::ShipToCityCaption,    Text::ShipToStateCaption,    Text::ShipToZipCaption,
+                              Text::ShipToTelCaption,     Text::ShipToFaxCaption,      Text::ShipToEmailCaption};
     for (int i = 0; i < 9; ++i) {
         m_shipTo[i] = box("", 0, shipTo);
         m_shipTo[i]->setObjectName(QStringLiteral("ship%1LineEdit").arg(i + 1));
         // The ship-to block is the outlet's own address from the options; it is changed there.
         m_shipTo[i]->setReadOnly(true);
         m_shipTo[i]->setMinimumWidth(190);
-        shipForm->addRow(catalogue::text(int(Text::ShipToCompanyCaption) + i), m_shipTo[i]);
+        shipForm->addRow(catalogue::text(captions[i]), m_shipTo[i]);
     }
     grid->addWidget(shipTo, 0, 1, 2, 1);
 

@@ -71,9 +71,10 @@ ReportsLauncher::ReportsLauncher(MainWindow& main, QWidget* parent) : QWidget(pa
     auto* grid = new QGridLayout(range);
     QStringList ranges;
     QStringList names;
-    for (int i = 0; i < 5; ++i) {
-        ranges << catalogue::text(344 + i);
-        names << QStringLiteral("range%1RadioButton").arg(i);
+    for (const Text entry :
+         {Text::TodayRange, Text::YesterdayRange, Text::MonthToDateRange, Text::YearToDateRange, Text::CustomRange}) {
+        names << QStringLiteral("range%1RadioButton").arg(ranges.size());
+        ranges << catalogue::text(entry);
     }
     m_choice = new ChoiceGroup(QString(), ranges, range);
     m_choice->setObjectName(QStringLiteral("dateRangeChoiceGroup"));

@@ -380,16 +380,16 @@ void MainWindow::buildWorkOrdersPage(QWidget* page)
 
     struct Button
     {
-        int entry;
+        Text entry;
         const char* name;
         std::optional<Right> right;
     };
-    const Button buttons[] = {{292, "newWorkOrderPushButton", Right::OpenWorkOrder},
-                              {293, "editWorkOrderPushButton", Right::OpenWorkOrder},
-                              {294, "voidWorkOrderPushButton", Right::VoidWorkOrder},
-                              {333, "completeWorkOrderPushButton", Right::CompleteWorkOrder},
-                              {341, "findWorkOrderPushButton", Right::OpenWorkOrder},
-                              {357, "printWorkOrderPushButton", std::nullopt}};
+    const Button buttons[] = {{Text::NewWorkOrderButton, "newWorkOrderPushButton", Right::OpenWorkOrder},
+                              {Text::EditWorkOrderButton, "editWorkOrderPushButton", Right::OpenWorkOrder},
+                              {Text::VoidWorkOrderButton, "voidWorkOrderPushButton", Right::VoidWorkOrder},
+                              {Text::CompleteWorkOrderButton, "completeWorkOrderPushButton", Right::CompleteWorkOrder},
+                              {Text::FindWorkOrderButton, "findWorkOrderPushButton", Right::OpenWorkOrder},
+                              {Text::PrintWorkOrder, "printWorkOrderPushButton", std::nullopt}};
     auto* row = new QHBoxLayout;
     for (const Button& b : buttons) {
         auto* button = new QPushButton(catalogue::text(b.entry));

@@ -260,13 +260,13 @@ void MainWindow::runStartUpSequence()
         return endApplication();
     }
     shell().dataDatabaseChosen = true;
-    QString file = catalogue::text(Text::DataFileName);
+    QString file = datafolder::dataFileName();
     // A computer set to open the outlet's data is not asked.
     startup::StartSettings start = startup::StartSettings::load();
     if (!start.alwaysOpenData) {
         const DatabaseChoiceWindow::Choice choice = DatabaseChoiceWindow::ask(this);
         if (choice.demo) {
-            file = catalogue::text(Text::DemoFileName);
+            file = datafolder::demoFileName();
             shell().dataDatabaseChosen = false;
         } else if (choice.alwaysOpenData) {
             start.alwaysOpenData = true;

@@ -50,7 +50,7 @@ RecordBinder::RecordBinder(RecordDataset& row) : m_row(row) {}
 
 QWidget* RecordBinder::add(const FieldSpec& field, QWidget* parent)
 {
-    const QString caption = catalogue::text(field.caption);
+    const QString caption = field.caption ? catalogue::text(*field.caption) : QString();
     QWidget* control = nullptr;
     const schema::Column* column = m_row.table().column(QLatin1String(field.column));
     const int length = column && column->type == schema::ColumnType::Varchar ? column->length : 0;

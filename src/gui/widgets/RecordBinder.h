@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/base/CatalogueText.h"
 #include "gui/widgets/ChoiceGroup.h"
 
 #include <QList>
 #include <QVariant>
+
+#include <optional>
 
 namespace rz {
 class RecordDataset;
@@ -25,7 +28,7 @@ enum class FieldKind {
 // One row of a window's field table.
 struct FieldSpec
 {
-    int caption; // catalogue entry of the label
+    std::optional<Text> caption; // the label; none for a box that needs no name
     const char* column;
     FieldKind kind;
     const char* objectName;

@@ -193,11 +193,18 @@ QStringList fieldValues(QueryModel* model, const QString& field)
 
 void scriptStartOnDataAsAdmin()
 {
-    gui::pushDialogHandler([](QDialog& d) {
+    // Checked by name, not made active: the start-up is what the tests of focus and activation watch.
+    const auto expect = [](const QDialog& d, const char* name) {
+        if (d.objectName() != QLatin1String(name))
+            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
+    };
+    gui::pushDialogHandler([expect](QDialog& d) {
+        expect(d, "databaseChoiceDialog");
         child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
         return click(d, "continuePushButton");
     });
-    gui::pushDialogHandler([](QDialog& d) {
+    gui::pushDialogHandler([expect](QDialog& d) {
+        expect(d, "loginDialog");
         retype(child<QLineEdit>(d, "userNameLineEdit"), QStringLiteral("Admin"));
         return click(d, "loginPushButton");
     });

@@ -90,9 +90,12 @@ Popup openAndPick(QComboBox* box, const QString& pick)
     }
     if (!target.isValid())
         return p;
-    // The click that opened the list is no choice: the list takes clicks once a double-click time has passed.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QPoint at = list->visualRect(target).center();
+    // The click that opened the list is no choice: the list takes a click once the mouse has moved away from
+    // where the list was opened, as the hand moving to a row moves it. The row's far end is well away from the
+    // arrow at the box's other end.
+    const QRect row = list->visualRect(target);
+    QTest::mouseMove(list->viewport(), QPoint(row.left() + 2, row.center().y()));
+    const QPoint at = row.center();
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     p.closed = QTest::qWaitFor([&] { return !list->isVisible(); }, 2000);

@@ -800,7 +800,7 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(shop.part(1, "QTY").toInt(), 8);
     QCOMPARE(shop.part(2, "QTY").toInt(), 4);
     QCOMPARE(
-        shop.count(QStringLiteral("RECEIVEDORDERS"), QStringLiteral("OID = ? and coalesce(VOIDED, 0) = 0"), {oid}),
+        shop.count(QStringLiteral("RECEIVEDORDERS"), QStringLiteral("OID = ? and coalesce(VOIDED, 0) = 0"), {shop.oid}),
         4); // the fan belt's three, the timing belt's new one
 
     // Un-received item by item down to nothing: still Ordered, and then it can be voided.
@@ -958,7 +958,7 @@ void TestPurchasing::totalsBeyondTheLargestAmountAreRefused()
     QVERIFY(!shop.s.inTransaction());
     QCOMPARE(totals(), before);
     QCOMPARE(shop.log(), log);
-    QCOMPARE(shop.count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?")), 3);
+    QCOMPARE(shop.count(QStringLiteral("ORDERDETAILS"), QStringLiteral("OID = ?"), {shop.oid}), 3);
     QCOMPARE(money(shop.s.scalar(QStringLiteral("select COST from ORDERDETAILS where ODID = ?"), {shop.itemB})),
              QStringLiteral("4.00"));
     QVERIFY(bigItem > 0);

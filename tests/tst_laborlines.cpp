@@ -85,13 +85,7 @@ QString shown(QWidget& w, const char* box)
 // The work order window of work order 5 as "&Edit Workorder" shows it, run by the script.
 bool editWorkOrder(Shop& shop, const std::function<void(WorkOrderWindow&)>& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<WorkOrderWindow*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<WorkOrderWindow>(steps);
     return workorders::editWorkOrder(shop.state, 5, [&shop](bool) {
         WorkOrderWindow w(shop.state);
         return gui::execDialog(w) == QDialog::Accepted;

@@ -114,13 +114,7 @@ using Script = std::function<void(Window&)>;
 
 bool edit(Shop& shop, const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<Window*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<Window>(steps);
     return workorders::editWorkOrder(shop.state, 5, [&shop](bool) {
         Window w(shop.state);
         return gui::execDialog(w) == QDialog::Accepted;

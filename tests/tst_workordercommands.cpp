@@ -51,13 +51,7 @@ using Script = std::function<void(WorkOrderWindow&)>;
 
 void workOrderWindow(const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<WorkOrderWindow*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<WorkOrderWindow>(steps);
 }
 
 // A started program on a data database with one customer (account 100), two vehicles, a part with 10 in stock

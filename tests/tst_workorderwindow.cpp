@@ -118,13 +118,7 @@ using Script = std::function<void(Window&)>;
 
 void script(const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<Window*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<Window>(steps);
 }
 
 std::function<bool(bool)> workOrderWindow(Shop& shop)

@@ -137,6 +137,16 @@ void onDialog(const QString& name, std::function<void(QDialog&)> script, const c
     });
 }
 
+void onDialogOfClass(const QMetaObject& type, std::function<void(QDialog&)> script)
+{
+    gui::pushDialogHandler([&type, script = std::move(script)](QDialog& d) {
+        if (!d.metaObject()->inherits(&type))
+            qFatal("expected a %s, got %s", type.className(), qPrintable(d.objectName()));
+        script(d);
+        return d.result();
+    });
+}
+
 QStringList columnTexts(const QTableView* grid, int column)
 {
     const QAbstractItemModel* model = grid->model();

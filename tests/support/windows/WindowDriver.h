@@ -92,6 +92,14 @@ private:
 // active, the script runs on it, then the button closeWith is clicked (none: the script closed it itself).
 void onDialog(const QString& name, std::function<void(QDialog&)> script, const char* closeWith = nullptr);
 
+// The next modal window: it must be of the class type (the test process stops otherwise); the script runs on it
+// and closes it itself. The window is left as the command that opens it shows it, not made active by the script.
+void onDialogOfClass(const QMetaObject& type, std::function<void(QDialog&)> script);
+template <class W> void onDialogOf(std::function<void(W&)> script)
+{
+    onDialogOfClass(W::staticMetaObject, [script = std::move(script)](QDialog& d) { script(static_cast<W&>(d)); });
+}
+
 // The grid's texts in one column, top to bottom, for the rows read so far.
 QStringList columnTexts(const QTableView* grid, int column);
 // The grid's text at row and column.

@@ -67,7 +67,8 @@ using test::typeInto;
 // The select dialog: the number typed, then "&Ok".
 void pick(const QString& id)
 {
-    test::onDialog("selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
+    test::onDialog(
+        "selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
 }
 
 void onCustomerWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")

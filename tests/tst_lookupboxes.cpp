@@ -169,19 +169,26 @@ void TestLookupBoxes::listsOpenedWithTheMouseShowTheirNames()
         shop.messages.answer(false);
         gui::newNumberedRecords(gui::technicians(), shop.state, nullptr);
     } else if (window == QLatin1String("catalogueEntryDialog")) {
-        test::onDialog("catalogueListDialog", [&](QDialog& list) {
-            test::onDialog("catalogueEntryDialog", useList);
-            click(list, "newPushButton");
-        }, "closePushButton");
+        test::onDialog(
+            "catalogueListDialog",
+            [&](QDialog& list) {
+                test::onDialog("catalogueEntryDialog", useList);
+                click(list, "newPushButton");
+            },
+            "closePushButton");
         gui::openCatalogueList(shop.state, inventory::Catalogue::WorkTypes, nullptr);
     } else {
-        test::onDialog("selectDialog", [](QDialog& d) {
-            test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("C000001"));
-        }, "okPushButton");
-        test::onDialog("customerDialog", [&](QDialog& d) {
-            test::onDialog("vehicleDialog", useList);
-            click(d, "newVehiclePushButton");
-        }, "cancelPushButton");
+        test::onDialog(
+            "selectDialog",
+            [](QDialog& d) { test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("C000001")); },
+            "okPushButton");
+        test::onDialog(
+            "customerDialog",
+            [&](QDialog& d) {
+                test::onDialog("vehicleDialog", useList);
+                click(d, "newVehiclePushButton");
+            },
+            "cancelPushButton");
         gui::editCustomer(shop.state, nullptr);
     }
 

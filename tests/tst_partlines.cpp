@@ -49,7 +49,10 @@ struct Shop : test::TestShop
             "values (?, 5, ?, ?, 12.5, ?, 'Part', 1, ?)",
             {upid, pid, qty, qty * 12.5, status});
     }
-    QVariant stock(int pid) { return column(QStringLiteral("PARTS"), QStringLiteral("QTY"), QStringLiteral("PID = ?"), {pid}); }
+    QVariant stock(int pid)
+    {
+        return column(QStringLiteral("PARTS"), QStringLiteral("QTY"), QStringLiteral("PID = ?"), {pid});
+    }
     // QTY, STATUS and TOTALCOST of a line; empty when it is gone.
     QVariantList line(int upid)
     {

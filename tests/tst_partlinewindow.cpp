@@ -96,18 +96,21 @@ struct Seen
 // The line window for a new line: the part picked by number, the quantity typed, OK.
 void addLine(Shop& shop, const QString& number, const QString& quantity, Seen* seen = nullptr)
 {
-    test::onDialog("partsLineDialog", [&shop, number, quantity, seen](QDialog& d) {
-        pickPart(number);
-        click(d, "selectPartPushButton");
-        if (seen)
-            *seen = {d.windowTitle(),
-                     shown(d, "descriptionLineEdit"),
-                     shown(d, "priceLineEdit"),
-                     child<QComboBox>(d, "statusComboBox")->currentText(),
-                     shop.requests,
-                     !child<QPushButton>(d, "selectPartPushButton")->isEnabled()};
-        typeInto(child<QLineEdit>(d, "quantityLineEdit"), quantity, test::Afterwards::LeaveBox);
-    }, "okPushButton");
+    test::onDialog(
+        "partsLineDialog",
+        [&shop, number, quantity, seen](QDialog& d) {
+            pickPart(number);
+            click(d, "selectPartPushButton");
+            if (seen)
+                *seen = {d.windowTitle(),
+                         shown(d, "descriptionLineEdit"),
+                         shown(d, "priceLineEdit"),
+                         child<QComboBox>(d, "statusComboBox")->currentText(),
+                         shop.requests,
+                         !child<QPushButton>(d, "selectPartPushButton")->isEnabled()};
+            typeInto(child<QLineEdit>(d, "quantityLineEdit"), quantity, test::Afterwards::LeaveBox);
+        },
+        "okPushButton");
 }
 
 using Script = std::function<void(Window&)>;
@@ -364,23 +367,32 @@ void TestPartsLineWindow::aPartMadeInTheWorkOrderIsFoundAtOnce()
     edit(shop, [&](Window& w) {
         gui::pushDialogHandler([&](QDialog& d) {
             // "New Part...": the part window, inside the work order command.
-            test::onDialog("partDialog", [](QDialog& part) {
-                test::retype(child<QLineEdit>(part, "idLineEdit"), QStringLiteral("WB-9"));
-                test::retype(child<QLineEdit>(part, "descriptionLineEdit"), QStringLiteral("Wiper blade"));
-                auto* sell = child<QLineEdit>(part, "sellLineEdit");
-                test::retype(sell, QStringLiteral("8.40"));
-                test::leave(sell);
-            }, "okPushButton");
+            test::onDialog(
+                "partDialog",
+                [](QDialog& part) {
+                    test::retype(child<QLineEdit>(part, "idLineEdit"), QStringLiteral("WB-9"));
+                    test::retype(child<QLineEdit>(part, "descriptionLineEdit"), QStringLiteral("Wiper blade"));
+                    auto* sell = child<QLineEdit>(part, "sellLineEdit");
+                    test::retype(sell, QStringLiteral("8.40"));
+                    test::leave(sell);
+                },
+                "okPushButton");
             click(d, "newPartPushButton"); // "Do you want to add another record?" answered No
             // The quick search (F2) of "Select Part..." lists it as it is typed.
-            test::onDialog("selectDialog", [&](QDialog& select) {
-                test::onDialog("quickSearchDialog", [&](QDialog& search) {
-                    QTest::keyClicks(child<QLineEdit>(search, "search2LineEdit"), QStringLiteral("wiper"));
-                    auto* grid = child<QTableView>(search, "resultsTableView");
-                    listed = test::fieldValues(qobject_cast<QueryModel*>(grid->model()), QStringLiteral("ID"));
-                }, "okPushButton");
-                click(select, "selectPushButton");
-            }, "okPushButton");
+            test::onDialog(
+                "selectDialog",
+                [&](QDialog& select) {
+                    test::onDialog(
+                        "quickSearchDialog",
+                        [&](QDialog& search) {
+                            QTest::keyClicks(child<QLineEdit>(search, "search2LineEdit"), QStringLiteral("wiper"));
+                            auto* grid = child<QTableView>(search, "resultsTableView");
+                            listed = test::fieldValues(qobject_cast<QueryModel*>(grid->model()), QStringLiteral("ID"));
+                        },
+                        "okPushButton");
+                    click(select, "selectPushButton");
+                },
+                "okPushButton");
             click(d, "selectPartPushButton");
             return click(d, "okPushButton");
         });

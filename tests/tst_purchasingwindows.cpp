@@ -425,10 +425,13 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
     issueOrder(shop.s, oid, kUser);
     receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.25"));
-    test::onDialog("purchaseItemDialog", [](QDialog& d) {
-        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("10"));
-        test::retype(child<QLineEdit>(d, "vendorsPriceLineEdit"), QStringLiteral("9.10"));
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseItemDialog",
+        [](QDialog& d) {
+            test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("10"));
+            test::retype(child<QLineEdit>(d, "vendorsPriceLineEdit"), QStringLiteral("9.10"));
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveItemPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{kCutToOrdered});
@@ -448,14 +451,17 @@ void TestPurchasingWindows::receivingOneItemKeepsItsMemo()
     receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
     shop.run("update ORDERDETAILS set NOTES = 'ordered by phone' where OID = ?", {oid});
     QString memoShown;
-    test::onDialog("purchaseItemDialog", [&memoShown](QDialog& d) {
-        auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
-        memoShown = memo->toPlainText();
-        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
-        child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
-        memo->moveCursor(QTextCursor::End);
-        QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
-    }, "receivePushButton");
+    test::onDialog(
+        "purchaseItemDialog",
+        [&memoShown](QDialog& d) {
+            auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
+            memoShown = memo->toPlainText();
+            test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
+            child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
+        },
+        "receivePushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveItemPushButton");
     QCOMPARE(memoShown, QStringLiteral("ordered by phone"));
@@ -531,9 +537,10 @@ void TestPurchasingWindows::invoiceNumberWithQuotes()
     const int oid = shop.order(QStringLiteral("PO-00001"));
     issueOrder(shop.s, oid, kUser);
     const QString number = QStringLiteral("O'Hara \"7\"; --");
-    test::onDialog("invoiceDialog", [&number](QDialog& d) {
-        QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), number);
-    }, "okPushButton");
+    test::onDialog(
+        "invoiceDialog",
+        [&number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), number); },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList());
@@ -549,14 +556,17 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
 
     // A new order to Belt House, its number proposed.
     QString proposed;
-    test::onDialog("purchaseOrderDialog", [&proposed](QDialog& d) {
-        proposed = child<QLineEdit>(d, "idLineEdit")->text();
-        pick(QStringLiteral("V1"));
-        click(d, "vendorPushButton");
-        test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-        test::retype(child<QLineEdit>(d, "discountLineEdit"), QStringLiteral("10"));
-        test::retype(child<QLineEdit>(d, "tax1LineEdit"), QStringLiteral("5"));
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&proposed](QDialog& d) {
+            proposed = child<QLineEdit>(d, "idLineEdit")->text();
+            pick(QStringLiteral("V1"));
+            click(d, "vendorPushButton");
+            test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+            test::retype(child<QLineEdit>(d, "discountLineEdit"), QStringLiteral("10"));
+            test::retype(child<QLineEdit>(d, "tax1LineEdit"), QStringLiteral("5"));
+        },
+        "okPushButton");
     press(w, "newOrderPushButton");
     QCOMPARE(proposed, QStringLiteral("PO-00001"));
     QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00001"});
@@ -565,12 +575,15 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
 
     // Two items: 2 fan belts at 10.00 and a wiper of the other vendor (asked, yes) at 5.00.
     const auto item = [&shop](const char* number, const char* qty, const char* cost) {
-        test::onDialog("purchaseItemDialog", [number, qty, cost](QDialog& d) {
-            pick(QLatin1String(number));
-            click(d, "selectPartPushButton");
-            test::retype(child<QLineEdit>(d, "orderedLineEdit"), QLatin1String(qty));
-            test::retype(child<QLineEdit>(d, "costLineEdit"), QLatin1String(cost));
-        }, "okPushButton");
+        test::onDialog(
+            "purchaseItemDialog",
+            [number, qty, cost](QDialog& d) {
+                pick(QLatin1String(number));
+                click(d, "selectPartPushButton");
+                test::retype(child<QLineEdit>(d, "orderedLineEdit"), QLatin1String(qty));
+                test::retype(child<QLineEdit>(d, "costLineEdit"), QLatin1String(cost));
+            },
+            "okPushButton");
     };
     item("P1", "2", "10");
     press(w, "newItemPushButton");
@@ -593,10 +606,13 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
 
     // Receive against the invoice: stock up, the cost is the item's.
-    test::onDialog("invoiceDialog", [](QDialog& d) {
-        click(d, "okPushButton"); // blank: refused, stays
-        QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-77"));
-    }, "okPushButton");
+    test::onDialog(
+        "invoiceDialog",
+        [](QDialog& d) {
+            click(d, "okPushButton"); // blank: refused, stays
+            QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-77"));
+        },
+        "okPushButton");
     press(w, "receiveOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("The vendor's invoice number is blank")});
     QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Received"});
@@ -708,9 +724,8 @@ void TestPurchasingWindows::printingNeedsAnIssuedOrder()
     // Until the printed page is there, the button says so.
     shop.state.printPurchaseOrder = nullptr;
     QString shown;
-    test::onDialog("okBoxDialog", [&shown](QDialog& d) {
-        shown = child<QLabel>(d, "messageLabel")->text();
-    }, "okPushButton");
+    test::onDialog(
+        "okBoxDialog", [&shown](QDialog& d) { shown = child<QLabel>(d, "messageLabel")->text(); }, "okPushButton");
     press(w, "printOrderPushButton");
     QCOMPARE(shown, kNotAvailable);
 }
@@ -743,18 +758,21 @@ void TestPurchasingWindows::itemWindowFollowsTheItemsProgress()
     const QString stock = shop.part(1);
     bool seenOpen = !open, seenCondition = !condition;
     int seenInvoice = -1;
-    test::onDialog("purchaseItemDialog", [&](QDialog& d) {
-        auto* pages = child<QTabWidget>(d, "pagesTabWidget");
-        seenOpen = child<QLineEdit>(d, "orderedLineEdit")->isEnabled() &&
-                   child<QPushButton>(d, "selectPartPushButton")->isEnabled();
-        seenCondition = child<gui::ChoiceGroup>(d, "conditionGroup")->isEnabled();
-        seenInvoice = !pages->isTabVisible(2) ? 0 : pages->isTabEnabled(2) ? 2 : 1;
-        // Typed into whatever takes it; the memo always does.
-        test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("7"));
-        test::retype(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("11"));
-        child<gui::ChoiceGroup>(d, "conditionGroup")->button(1)->click();
-        child<QPlainTextEdit>(d, "notesPlainTextEdit")->setPlainText(QStringLiteral("checked"));
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseItemDialog",
+        [&](QDialog& d) {
+            auto* pages = child<QTabWidget>(d, "pagesTabWidget");
+            seenOpen = child<QLineEdit>(d, "orderedLineEdit")->isEnabled() &&
+                       child<QPushButton>(d, "selectPartPushButton")->isEnabled();
+            seenCondition = child<gui::ChoiceGroup>(d, "conditionGroup")->isEnabled();
+            seenInvoice = !pages->isTabVisible(2) ? 0 : pages->isTabEnabled(2) ? 2 : 1;
+            // Typed into whatever takes it; the memo always does.
+            test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("7"));
+            test::retype(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("11"));
+            child<gui::ChoiceGroup>(d, "conditionGroup")->button(1)->click();
+            child<QPlainTextEdit>(d, "notesPlainTextEdit")->setPlainText(QStringLiteral("checked"));
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "editItemPushButton");
     QCOMPARE(seenOpen, open);
@@ -781,10 +799,13 @@ void TestPurchasingWindows::processedOrderOpensReadOnly()
     issueOrder(shop.s, oid, kUser);
     const int logRows = shop.value(QStringLiteral("select count(*) from PORDERLOG")).toInt();
     bool mainEnabled = true;
-    test::onDialog("purchaseOrderDialog", [&mainEnabled](QDialog& d) {
-        mainEnabled = child<QLineEdit>(d, "idLineEdit")->isEnabled() ||
-                      child<QPlainTextEdit>(d, "notesPlainTextEdit")->isEnabled();
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&mainEnabled](QDialog& d) {
+            mainEnabled = child<QLineEdit>(d, "idLineEdit")->isEnabled() ||
+                          child<QPlainTextEdit>(d, "notesPlainTextEdit")->isEnabled();
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "editOrderPushButton");
     QCOMPARE(shop.messages.texts(),
@@ -872,15 +893,18 @@ void TestPurchasingWindows::anotherWorkstationGotThereFirst()
         messages.meanwhile = theirs;
         messages.answer(true);
     } else {
-        test::onDialog(dialogName.constData(), [&](QDialog& d) {
-            if (dialog == QLatin1String("invoiceDialog"))
-                QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
-            else if (dialog == QLatin1String("purchaseOrderDialog"))
-                test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-            else
-                test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("9"));
-            theirs();
-        }, "okPushButton");
+        test::onDialog(
+            dialogName.constData(),
+            [&](QDialog& d) {
+                if (dialog == QLatin1String("invoiceDialog"))
+                    QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
+                else if (dialog == QLatin1String("purchaseOrderDialog"))
+                    test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+                else
+                    test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("9"));
+                theirs();
+            },
+            "okPushButton");
     }
     PurchaseWorkspace w(shop.state);
     press(w, qPrintable(button));
@@ -911,25 +935,28 @@ void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal()
     auto other = shop.db.secondSession();
     bool stayedOpen = false;
     QString shippingKept, vendorKept;
-    test::onDialog("purchaseOrderDialog", [&](QDialog& d) {
-        pick(QStringLiteral("V3"));
-        click(d, "vendorPushButton");
-        test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-        if (meanwhile == QLatin1String("number"))
-            createOrder(*other, shop.header(QStringLiteral("PO-00001"), 1), kUser + 1);
-        else
-            other->execute(QStringLiteral("delete from VENDORS where VENID = 3"));
-        click(d, "okPushButton");
-        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
-        shippingKept = child<QLineEdit>(d, "shippingCostLineEdit")->text();
-        vendorKept = child<QLabel>(d, "vendorNameLabel")->text();
-        if (meanwhile == QLatin1String("number")) {
-            test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("PO-00009"));
-        } else {
-            pick(QStringLiteral("V1"));
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&](QDialog& d) {
+            pick(QStringLiteral("V3"));
             click(d, "vendorPushButton");
-        }
-    }, "okPushButton");
+            test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+            if (meanwhile == QLatin1String("number"))
+                createOrder(*other, shop.header(QStringLiteral("PO-00001"), 1), kUser + 1);
+            else
+                other->execute(QStringLiteral("delete from VENDORS where VENID = 3"));
+            click(d, "okPushButton");
+            stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+            shippingKept = child<QLineEdit>(d, "shippingCostLineEdit")->text();
+            vendorKept = child<QLabel>(d, "vendorNameLabel")->text();
+            if (meanwhile == QLatin1String("number")) {
+                test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("PO-00009"));
+            } else {
+                pick(QStringLiteral("V1"));
+                click(d, "vendorPushButton");
+            }
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "newOrderPushButton");
     QVERIFY(stayedOpen);
@@ -983,15 +1010,16 @@ void TestPurchasingWindows::suggestedListMakesTheVendorsOrder()
 
     // Cancelling the order window makes nothing.
     shop.messages.answer(true);
-    test::onDialog("purchaseOrderDialog", [](QDialog&) {}, "cancelPushButton");
+    test::onDialog(
+        "purchaseOrderDialog", [](QDialog&) {}, "cancelPushButton");
     QCOMPARE(w.createOrder(), 0);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERS")).toInt(), 0);
 
     shop.messages.answer(true);
     QString vendor;
-    test::onDialog("purchaseOrderDialog", [&vendor](QDialog& d) {
-        vendor = child<QLabel>(d, "vendorNameLabel")->text();
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseOrderDialog", [&vendor](QDialog& d) { vendor = child<QLabel>(d, "vendorNameLabel")->text(); },
+        "okPushButton");
     const int oid = w.createOrder();
     QVERIFY(oid > 0);
     QCOMPARE(vendor, QStringLiteral("Belt House"));
@@ -1037,7 +1065,8 @@ void TestPurchasingWindows::suggestedListShowsWhatItOrders()
     for (const int row : {0, 2}) {
         w.grid()->selectRow(row);
         shop.messages.answer(true);
-        test::onDialog("purchaseOrderDialog", [](QDialog&) {}, "okPushButton");
+        test::onDialog(
+            "purchaseOrderDialog", [](QDialog&) {}, "okPushButton");
         const int oid = w.createOrder();
         QVERIFY(oid > 0);
         for (const db::Row& r :
@@ -1078,12 +1107,15 @@ void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows()
     QCOMPARE(test::fieldValues(w.list(), "ID"), listed);
     w.grid()->selectRow(0);
     shop.messages.answer(true);
-    test::onDialog("purchaseOrderDialog", [vendor](QDialog& d) {
-        if (!vendor.isEmpty()) {
-            pick(vendor);
-            click(d, "vendorPushButton");
-        }
-    }, "okPushButton");
+    test::onDialog(
+        "purchaseOrderDialog",
+        [vendor](QDialog& d) {
+            if (!vendor.isEmpty()) {
+                pick(vendor);
+                click(d, "vendorPushButton");
+            }
+        },
+        "okPushButton");
     const int oid = w.createOrder();
     QVERIFY(oid > 0);
     QStringList numbers;
@@ -1114,12 +1146,15 @@ void TestPurchasingWindows::emptySuggestedList()
     QStringList saidOverTheWindow;
     int rows = -1;
     if (opens)
-        test::onDialog("suggestedListDialog", [&](QDialog& d) {
-            // The window tells of the empty list once it is shown, through the event queue.
-            QTRY_VERIFY_WITH_TIMEOUT(!shop.messages.texts().isEmpty(), 60000);
-            saidOverTheWindow = shop.messages.texts();
-            rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
-        }, "cancelPushButton");
+        test::onDialog(
+            "suggestedListDialog",
+            [&](QDialog& d) {
+                // The window tells of the empty list once it is shown, through the event queue.
+                QTRY_VERIFY_WITH_TIMEOUT(!shop.messages.texts().isEmpty(), 60000);
+                saidOverTheWindow = shop.messages.texts();
+                rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
+            },
+            "cancelPushButton");
     if (from == QLatin1String("workspace")) {
         PurchaseWorkspace w(shop.state);
         press(w, "suggestedListPushButton");
@@ -1152,9 +1187,12 @@ void TestPurchasingWindows::suggestedListOpensAfterTheLastItemIsTaken()
     shop.state.suggestedOrderList = [&shop, &openings] {
         const bool active = shop.s.inTransaction();
         QStringList listed;
-        test::onDialog("suggestedListDialog", [&listed](QDialog& d) {
-            listed = test::fieldValues(static_cast<gui::SuggestedListWindow&>(d).list(), "ID");
-        }, "cancelPushButton");
+        test::onDialog(
+            "suggestedListDialog",
+            [&listed](QDialog& d) {
+                listed = test::fieldValues(static_cast<gui::SuggestedListWindow&>(d).list(), "ID");
+            },
+            "cancelPushButton");
         gui::openSuggestedList(shop.state, nullptr);
         openings.append({active, listed});
     };

@@ -35,7 +35,10 @@ struct Shop : test::TestShop
                              {wid, code, userName, pass});
     }
     // One column of the worker's row; null when there is none.
-    QVariant worker(int wid, const QString& name) { return column(QStringLiteral("WORKER"), name, QStringLiteral("WID = ?"), {wid}); }
+    QVariant worker(int wid, const QString& name)
+    {
+        return column(QStringLiteral("WORKER"), name, QStringLiteral("WID = ?"), {wid});
+    }
     // How many of the sixteen rights the worker holds.
     int rightsHeld(int wid)
     {

@@ -136,7 +136,10 @@ struct Shop
             ->value(w->workOrderGrid()->currentIndex().row(), QStringLiteral("wonamex"))
             .toString();
     }
-    void select(int workid) { test::selectRowWhere(w->workOrderGrid(), QStringLiteral("workid"), QString::number(workid)); }
+    void select(int workid)
+    {
+        test::selectRowWhere(w->workOrderGrid(), QStringLiteral("workid"), QString::number(workid));
+    }
     // The program is still fit for work: no transaction left open, the work order dataset at rest.
     bool usable()
     {
@@ -207,7 +210,8 @@ void TestWorkOrderCommands::newWorkOrderInTwoSteps()
         }
         pick(QStringLiteral("C-001"));
         click(w, "customerPushButton");
-        test::onDialog("quickSearchDialog", [](QDialog&) {}, "okPushButton"); // the customer's first vehicle
+        test::onDialog(
+            "quickSearchDialog", [](QDialog&) {}, "okPushButton"); // the customer's first vehicle
         click(w, "vehiclePushButton");
         QTest::keyClicks(child<QPlainTextEdit>(w, "problemTextEdit"), QStringLiteral("Rattles"));
         click(w, "okPushButton");
@@ -535,7 +539,8 @@ void TestWorkOrderCommands::anEstimateFromTheMenuToAWorkOrder()
         statuses << child<QComboBox>(w, "statusComboBox")->currentText();
         pick(QStringLiteral("C-001"));
         click(w, "customerPushButton");
-        test::onDialog("quickSearchDialog", [](QDialog&) {}, "okPushButton");
+        test::onDialog(
+            "quickSearchDialog", [](QDialog&) {}, "okPushButton");
         click(w, "vehiclePushButton");
         click(w, "okPushButton");
         // Saved, the estimate opens at once with all its pages, to be worked on: not view only.
@@ -544,11 +549,14 @@ void TestWorkOrderCommands::anEstimateFromTheMenuToAWorkOrder()
             QVERIFY(child<QPushButton>(full, "okPushButton")->isVisible());
             statuses << child<QComboBox>(full, "statusComboBox")->currentText();
             // A part to be ordered: the line waits for it, the estimate stays an estimate.
-            test::onDialog("partsLineDialog", [](QDialog& line) {
-                pick(QStringLiteral("P1"));
-                click(line, "selectPartPushButton");
-                child<QComboBox>(line, "statusComboBox")->setCurrentIndex(1); // "Inv. Waiting"
-            }, "okPushButton");
+            test::onDialog(
+                "partsLineDialog",
+                [](QDialog& line) {
+                    pick(QStringLiteral("P1"));
+                    click(line, "selectPartPushButton");
+                    child<QComboBox>(line, "statusComboBox")->setCurrentIndex(1); // "Inv. Waiting"
+                },
+                "okPushButton");
             shop.messages.answer(false); // no other line
             click(full, "partsAddPushButton");
             statuses << child<QComboBox>(full, "statusComboBox")->currentText();

@@ -92,10 +92,10 @@ struct Shop : test::TestShop
     RecordDataset& row() { return *data.workOrders; }
 };
 
+using test::Afterwards;
 using test::child;
 using test::click;
 using test::typeInto;
-using test::Afterwards;
 
 QLineEdit* box(QWidget& w, const char* name)
 {

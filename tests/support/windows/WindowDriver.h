@@ -51,11 +51,7 @@ int click(QWidget& window, const char* button);
 void retype(QLineEdit* edit, const QString& text);
 
 // What typing into a box ends with: the box still the one being typed in, or left as a Tab away leaves it.
-enum class Afterwards
-{
-    StayInBox,
-    LeaveBox
-};
+enum class Afterwards { StayInBox, LeaveBox };
 
 // Enters the box (the window sees it entered, even when the window is not the active one) and types over what it
 // holds; then leaves it when told. Key presses carry plain ASCII only; other characters arrive as a paste would,

@@ -1,6 +1,6 @@
 // Completing and voiding work orders against a real database: the customer's account, the work order's
 // bookkeeping, the vehicle's service date and the stock, all or nothing.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
@@ -12,7 +12,6 @@
 #include "core/workorders/WorkOrderTotals.h"
 
 #include <QLocale>
-#include <QThread>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -38,9 +37,8 @@ QString bits(const QVariant& value)
 }
 const QDate kEarlierService(2025, 11, 2);
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
     Session& s = db.session();
 
     // A customer with an account balance, a vehicle last serviced on a known day, a part with stock, and one
@@ -719,6 +717,7 @@ void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     if (isVoid)
         shop.s.execute(QStringLiteral("update WORKORDERS set ADDBALANCE = -20 where WORKID = 1"));
     const std::unique_ptr<Session> other = shop.db.secondSession();
+    const qint64 theirAttachment = test::attachmentOf(*other);
     auto press = [&](Session& s, ScriptedMessages& box) {
         box.answer(true);
         box.answer(true);
@@ -727,6 +726,7 @@ void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     };
     QString error; // what the other workstation was told: shown, or the refusal it ended with
     bool theirs = false;
+    qint64 waited = -1; // milliseconds until theirs waited for the row
     {
         TransactionGuard mine(shop.s);
         ScriptedMessages myBox;
@@ -741,10 +741,12 @@ void TestCompletion::aClaimLostWhileWaitingSaysWhatTheOtherDid()
                 error = e.userMessage();
             }
         });
-        QThread::msleep(700); // well inside the other's wait for the row
+        // Mine commits once theirs waits for the row that mine holds.
+        waited = test::waitForStatement(shop.db, theirAttachment, QStringLiteral("with lock"));
         mine.commit();
         pressing.join();
     }
+    QVERIFY2(waited >= 0, "the other workstation never came to wait for the work order");
     QVERIFY(!theirs);
     QCOMPARE(error, told);
     QCOMPARE(shop.accbal(), isVoid ? 100.0 : 80.0); // booked once

@@ -4,7 +4,6 @@
 #include "Texts.h"
 #include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/base/Formats.h"
@@ -49,76 +48,37 @@ struct Shop : test::TestShop
     explicit Shop(const QString& items = QStringLiteral("Vehicles"))
     {
         session().execute(QStringLiteral("update OPTIONS set THEBIZTYPE = ?, CUSTOMDAT1 = 'Insurer'"), {items});
-        login::enter(state, 1, QStringLiteral("Admin"));
+        openAsAdmin();
         state.options = loadOptionCache(session());
     }
 
-    void addCustomer(int cid, const QString& id)
-    {
-        session().execute(QStringLiteral("insert into CUSTOMERS (CID, ID, LASTNAME) values (?, ?, 'Lee')"), {cid, id});
-    }
     void addVehicle(int vid, int cid, const QString& reg, const QString& make = {}, const QVariant& year = {})
     {
         session().execute(QStringLiteral("insert into VEHICLES (VID, CID, REG, MAKE, TYEAR, LASTSERVICE) "
                                          "values (?, ?, ?, ?, ?, '2020-05-01')"),
                           {vid, cid, reg, make.isEmpty() ? QVariant() : QVariant(make), year});
     }
-    int count(const QString& table, const QString& condition, const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), p).toInt();
-    }
-    QVariant column(const QString& table, const QString& column, const QString& condition, const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), p);
-    }
 };
 
 using test::child;
 using test::click;
-
-void typeInto(QWidget& d, const char* box, const QString& text)
-{
-    QLineEdit* edit = nullptr;
-    if (auto* list = d.findChild<QComboBox*>(QLatin1String(box)))
-        edit = list->lineEdit();
-    else
-        edit = child<QLineEdit>(d, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
+using test::typeInto;
 
 // The select dialog: the number typed, then "&Ok".
 void pick(const QString& id)
 {
-    gui::pushDialogHandler([id](QDialog& d) {
-        if (d.objectName() != QLatin1String("selectDialog"))
-            qFatal("expected a select dialog, got %s", qPrintable(d.objectName()));
-        typeInto(d, "idLineEdit", id);
-        return click(d, "okPushButton");
-    });
-}
-
-// A window run by the script, which ends by pressing a button (none: the script closed it itself).
-void onWindow(const char* name, std::function<void(QDialog&)> script, const char* closeWith)
-{
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != QLatin1String(name))
-            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-        script(d);
-        return closeWith ? click(d, closeWith) : d.result();
-    });
+    test::onDialog(
+        "selectDialog", [id](QDialog& d) { typeInto(d, "idLineEdit", id); }, "okPushButton");
 }
 
 void onCustomerWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
 {
-    onWindow("customerDialog", std::move(script), closeWith);
+    test::onDialog("customerDialog", std::move(script), closeWith);
 }
 
 void onVehicleWindow(std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
 {
-    onWindow("vehicleDialog", std::move(script), closeWith);
+    test::onDialog("vehicleDialog", std::move(script), closeWith);
 }
 
 QTableView* vehiclesGrid(QDialog& customer)
@@ -129,13 +89,7 @@ QTableView* vehiclesGrid(QDialog& customer)
 // Selects the grid row of the vehicle with that registration; false when the grid does not show it.
 bool selectVehicle(QDialog& customer, const QString& reg)
 {
-    QTableView* grid = vehiclesGrid(customer);
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 0).data().toString() == reg) {
-            grid->selectRow(row);
-            return true;
-        }
-    return false;
+    return test::selectRowWith(vehiclesGrid(customer), 0, reg);
 }
 
 QStringList items(QComboBox* list)
@@ -744,10 +698,8 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
         s->execute(QStringLiteral("set generator GEN_CUSTOMERS_ID to 1"));
     }
     ScriptedMessages messages;
-    test::scriptStartOnDataAsAdmin();
-    gui::MainWindow w(&messages);
-    w.runStartUpSequence();
-    QCOMPARE(w.state(), gui::MainWindow::State::Running);
+    const auto w = test::startAsAdmin(messages);
+    QCOMPARE(w->state(), gui::MainWindow::State::Running);
 
     // Another workstation stores a customer under the key this window is about to draw.
     onCustomerWindow([&](QDialog&) {
@@ -756,24 +708,24 @@ void TestCustomerWindows::keyTakenMeanwhileLeavesTheMainWindowUsable()
                                                  "+ 1, 'THEIRS')")));
     });
     messages.answer(false);
-    w.action(QStringLiteral("newCustomersAction"))->trigger();
+    w->action(QStringLiteral("newCustomersAction"))->trigger();
     QCOMPARE(messages.texts(), (QStringList{test::kKeyTaken, test::kAddAnother}));
     QCOMPARE(messages.shown().first().style, int(MessageFunnel::Information));
-    QVERIFY(!w.session()->inTransaction());
+    QVERIFY(!w->session()->inTransaction());
 
     // The same menu works again, and so does the next command.
     messages.clear();
     onCustomerWindow([](QDialog& d) { typeInto(d, "firstNameLineEdit", QStringLiteral("Second try")); });
     messages.answer(false);
-    w.action(QStringLiteral("newCustomersAction"))->trigger();
+    w->action(QStringLiteral("newCustomersAction"))->trigger();
     pick(QStringLiteral("THEIRS"));
     onCustomerWindow([](QDialog& d) { typeInto(d, "lastNameLineEdit", QStringLiteral("Theirs")); });
-    w.action(QStringLiteral("editCustomerAction"))->trigger();
+    w->action(QStringLiteral("editCustomerAction"))->trigger();
     QCOMPARE(messages.texts(), QStringList{test::kAddAnother});
     QCOMPARE(
-        w.session()->scalar(QStringLiteral("select count(*) from CUSTOMERS where FIRSTNAME = 'Second try'")).toInt(),
+        w->session()->scalar(QStringLiteral("select count(*) from CUSTOMERS where FIRSTNAME = 'Second try'")).toInt(),
         1);
-    QCOMPARE(w.session()->scalar(QStringLiteral("select LASTNAME from CUSTOMERS where ID = 'THEIRS'")).toString(),
+    QCOMPARE(w->session()->scalar(QStringLiteral("select LASTNAME from CUSTOMERS where ID = 'THEIRS'")).toString(),
              QStringLiteral("Theirs"));
 }
 

@@ -28,6 +28,7 @@ using namespace rz;
 using gui::WorkOrderWindow;
 using test::child;
 using test::click;
+using test::typeInto;
 
 namespace {
 
@@ -76,14 +77,6 @@ struct Shop : test::TestShop
     }
 };
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 QString shown(QWidget& w, const char* box)
 {
     return child<QLineEdit>(w, box)->text();
@@ -92,13 +85,7 @@ QString shown(QWidget& w, const char* box)
 // The work order window of work order 5 as "&Edit Workorder" shows it, run by the script.
 bool editWorkOrder(Shop& shop, const std::function<void(WorkOrderWindow&)>& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<WorkOrderWindow*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<WorkOrderWindow>(steps);
     return workorders::editWorkOrder(shop.state, 5, [&shop](bool) {
         WorkOrderWindow w(shop.state);
         return gui::execDialog(w) == QDialog::Accepted;
@@ -122,11 +109,7 @@ void chooseWorkType(QDialog& line, const QString& name)
     gui::pushDialogHandler([name](QDialog& d) {
         if (d.objectName() != QLatin1String("catalogueListDialog"))
             qFatal("expected the work types list, got %s", qPrintable(d.objectName()));
-        auto* grid = child<QTableView>(d, "catalogueTableView");
-        auto* model = qobject_cast<QueryModel*>(grid->model());
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->value(r, QStringLiteral("NAME")).toString() == name)
-                grid->selectRow(r);
+        test::selectRowWhere(child<QTableView>(d, "catalogueTableView"), QStringLiteral("NAME"), name);
         return click(d, "selectPushButton");
     });
     click(line, "laborPushButton");
@@ -158,14 +141,6 @@ void enterTime(QDialog& line, int hours, int minutes, QStringList* showed = null
 void chooseStatus(QDialog& line, int code)
 {
     child<QComboBox>(line, "statusComboBox")->setCurrentIndex(code - 1);
-}
-
-QString listed(QTableView* list, int row, const QString& title)
-{
-    for (int c = 0; c < list->model()->columnCount(); ++c)
-        if (list->model()->headerData(c, Qt::Horizontal).toString() == title)
-            return list->model()->index(row, c).data().toString();
-    qFatal("no column %s", qPrintable(title));
 }
 
 } // namespace
@@ -380,7 +355,7 @@ void TestLaborLines::costIsHoursTimesRateToTheCent()
         });
         click(w, "laborAddPushButton"); // "another one?" answered No
         laborTotal = shown(w, "laborTotalLineEdit");
-        listedTotal = listed(child<QTableView>(w, "laborTableView"), 0, QStringLiteral("TOTAL COST"));
+        listedTotal = test::cellText(child<QTableView>(w, "laborTableView"), 0, QStringLiteral("TOTAL COST"));
         click(w, "okPushButton");
     });
     QCOMPARE(boxes, (QStringList{workType, workType == QLatin1String("Bleeding") ? "33.33" : "40.00"}));
@@ -428,8 +403,8 @@ void TestLaborLines::technicianIsNamedOrLeftEmpty()
         auto* list = child<QTableView>(w, "laborTableView");
         QCOMPARE(list->model()->rowCount(), 1);
         for (const char* title : {"TECHNICIAN", "TECH ID", "STATUS"})
-            inList << ::listed(list, 0, QLatin1String(title));
-        QCOMPARE(::listed(list, 0, QStringLiteral("HOURS")), QStringLiteral("1.500"));
+            inList << test::cellText(list, 0, QLatin1String(title));
+        QCOMPARE(test::cellText(list, 0, QStringLiteral("HOURS")), QStringLiteral("1.500"));
         click(w, "okPushButton");
     });
     QCOMPARE(inWindow, boxes);
@@ -564,7 +539,7 @@ void TestLaborLines::waitingLineHoldsTheWorkOrderUntilDone()
         });
         click(w, "laborAddPushButton");
         statusShown = child<QComboBox>(w, "statusComboBox")->currentText();
-        QCOMPARE(listed(child<QTableView>(w, "laborTableView"), 0, QStringLiteral("STATUS")),
+        QCOMPARE(test::cellText(child<QTableView>(w, "laborTableView"), 0, QStringLiteral("STATUS")),
                  QStringLiteral("waiting"));
         // Adding writes the status at once.
         QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForLabor));

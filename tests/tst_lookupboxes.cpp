@@ -3,7 +3,6 @@
 #include "TestShop.h"
 #include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "gui/customers/CustomerCommands.h"
 #include "gui/inventory/CatalogueLists.h"
 #include "gui/inventory/InventoryCommands.h"
@@ -47,26 +46,9 @@ struct Shop : test::TestShop
         for (int i = 0; i < kNames.size(); ++i)
             run("insert into VEHICLES (VID, CID, REG, MAKE) values (?, 1, ?, ?)",
                 {i + 1, QStringLiteral("AB %1").arg(i), kNames[i]});
-        login::enter(state, 1, QStringLiteral("Admin"));
+        openAsAdmin();
     }
 };
-
-void activate(QDialog& d)
-{
-    d.activateWindow();
-    if (!QTest::qWaitForWindowActive(&d))
-        qFatal("%s did not become active", qPrintable(d.objectName()));
-}
-
-void onWindow(const char* name, std::function<int(QDialog&)> script)
-{
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != QLatin1String(name))
-            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-        activate(d);
-        return script(d);
-    });
-}
 
 // What the user saw in the popup opened with the mouse, and what a click on one of its rows did.
 struct Popup
@@ -108,9 +90,12 @@ Popup openAndPick(QComboBox* box, const QString& pick)
     }
     if (!target.isValid())
         return p;
-    // The click that opened the list is no choice: the list takes clicks once a double-click time has passed.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QPoint at = list->visualRect(target).center();
+    // The click that opened the list is no choice: the list takes a click once the mouse has moved away from
+    // where the list was opened, as the hand moving to a row moves it. The row's far end is well away from the
+    // arrow at the box's other end.
+    const QRect row = list->visualRect(target);
+    QTest::mouseMove(list->viewport(), QPoint(row.left() + 2, row.center().y()));
+    const QPoint at = row.center();
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     p.closed = QTest::qWaitFor([&] { return !list->isVisible(); }, 2000);
@@ -173,33 +158,37 @@ void TestLookupBoxes::listsOpenedWithTheMouseShowTheirNames()
             test::retype(child<QLineEdit>(d, "hoursLineEdit"), QStringLiteral("1"));
             test::retype(child<QLineEdit>(d, "rateLineEdit"), QStringLiteral("40"));
         }
-        return click(d, stored.isEmpty() ? "cancelPushButton" : "okPushButton");
+        click(d, stored.isEmpty() ? "cancelPushButton" : "okPushButton");
     };
     if (window == QLatin1String("partDialog")) {
-        onWindow("partDialog", useList);
+        test::onDialog("partDialog", useList);
         shop.messages.answer(false); // no other part
         gui::newParts(shop.state, nullptr);
     } else if (window == QLatin1String("technicianDialog")) {
-        onWindow("technicianDialog", useList);
+        test::onDialog("technicianDialog", useList);
         shop.messages.answer(false);
         gui::newNumberedRecords(gui::technicians(), shop.state, nullptr);
     } else if (window == QLatin1String("catalogueEntryDialog")) {
-        onWindow("catalogueListDialog", [&](QDialog& list) {
-            onWindow("catalogueEntryDialog", useList);
-            click(list, "newPushButton");
-            return click(list, "closePushButton");
-        });
+        test::onDialog(
+            "catalogueListDialog",
+            [&](QDialog& list) {
+                test::onDialog("catalogueEntryDialog", useList);
+                click(list, "newPushButton");
+            },
+            "closePushButton");
         gui::openCatalogueList(shop.state, inventory::Catalogue::WorkTypes, nullptr);
     } else {
-        onWindow("selectDialog", [](QDialog& d) {
-            test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("C000001"));
-            return click(d, "okPushButton");
-        });
-        onWindow("customerDialog", [&](QDialog& d) {
-            onWindow("vehicleDialog", useList);
-            click(d, "newVehiclePushButton");
-            return click(d, "cancelPushButton");
-        });
+        test::onDialog(
+            "selectDialog",
+            [](QDialog& d) { test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("C000001")); },
+            "okPushButton");
+        test::onDialog(
+            "customerDialog",
+            [&](QDialog& d) {
+                test::onDialog("vehicleDialog", useList);
+                click(d, "newVehiclePushButton");
+            },
+            "cancelPushButton");
         gui::editCustomer(shop.state, nullptr);
     }
 

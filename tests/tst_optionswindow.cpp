@@ -33,9 +33,7 @@ struct RunningProgram
     RunningProgram()
     {
         folder.open(folder.dataFile())->execute(QStringLiteral("insert into FIRSTRUN (DONE) values (1)"));
-        test::scriptStartOnDataAsAdmin();
-        window = std::make_unique<gui::MainWindow>(&messages);
-        window->runStartUpSequence();
+        window = test::startAsAdmin(messages);
         messages.clear();
     }
     Session& session() { return *window->session(); }

@@ -49,7 +49,10 @@ struct Shop : test::TestShop
             "values (?, 5, ?, ?, 12.5, ?, 'Part', 1, ?)",
             {upid, pid, qty, qty * 12.5, status});
     }
-    QVariant stock(int pid) { return session().scalar(QStringLiteral("select QTY from PARTS where PID = ?"), {pid}); }
+    QVariant stock(int pid)
+    {
+        return column(QStringLiteral("PARTS"), QStringLiteral("QTY"), QStringLiteral("PID = ?"), {pid});
+    }
     // QTY, STATUS and TOTALCOST of a line; empty when it is gone.
     QVariantList line(int upid)
     {
@@ -57,7 +60,7 @@ struct Shop : test::TestShop
             session().query(QStringLiteral("select QTY, STATUS, TOTALCOST from USEDPARTS where UPID = ?"), {upid});
         return r.isEmpty() ? QVariantList() : QVariantList{r.rows[0][0], r.rows[0][1], r.rows[0][2]};
     }
-    int lines() { return session().scalar(QStringLiteral("select count(*) from USEDPARTS")).toInt(); }
+    int lines() { return count(QStringLiteral("USEDPARTS")); }
 };
 
 // The line window as a user fills it: the part chosen, the quantity typed, a status picked, OK. Notes what the

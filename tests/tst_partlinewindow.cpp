@@ -29,6 +29,7 @@ using gui::WorkOrderWindow;
 using Window = WorkOrderWindow;
 using test::child;
 using test::click;
+using test::typeInto;
 
 namespace {
 
@@ -68,27 +69,6 @@ struct Shop : test::TestShop
     }
 };
 
-void expectDialog(QDialog& d, const char* name)
-{
-    if (d.objectName() != QLatin1String(name))
-        qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-}
-
-void focus(QWidget* w, QEvent::Type type)
-{
-    QFocusEvent e(type, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
-// Types into a box as a user does: into it, the old text replaced, out of it again.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    focus(edit, QEvent::FocusIn);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    focus(edit, QEvent::FocusOut);
-}
-
 QString shown(QWidget& w, const char* name)
 {
     return child<QLineEdit>(w, name)->text();
@@ -97,11 +77,9 @@ QString shown(QWidget& w, const char* name)
 // The part select dialog: a number typed, OK.
 void pickPart(const QString& number)
 {
-    gui::pushDialogHandler([number](QDialog& d) {
-        expectDialog(d, "selectDialog");
-        QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number);
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "selectDialog", [number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number); },
+        "okPushButton");
 }
 
 // What the line window showed.
@@ -118,42 +96,32 @@ struct Seen
 // The line window for a new line: the part picked by number, the quantity typed, OK.
 void addLine(Shop& shop, const QString& number, const QString& quantity, Seen* seen = nullptr)
 {
-    gui::pushDialogHandler([&shop, number, quantity, seen](QDialog& d) {
-        expectDialog(d, "partsLineDialog");
-        pickPart(number);
-        click(d, "selectPartPushButton");
-        if (seen)
-            *seen = {d.windowTitle(),
-                     shown(d, "descriptionLineEdit"),
-                     shown(d, "priceLineEdit"),
-                     child<QComboBox>(d, "statusComboBox")->currentText(),
-                     shop.requests,
-                     !child<QPushButton>(d, "selectPartPushButton")->isEnabled()};
-        typeInto(child<QLineEdit>(d, "quantityLineEdit"), quantity);
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "partsLineDialog",
+        [&shop, number, quantity, seen](QDialog& d) {
+            pickPart(number);
+            click(d, "selectPartPushButton");
+            if (seen)
+                *seen = {d.windowTitle(),
+                         shown(d, "descriptionLineEdit"),
+                         shown(d, "priceLineEdit"),
+                         child<QComboBox>(d, "statusComboBox")->currentText(),
+                         shop.requests,
+                         !child<QPushButton>(d, "selectPartPushButton")->isEnabled()};
+            typeInto(child<QLineEdit>(d, "quantityLineEdit"), quantity, test::Afterwards::LeaveBox);
+        },
+        "okPushButton");
 }
 
 using Script = std::function<void(Window&)>;
 
 bool edit(Shop& shop, const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<Window*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<Window>(steps);
     return workorders::editWorkOrder(shop.state, 5, [&shop](bool) {
         Window w(shop.state);
         return gui::execDialog(w) == QDialog::Accepted;
     });
-}
-
-QString cell(QTableView* list, int row, int column)
-{
-    return list->model()->data(list->model()->index(row, column)).toString();
 }
 
 } // namespace
@@ -217,10 +185,10 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QVERIFY(!pads.locked);
         QCOMPARE(shop.messages.texts(), QStringList{test::kAddAnother});
         QCOMPARE(list->model()->rowCount(), 1);
-        QCOMPARE(cell(list, 0, 0), QStringLiteral("Brake pads"));
-        QCOMPARE(cell(list, 0, 1), QStringLiteral("2"));
-        QCOMPARE(cell(list, 0, 3), format::money(25));
-        QCOMPARE(cell(list, 0, 4), QStringLiteral("Inv. Added "));
+        QCOMPARE(test::cellText(list, 0, 0), QStringLiteral("Brake pads"));
+        QCOMPARE(test::cellText(list, 0, 1), QStringLiteral("2"));
+        QCOMPARE(test::cellText(list, 0, 3), format::money(25));
+        QCOMPARE(test::cellText(list, 0, 4), QStringLiteral("Inv. Added "));
         QCOMPARE(shop.stock(1), 3);
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(25));
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(27.5));
@@ -237,20 +205,20 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QCOMPARE(shop.requests, 0);
         QVERIFY(shop.state.suggestedListPending);
         QCOMPARE(shop.stock(2), -1);
-        QCOMPARE(cell(list, 1, 4), QStringLiteral("Inv. Waiting"));
+        QCOMPARE(test::cellText(list, 1, 4), QStringLiteral("Inv. Waiting"));
         QCOMPARE(status->currentText(), QStringLiteral("Waiting For Parts"));
         QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kWaitingForParts));
 
         // "+" and "-" on the pads: one more taken, then given back twice; "-" on a single one does nothing.
         list->selectRow(0);
         click(w, "partsPlusPushButton");
-        QCOMPARE(cell(list, 0, 1), QStringLiteral("3"));
-        QCOMPARE(cell(list, 0, 3), format::money(37.5));
+        QCOMPARE(test::cellText(list, 0, 1), QStringLiteral("3"));
+        QCOMPARE(test::cellText(list, 0, 3), format::money(37.5));
         QCOMPARE(shop.stock(1), 2);
         QCOMPARE(shown(w, "partsTotalLineEdit"), format::money(44.75));
         for (int i = 0; i < 3; ++i)
             click(w, "partsMinusPushButton");
-        QCOMPARE(cell(list, 0, 1), QStringLiteral("1"));
+        QCOMPARE(test::cellText(list, 0, 1), QStringLiteral("1"));
         QCOMPARE(shop.stock(1), 4);
         QCOMPARE(shop.requests, 0);
 
@@ -275,7 +243,7 @@ void TestPartsLineWindow::bookingPartsOnTheWorkOrder()
         QVERIFY(locked.locked);
         QCOMPARE(locked.description, QStringLiteral("Oil filter"));
         QCOMPARE(locked.status, QStringLiteral("Inv. Waiting"));
-        QCOMPARE(cell(list, 1, 4), QStringLiteral("Inv. Added "));
+        QCOMPARE(test::cellText(list, 1, 4), QStringLiteral("Inv. Added "));
         QCOMPARE(shop.stock(2), -1);
         QCOMPARE(status->currentText(), QStringLiteral("In Progress"));
         QCOMPARE(shop.data.workOrders->value(QStringLiteral("STATUS")).toInt(), int(workorders::kInProgress));
@@ -345,7 +313,7 @@ void TestPartsLineWindow::quantityAtTheField()
             pickPart(QStringLiteral("BP-1"));
             click(d, "selectPartPushButton");
             auto* quantity = child<QLineEdit>(d, "quantityLineEdit");
-            typeInto(quantity, typed);
+            typeInto(quantity, typed, test::Afterwards::LeaveBox);
             boxAfterLeaving = quantity->text();
             accepted = click(d, "okPushButton") == QDialog::Accepted;
             if (!accepted)
@@ -378,7 +346,7 @@ void TestPartsLineWindow::okWithoutAPartKeepsTheWindowOpen()
     bool stayed = false;
     edit(shop, [&](Window& w) {
         gui::pushDialogHandler([&](QDialog& d) {
-            typeInto(child<QLineEdit>(d, "quantityLineEdit"), QStringLiteral("2"));
+            typeInto(child<QLineEdit>(d, "quantityLineEdit"), QStringLiteral("2"), test::Afterwards::LeaveBox);
             stayed = click(d, "okPushButton") != QDialog::Accepted && d.isVisible();
             return click(d, "cancelPushButton");
         });
@@ -399,31 +367,32 @@ void TestPartsLineWindow::aPartMadeInTheWorkOrderIsFoundAtOnce()
     edit(shop, [&](Window& w) {
         gui::pushDialogHandler([&](QDialog& d) {
             // "New Part...": the part window, inside the work order command.
-            gui::pushDialogHandler([](QDialog& part) {
-                expectDialog(part, "partDialog");
-                test::retype(child<QLineEdit>(part, "idLineEdit"), QStringLiteral("WB-9"));
-                test::retype(child<QLineEdit>(part, "descriptionLineEdit"), QStringLiteral("Wiper blade"));
-                auto* sell = child<QLineEdit>(part, "sellLineEdit");
-                test::retype(sell, QStringLiteral("8.40"));
-                focus(sell, QEvent::FocusOut);
-                return click(part, "okPushButton");
-            });
+            test::onDialog(
+                "partDialog",
+                [](QDialog& part) {
+                    test::retype(child<QLineEdit>(part, "idLineEdit"), QStringLiteral("WB-9"));
+                    test::retype(child<QLineEdit>(part, "descriptionLineEdit"), QStringLiteral("Wiper blade"));
+                    auto* sell = child<QLineEdit>(part, "sellLineEdit");
+                    test::retype(sell, QStringLiteral("8.40"));
+                    test::leave(sell);
+                },
+                "okPushButton");
             click(d, "newPartPushButton"); // "Do you want to add another record?" answered No
             // The quick search (F2) of "Select Part..." lists it as it is typed.
-            gui::pushDialogHandler([&](QDialog& select) {
-                expectDialog(select, "selectDialog");
-                gui::pushDialogHandler([&](QDialog& search) {
-                    expectDialog(search, "quickSearchDialog");
-                    QTest::keyClicks(child<QLineEdit>(search, "search2LineEdit"), QStringLiteral("wiper"));
-                    auto* grid = child<QTableView>(search, "resultsTableView");
-                    auto* model = qobject_cast<QueryModel*>(grid->model());
-                    for (int r = 0; r < model->rowCount(); ++r)
-                        listed << model->value(r, QStringLiteral("ID")).toString();
-                    return click(search, "okPushButton");
-                });
-                click(select, "selectPushButton");
-                return click(select, "okPushButton");
-            });
+            test::onDialog(
+                "selectDialog",
+                [&](QDialog& select) {
+                    test::onDialog(
+                        "quickSearchDialog",
+                        [&](QDialog& search) {
+                            QTest::keyClicks(child<QLineEdit>(search, "search2LineEdit"), QStringLiteral("wiper"));
+                            auto* grid = child<QTableView>(search, "resultsTableView");
+                            listed = test::fieldValues(qobject_cast<QueryModel*>(grid->model()), QStringLiteral("ID"));
+                        },
+                        "okPushButton");
+                    click(select, "selectPushButton");
+                },
+                "okPushButton");
             click(d, "selectPartPushButton");
             return click(d, "okPushButton");
         });

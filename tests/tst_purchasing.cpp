@@ -1,6 +1,6 @@
 // The purchasing lifecycle against a real database: orders and items with their log, issuing, voiding,
 // receiving against a vendor invoice and reversing, with the stock figures, costs and receipts after each step.
-#include "TestDatabase.h"
+#include "TestShop.h"
 
 #include "core/base/Clock.h"
 #include "core/base/Error.h"
@@ -8,7 +8,6 @@
 #include "core/purchasing/PurchaseOrders.h"
 #include "core/purchasing/PurchaseReaders.h"
 
-#include <QThread>
 #include <map>
 #include <thread>
 
@@ -54,9 +53,8 @@ QString money(const QVariant& v)
     return v.isNull() ? QStringLiteral("null") : Money::fromStored(v).toPlainString();
 }
 
-struct Shop
+struct Shop : test::TestShop
 {
-    test::TestDatabase db;
     Session& s = db.session();
     int oid = 0;
     int itemA = 0, itemB = 0;
@@ -107,9 +105,8 @@ struct Shop
 
     QVariant part(int pid, const char* column)
     {
-        return s.scalar(QStringLiteral("select %1 from PARTS where PID = ?").arg(QLatin1String(column)), {pid});
+        return TestShop::column(QStringLiteral("PARTS"), QLatin1String(column), QStringLiteral("PID = ?"), {pid});
     }
-    int count(const QString& sql) { return s.scalar(sql, {oid}).toInt(); }
     QString log()
     {
         QStringList actions;
@@ -132,13 +129,13 @@ struct Shop
         QCOMPARE(money(part(2, "COST")), e.cost2);
         QCOMPARE(money(s.scalar(QStringLiteral("select PREVCOST from ORDERDETAILS where ODID = ?"), {itemA})),
                  e.prevcost1);
-        QCOMPARE(count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ISORDERED = 1")),
+        QCOMPARE(count(QStringLiteral("ORDERDETAILS"), QStringLiteral("OID = ? and ISORDERED = 1"), {oid}),
                  e.itemsOrdered);
-        QCOMPARE(count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ? and ISRECEIVED = 1")),
+        QCOMPARE(count(QStringLiteral("ORDERDETAILS"), QStringLiteral("OID = ? and ISRECEIVED = 1"), {oid}),
                  e.itemsReceived);
-        QCOMPARE(count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
+        QCOMPARE(count(QStringLiteral("RECEIVEDORDERS"), QStringLiteral("OID = ? and coalesce(VOIDED, 0) = 0"), {oid}),
                  e.receipts);
-        QCOMPARE(count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and VOIDED = 1")),
+        QCOMPARE(count(QStringLiteral("RECEIVEDORDERS"), QStringLiteral("OID = ? and VOIDED = 1"), {oid}),
                  e.voidedReceipts);
         QCOMPARE(log(), e.log);
     }
@@ -472,10 +469,12 @@ void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid()
     QFETCH(QString, told);
     Shop shop;
     auto other = shop.db.secondSession();
+    const qint64 theirAttachment = test::attachmentOf(*other);
     for (const Move& m : before)
         QCOMPARE(shop.run(m.step, shop.s), OrderOutcome::Done);
     std::optional<OrderResult> theirs;
     QString error;
+    qint64 waited = -1; // milliseconds until theirs waited for the row
     {
         TransactionGuard mine(shop.s);
         QCOMPARE(shop.run(Step(step), shop.s), OrderOutcome::Done);
@@ -486,10 +485,12 @@ void TestPurchasing::aClaimLostWhileWaitingSaysWhatTheOtherDid()
                 error = e.userMessage();
             }
         });
-        QThread::msleep(700); // well inside the other's wait for the row
+        // Mine commits once theirs waits for the row that mine holds.
+        waited = test::waitForStatement(shop.db, theirAttachment, QStringLiteral("update ORDERS set"));
         mine.commit();
         pressing.join();
     }
+    QVERIFY2(waited >= 0, "the other workstation never came to wait for the order");
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(theirs);
     QCOMPARE(*theirs, OrderOutcome::WrongStatus);
@@ -799,7 +800,7 @@ void TestPurchasing::unreceivedItemShowsWhatTheStockSays()
     QCOMPARE(shop.part(1, "QTY").toInt(), 8);
     QCOMPARE(shop.part(2, "QTY").toInt(), 4);
     QCOMPARE(
-        shop.count(QStringLiteral("select count(*) from RECEIVEDORDERS where OID = ? and coalesce(VOIDED, 0) = 0")),
+        shop.count(QStringLiteral("RECEIVEDORDERS"), QStringLiteral("OID = ? and coalesce(VOIDED, 0) = 0"), {shop.oid}),
         4); // the fan belt's three, the timing belt's new one
 
     // Un-received item by item down to nothing: still Ordered, and then it can be voided.
@@ -957,7 +958,7 @@ void TestPurchasing::totalsBeyondTheLargestAmountAreRefused()
     QVERIFY(!shop.s.inTransaction());
     QCOMPARE(totals(), before);
     QCOMPARE(shop.log(), log);
-    QCOMPARE(shop.count(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?")), 3);
+    QCOMPARE(shop.count(QStringLiteral("ORDERDETAILS"), QStringLiteral("OID = ?"), {shop.oid}), 3);
     QCOMPARE(money(shop.s.scalar(QStringLiteral("select COST from ORDERDETAILS where ODID = ?"), {shop.itemB})),
              QStringLiteral("4.00"));
     QVERIFY(bigItem > 0);

@@ -136,22 +136,6 @@ struct Shop : test::TestShop
     }
 };
 
-QStringList column(QueryModel* model, const char* name)
-{
-    QStringList values;
-    while (model->canFetchMore())
-        model->fetchMore();
-    for (int r = 0; r < model->rowCount(); ++r)
-        values << model->value(r, QLatin1String(name)).toString();
-    return values;
-}
-
-void expectDialog(QDialog& d, const char* name)
-{
-    if (d.objectName() != QLatin1String(name))
-        qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-}
-
 // The words beside the boxes of a dialog's forms, in the order of the boxes named.
 QStringList labelsOf(QDialog& d, const QStringList& boxes)
 {
@@ -168,20 +152,9 @@ QStringList labelsOf(QDialog& d, const QStringList& boxes)
 // A select dialog answered with a number.
 void pick(const QString& number)
 {
-    gui::pushDialogHandler([number](QDialog& d) {
-        expectDialog(d, "selectDialog");
-        QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number);
-        return click(d, "okPushButton");
-    });
-}
-
-// A window answered by a script, which returns the dialog's result.
-void script(const char* name, std::function<int(QDialog&)> steps)
-{
-    gui::pushDialogHandler([name, steps](QDialog& d) {
-        expectDialog(d, name);
-        return steps(d);
-    });
+    test::onDialog(
+        "selectDialog", [number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number); },
+        "okPushButton");
 }
 
 // The shop's messages, with something another workstation does while a question is on the screen.
@@ -280,10 +253,10 @@ void TestPurchasingWindows::orderFilter()
     PurchaseWorkspace w(shop.state);
     child<QComboBox>(w, "orderFilterFieldComboBox")->setCurrentIndex(field);
     QTest::keyClicks(child<QLineEdit>(w, "orderFilterLineEdit"), text);
-    QCOMPARE(column(w.orders(), "ID"), numbers);
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), numbers);
     // The items shown are the selected order's.
     if (!numbers.isEmpty())
-        QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
+        QCOMPARE(test::fieldValues(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
     else
         QCOMPARE(w.items()->rowCount(), 0);
 }
@@ -298,12 +271,12 @@ void TestPurchasingWindows::invalidDateKeepsTheFilterInForce()
     child<QComboBox>(w, "orderFilterFieldComboBox")->setCurrentIndex(2);
     auto* filter = child<QLineEdit>(w, "orderFilterLineEdit");
     QTest::keyClicks(filter, QStringLiteral("2026-02-14"));
-    QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00002"});
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00002"});
     // Typed over at once (pasted), so that no valid date is passed on the way.
     filter->setText(QStringLiteral("2026-02-31"));
-    QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00002"});
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00002"});
     filter->setText(QStringLiteral("yesterday"));
-    QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00002"});
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00002"});
     QCOMPARE(shop.messages.texts(), QStringList());
 }
 
@@ -332,7 +305,7 @@ void TestPurchasingWindows::itemFilter()
     PurchaseWorkspace w(shop.state);
     child<QComboBox>(w, "itemFilterFieldComboBox")->setCurrentIndex(field);
     QTest::keyClicks(child<QLineEdit>(w, "itemFilterLineEdit"), text);
-    QCOMPARE(column(w.items(), "DESCRIPTION"), descriptions);
+    QCOMPARE(test::fieldValues(w.items(), "DESCRIPTION"), descriptions);
 }
 
 void TestPurchasingWindows::rightsRefuse_data()
@@ -438,7 +411,7 @@ void TestPurchasingWindows::figuresRefused()
     const QString before = shop.part(1) + shop.part(2);
     bool stayedOpen = false;
     const char* name = window == QLatin1String("order") ? "purchaseOrderDialog" : "purchaseItemDialog";
-    script(name, [&](QDialog& d) {
+    test::onDialog(name, [&](QDialog& d) {
         if (window == QLatin1String("item"))
             pick(QStringLiteral("P1"));
         if (window == QLatin1String("item"))
@@ -447,7 +420,6 @@ void TestPurchasingWindows::figuresRefused()
         click(d, window == QLatin1String("receiving") ? "receivePushButton" : "okPushButton");
         stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
         d.reject();
-        return int(QDialog::Rejected);
     });
     PurchaseWorkspace w(shop.state);
     press(w, window == QLatin1String("order")  ? "newOrderPushButton"
@@ -467,11 +439,13 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
     issueOrder(shop.s, oid, kUser);
     receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.25"));
-    script("purchaseItemDialog", [](QDialog& d) {
-        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("10"));
-        test::retype(child<QLineEdit>(d, "vendorsPriceLineEdit"), QStringLiteral("9.10"));
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseItemDialog",
+        [](QDialog& d) {
+            test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("10"));
+            test::retype(child<QLineEdit>(d, "vendorsPriceLineEdit"), QStringLiteral("9.10"));
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveItemPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{kCutToOrdered});
@@ -480,7 +454,7 @@ void TestPurchasingWindows::moreReceivedThanOrderedIsCut()
              6);
     // Six were booked already: the stock stays, the cost is the vendor's price.
     QCOMPARE(shop.part(1), QStringLiteral("11/0/9.10"));
-    QCOMPARE(column(w.items(), "QTYREC"), QStringList{"6"});
+    QCOMPARE(test::fieldValues(w.items(), "QTYREC"), QStringList{"6"});
 }
 
 void TestPurchasingWindows::receivingOneItemKeepsItsMemo()
@@ -491,15 +465,17 @@ void TestPurchasingWindows::receivingOneItemKeepsItsMemo()
     receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
     shop.run("update ORDERDETAILS set NOTES = 'ordered by phone' where OID = ?", {oid});
     QString memoShown;
-    script("purchaseItemDialog", [&memoShown](QDialog& d) {
-        auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
-        memoShown = memo->toPlainText();
-        test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
-        child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
-        memo->moveCursor(QTextCursor::End);
-        QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
-        return click(d, "receivePushButton");
-    });
+    test::onDialog(
+        "purchaseItemDialog",
+        [&memoShown](QDialog& d) {
+            auto* memo = child<QPlainTextEdit>(d, "notesPlainTextEdit");
+            memoShown = memo->toPlainText();
+            test::retype(child<QLineEdit>(d, "receivedLineEdit"), QStringLiteral("5"));
+            child<QTabWidget>(d, "pagesTabWidget")->setCurrentWidget(memo);
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(memo, QStringLiteral("; one belt cracked, sent back"));
+        },
+        "receivePushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveItemPushButton");
     QCOMPARE(memoShown, QStringLiteral("ordered by phone"));
@@ -517,28 +493,28 @@ void TestPurchasingWindows::unReceivingShowsWhatTheStockSays()
     issueOrder(shop.s, oid, kUser);
     receiveOrder(shop.s, oid, {QStringLiteral("INV-1"), {}, kToday, kToday}, kUser);
     PurchaseWorkspace w(shop.state);
-    QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
+    QCOMPARE(test::fieldValues(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Timing BELT"}));
 
     // The timing belt goes back: the order waits for it again, the item shows nothing received.
     w.itemGrid()->selectRow(1);
     press(w, "unreceiveItemPushButton");
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
-    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Received", "Ordered"}));
-    QCOMPARE(column(w.items(), "QTYREC"), (QStringList{"3", "0"}));
-    QCOMPARE(column(w.items(), "AORDERED"), (QStringList{"9.25", "0"}));
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
+    QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Received", "Ordered"}));
+    QCOMPARE(test::fieldValues(w.items(), "QTYREC"), (QStringList{"3", "0"}));
+    QCOMPARE(test::fieldValues(w.items(), "AORDERED"), (QStringList{"9.25", "0"}));
     QCOMPARE(shop.part(2), QStringLiteral("2/4/3.50"));
 
     // The fan belt, still received, can go back as well; then the order can be voided.
     w.itemGrid()->selectRow(0);
     press(w, "unreceiveItemPushButton");
     QCOMPARE(shop.messages.texts(), QStringList());
-    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
+    QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
     QCOMPARE(shop.part(1), QStringLiteral("5/3/8.00"));
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                                                    .arg(column(w.orders(), "ID").first(), kVoidOrdered)});
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
+                                                    .arg(test::fieldValues(w.orders(), "ID").first(), kVoidOrdered)});
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(2), QStringLiteral("5/0/8.00 2/0/3.50"));
 }
 
@@ -575,16 +551,16 @@ void TestPurchasingWindows::invoiceNumberWithQuotes()
     const int oid = shop.order(QStringLiteral("PO-00001"));
     issueOrder(shop.s, oid, kUser);
     const QString number = QStringLiteral("O'Hara \"7\"; --");
-    script("invoiceDialog", [&number](QDialog& d) {
-        QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), number);
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "invoiceDialog",
+        [&number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), number); },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "receiveOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList());
     QCOMPARE(shop.value(QStringLiteral("select INVOICE from ORDERS where OID = ?"), {oid}).toString(), number);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where INVOICENUM = ?"), {number}).toInt(), 2);
-    QCOMPARE(column(w.orders(), "INVOICE"), QStringList{number});
+    QCOMPARE(test::fieldValues(w.orders(), "INVOICE"), QStringList{number});
 }
 
 void TestPurchasingWindows::wholeWayThroughTheWindows()
@@ -595,37 +571,41 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     // A new order to Belt House, its number proposed.
     QString proposed;
     QStringList shipTo;
-    script("purchaseOrderDialog", [&proposed, &shipTo](QDialog& d) {
-        proposed = child<QLineEdit>(d, "idLineEdit")->text();
-        for (int i = 1; i <= 9; ++i)
-            shipTo << labelsOf(d, {QStringLiteral("ship%1LineEdit").arg(i)});
-        pick(QStringLiteral("V1"));
-        click(d, "vendorPushButton");
-        test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-        test::retype(child<QLineEdit>(d, "discountLineEdit"), QStringLiteral("10"));
-        test::retype(child<QLineEdit>(d, "tax1LineEdit"), QStringLiteral("5"));
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&proposed, &shipTo](QDialog& d) {
+            proposed = child<QLineEdit>(d, "idLineEdit")->text();
+            for (int i = 1; i <= 9; ++i)
+                shipTo << labelsOf(d, {QStringLiteral("ship%1LineEdit").arg(i)});
+            pick(QStringLiteral("V1"));
+            click(d, "vendorPushButton");
+            test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+            test::retype(child<QLineEdit>(d, "discountLineEdit"), QStringLiteral("10"));
+            test::retype(child<QLineEdit>(d, "tax1LineEdit"), QStringLiteral("5"));
+        },
+        "okPushButton");
     press(w, "newOrderPushButton");
     QCOMPARE(proposed, QStringLiteral("PO-00001"));
     QCOMPARE(shipTo,
              (QStringList{"Company Name", "Address 1", "Address 2", "City", "State", "Zip", "Tel", "Fax", "Email"}));
-    QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00001"});
-    QCOMPARE(column(w.orders(), "VENDORNAME"), QStringList{"Belt House"});
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00001"});
+    QCOMPARE(test::fieldValues(w.orders(), "VENDORNAME"), QStringList{"Belt House"});
     const int oid = w.selectedOid();
 
     // Two items: 2 fan belts at 10.00 and a wiper of the other vendor (asked, yes) at 5.00.
     QStringList itemLabels;
-    const auto item = [&](const char* number, const char* qty, const char* cost) {
-        script("purchaseItemDialog", [number, qty, cost, &itemLabels](QDialog& d) {
-            itemLabels = labelsOf(d, {"orderNumberLineEdit", "partNumberLineEdit", "descriptionLineEdit",
-                                      "vendorLineEdit", "categoryLineEdit", "costLineEdit", "retailLineEdit"});
-            pick(QLatin1String(number));
-            click(d, "selectPartPushButton");
-            test::retype(child<QLineEdit>(d, "orderedLineEdit"), QLatin1String(qty));
-            test::retype(child<QLineEdit>(d, "costLineEdit"), QLatin1String(cost));
-            return click(d, "okPushButton");
-        });
+    const auto item = [&shop, &itemLabels](const char* number, const char* qty, const char* cost) {
+        test::onDialog(
+            "purchaseItemDialog",
+            [number, qty, cost, &itemLabels](QDialog& d) {
+                itemLabels = labelsOf(d, {"orderNumberLineEdit", "partNumberLineEdit", "descriptionLineEdit",
+                                          "vendorLineEdit", "categoryLineEdit", "costLineEdit", "retailLineEdit"});
+                pick(QLatin1String(number));
+                click(d, "selectPartPushButton");
+                test::retype(child<QLineEdit>(d, "orderedLineEdit"), QLatin1String(qty));
+                test::retype(child<QLineEdit>(d, "costLineEdit"), QLatin1String(cost));
+            },
+            "okPushButton");
     };
     item("P1", "2", "10");
     press(w, "newItemPushButton");
@@ -635,50 +615,52 @@ void TestPurchasingWindows::wholeWayThroughTheWindows()
     item("P3", "1", "5");
     press(w, "newItemPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{kOtherVendorsPart});
-    QCOMPARE(column(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Wiper"}));
+    QCOMPARE(test::fieldValues(w.items(), "DESCRIPTION"), (QStringList{"Fan belt", "Wiper"}));
     QCOMPARE(shop.value(QStringLiteral("select VENDOR from ORDERDETAILS where PID = 3")).toString(),
              QStringLiteral("Belt House"));
     // The worked example: 25.00, less 2.50, plus 1.125 tax and 3.00 shipping.
-    QCOMPARE(column(w.orders(), "GRANDTOTAL"), QStringList{"26.63"});
+    QCOMPARE(test::fieldValues(w.orders(), "GRANDTOTAL"), QStringList{"26.63"});
 
     shop.messages.clear();
     // Order: on order, printed at once.
     press(w, "issueOrderPushButton");
     QCOMPARE(shop.printed, QList<int>{oid});
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/2/8.00 3/1/4.00"));
-    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
+    QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Ordered", "Ordered"}));
 
     // Receive against the invoice: stock up, the cost is the item's.
-    script("invoiceDialog", [](QDialog& d) {
-        click(d, "okPushButton"); // blank: refused, stays
-        QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-77"));
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "invoiceDialog",
+        [](QDialog& d) {
+            click(d, "okPushButton"); // blank: refused, stays
+            QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-77"));
+        },
+        "okPushButton");
     press(w, "receiveOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("The vendor's invoice number is blank")});
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Received"});
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Received"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("7/0/10.00 4/0/5.00"));
-    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Received", "Received"}));
-    QCOMPARE(column(w.items(), "QTYREC"), (QStringList{"2", "1"}));
+    QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Received", "Received"}));
+    QCOMPARE(test::fieldValues(w.items(), "QTYREC"), (QStringList{"2", "1"}));
 
     // Delete on a Received order reverses the receipt: stock and costs back, the invoice kept.
     shop.messages.clear();
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
     QCOMPARE(shop.messages.texts(), QStringList{QStringLiteral("Void purchase order %1 Belt House? %2")
-                                                    .arg(column(w.orders(), "ID").first(), kVoidReceived)});
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
-    QCOMPARE(column(w.orders(), "INVOICE"), QStringList{"INV-77"});
+                                                    .arg(test::fieldValues(w.orders(), "ID").first(), kVoidReceived)});
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Ordered"});
+    QCOMPARE(test::fieldValues(w.orders(), "INVOICE"), QStringList{"INV-77"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/2/8.00 3/1/4.00"));
     QCOMPARE(shop.value(QStringLiteral("select count(*) from RECEIVEDORDERS where VOIDED = 1")).toInt(), 2);
 
     // Delete again voids the issue: back to Entered, nothing on order.
     shop.messages.answer(true);
     press(w, "deleteOrderPushButton");
-    QCOMPARE(column(w.orders(), "COMPSTATE"), QStringList{"Entered"});
+    QCOMPARE(test::fieldValues(w.orders(), "COMPSTATE"), QStringList{"Entered"});
     QCOMPARE(shop.part(1) + " " + shop.part(3), QStringLiteral("5/0/8.00 3/0/4.00"));
-    QCOMPARE(column(w.items(), "PROGRESS"), (QStringList{"Entered", "Entered"}));
+    QCOMPARE(test::fieldValues(w.items(), "PROGRESS"), (QStringList{"Entered", "Entered"}));
 }
 
 void TestPurchasingWindows::orderOnAnOrderNotEnteredSaysWhy_data()
@@ -728,7 +710,7 @@ void TestPurchasingWindows::deletingAnEnteredOrderTakesItsItems()
              QStringList{QStringLiteral("Delete purchase order PO-00002 Belt House? ") + kDeleteOrder});
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {gone}).toInt(), 0);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERDETAILS where OID = ?"), {kept}).toInt(), 2);
-    QCOMPARE(column(w.orders(), "ID"), QStringList{"PO-00001"});
+    QCOMPARE(test::fieldValues(w.orders(), "ID"), QStringList{"PO-00001"});
     QCOMPARE(shop.value(QStringLiteral("select ACTION from PORDERLOG where OID = ? and ODID = -1 order by POLID "
                                        "desc rows 1"),
                         {gone})
@@ -766,10 +748,8 @@ void TestPurchasingWindows::printingNeedsAnIssuedOrder()
     // Until the printed page is there, the button says so.
     shop.state.printPurchaseOrder = nullptr;
     QString shown;
-    script("okBoxDialog", [&shown](QDialog& d) {
-        shown = child<QLabel>(d, "messageLabel")->text();
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "okBoxDialog", [&shown](QDialog& d) { shown = child<QLabel>(d, "messageLabel")->text(); }, "okPushButton");
     press(w, "printOrderPushButton");
     QCOMPARE(shown, kNotAvailable);
 }
@@ -802,19 +782,21 @@ void TestPurchasingWindows::itemWindowFollowsTheItemsProgress()
     const QString stock = shop.part(1);
     bool seenOpen = !open, seenCondition = !condition;
     int seenInvoice = -1;
-    script("purchaseItemDialog", [&](QDialog& d) {
-        auto* pages = child<QTabWidget>(d, "pagesTabWidget");
-        seenOpen = child<QLineEdit>(d, "orderedLineEdit")->isEnabled() &&
-                   child<QPushButton>(d, "selectPartPushButton")->isEnabled();
-        seenCondition = child<gui::ChoiceGroup>(d, "conditionGroup")->isEnabled();
-        seenInvoice = !pages->isTabVisible(2) ? 0 : pages->isTabEnabled(2) ? 2 : 1;
-        // Typed into whatever takes it; the memo always does.
-        test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("7"));
-        test::retype(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("11"));
-        child<gui::ChoiceGroup>(d, "conditionGroup")->button(1)->click();
-        child<QPlainTextEdit>(d, "notesPlainTextEdit")->setPlainText(QStringLiteral("checked"));
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseItemDialog",
+        [&](QDialog& d) {
+            auto* pages = child<QTabWidget>(d, "pagesTabWidget");
+            seenOpen = child<QLineEdit>(d, "orderedLineEdit")->isEnabled() &&
+                       child<QPushButton>(d, "selectPartPushButton")->isEnabled();
+            seenCondition = child<gui::ChoiceGroup>(d, "conditionGroup")->isEnabled();
+            seenInvoice = !pages->isTabVisible(2) ? 0 : pages->isTabEnabled(2) ? 2 : 1;
+            // Typed into whatever takes it; the memo always does.
+            test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("7"));
+            test::retype(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("11"));
+            child<gui::ChoiceGroup>(d, "conditionGroup")->button(1)->click();
+            child<QPlainTextEdit>(d, "notesPlainTextEdit")->setPlainText(QStringLiteral("checked"));
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "editItemPushButton");
     QCOMPARE(seenOpen, open);
@@ -841,11 +823,13 @@ void TestPurchasingWindows::processedOrderOpensReadOnly()
     issueOrder(shop.s, oid, kUser);
     const int logRows = shop.value(QStringLiteral("select count(*) from PORDERLOG")).toInt();
     bool mainEnabled = true;
-    script("purchaseOrderDialog", [&mainEnabled](QDialog& d) {
-        mainEnabled = child<QLineEdit>(d, "idLineEdit")->isEnabled() ||
-                      child<QPlainTextEdit>(d, "notesPlainTextEdit")->isEnabled();
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&mainEnabled](QDialog& d) {
+            mainEnabled = child<QLineEdit>(d, "idLineEdit")->isEnabled() ||
+                          child<QPlainTextEdit>(d, "notesPlainTextEdit")->isEnabled();
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "editOrderPushButton");
     QCOMPARE(shop.messages.texts(),
@@ -933,16 +917,18 @@ void TestPurchasingWindows::anotherWorkstationGotThereFirst()
         messages.meanwhile = theirs;
         messages.answer(true);
     } else {
-        script(dialogName.constData(), [&](QDialog& d) {
-            if (dialog == QLatin1String("invoiceDialog"))
-                QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
-            else if (dialog == QLatin1String("purchaseOrderDialog"))
-                test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-            else
-                test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("9"));
-            theirs();
-            return click(d, "okPushButton");
-        });
+        test::onDialog(
+            dialogName.constData(),
+            [&](QDialog& d) {
+                if (dialog == QLatin1String("invoiceDialog"))
+                    QTest::keyClicks(child<QLineEdit>(d, "invoiceNumberLineEdit"), QStringLiteral("INV-9"));
+                else if (dialog == QLatin1String("purchaseOrderDialog"))
+                    test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+                else
+                    test::retype(child<QLineEdit>(d, "orderedLineEdit"), QStringLiteral("9"));
+                theirs();
+            },
+            "okPushButton");
     }
     PurchaseWorkspace w(shop.state);
     press(w, qPrintable(button));
@@ -973,26 +959,28 @@ void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal()
     auto other = shop.db.secondSession();
     bool stayedOpen = false;
     QString shippingKept, vendorKept;
-    script("purchaseOrderDialog", [&](QDialog& d) {
-        pick(QStringLiteral("V3"));
-        click(d, "vendorPushButton");
-        test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
-        if (meanwhile == QLatin1String("number"))
-            createOrder(*other, shop.header(QStringLiteral("PO-00001"), 1), kUser + 1);
-        else
-            other->execute(QStringLiteral("delete from VENDORS where VENID = 3"));
-        click(d, "okPushButton");
-        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
-        shippingKept = child<QLineEdit>(d, "shippingCostLineEdit")->text();
-        vendorKept = child<QLabel>(d, "vendorNameLabel")->text();
-        if (meanwhile == QLatin1String("number")) {
-            test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("PO-00009"));
-        } else {
-            pick(QStringLiteral("V1"));
+    test::onDialog(
+        "purchaseOrderDialog",
+        [&](QDialog& d) {
+            pick(QStringLiteral("V3"));
             click(d, "vendorPushButton");
-        }
-        return click(d, "okPushButton");
-    });
+            test::retype(child<QLineEdit>(d, "shippingCostLineEdit"), QStringLiteral("3"));
+            if (meanwhile == QLatin1String("number"))
+                createOrder(*other, shop.header(QStringLiteral("PO-00001"), 1), kUser + 1);
+            else
+                other->execute(QStringLiteral("delete from VENDORS where VENID = 3"));
+            click(d, "okPushButton");
+            stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+            shippingKept = child<QLineEdit>(d, "shippingCostLineEdit")->text();
+            vendorKept = child<QLabel>(d, "vendorNameLabel")->text();
+            if (meanwhile == QLatin1String("number")) {
+                test::retype(child<QLineEdit>(d, "idLineEdit"), QStringLiteral("PO-00009"));
+            } else {
+                pick(QStringLiteral("V1"));
+                click(d, "vendorPushButton");
+            }
+        },
+        "okPushButton");
     PurchaseWorkspace w(shop.state);
     press(w, "newOrderPushButton");
     QVERIFY(stayedOpen);
@@ -1002,7 +990,7 @@ void TestPurchasingWindows::theOrderWindowStaysOpenOnARefusal()
     const int made = meanwhile == QLatin1String("number") ? 2 : 1;
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERS")).toInt(), made);
     QCOMPARE(shop.value(QStringLiteral("select first 1 SHIPPINGCOST from ORDERS order by OID desc")).toDouble(), 3.0);
-    QCOMPARE(column(w.orders(), "ID").size(), made);
+    QCOMPARE(test::fieldValues(w.orders(), "ID").size(), made);
 }
 
 void TestPurchasingWindows::suggestedSearches_data()
@@ -1024,10 +1012,10 @@ void TestPurchasingWindows::suggestedSearches()
     QFETCH(QStringList, numbers);
     Shop shop;
     gui::SuggestedListWindow w(shop.state);
-    QCOMPARE(column(w.list(), "ID"), (QStringList{"P2", "P3"}));
+    QCOMPARE(test::fieldValues(w.list(), "ID"), (QStringList{"P2", "P3"}));
     for (int i = 0; i < 3; ++i)
         QTest::keyClicks(child<QLineEdit>(w, qPrintable(QStringLiteral("search%1LineEdit").arg(i + 1))), searches[i]);
-    QCOMPARE(column(w.list(), "ID"), numbers);
+    QCOMPARE(test::fieldValues(w.list(), "ID"), numbers);
     // OK on an empty list warns and keeps the window.
     click(w, "okPushButton");
     QCOMPARE(shop.messages.texts(),
@@ -1041,21 +1029,21 @@ void TestPurchasingWindows::suggestedListMakesTheVendorsOrder()
     // A second part of vendor 1 below its reorder point.
     shop.run("update PARTS set QTY = 1 where PID = 1");
     gui::SuggestedListWindow w(shop.state);
-    QCOMPARE(column(w.list(), "ID"), (QStringList{"P1", "P2", "P3"}));
+    QCOMPARE(test::fieldValues(w.list(), "ID"), (QStringList{"P1", "P2", "P3"}));
     w.grid()->selectRow(0);
 
     // Cancelling the order window makes nothing.
     shop.messages.answer(true);
-    script("purchaseOrderDialog", [](QDialog& d) { return click(d, "cancelPushButton"); });
+    test::onDialog(
+        "purchaseOrderDialog", [](QDialog&) {}, "cancelPushButton");
     QCOMPARE(w.createOrder(), 0);
     QCOMPARE(shop.value(QStringLiteral("select count(*) from ORDERS")).toInt(), 0);
 
     shop.messages.answer(true);
     QString vendor;
-    script("purchaseOrderDialog", [&vendor](QDialog& d) {
-        vendor = child<QLabel>(d, "vendorNameLabel")->text();
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseOrderDialog", [&vendor](QDialog& d) { vendor = child<QLabel>(d, "vendorNameLabel")->text(); },
+        "okPushButton");
     const int oid = w.createOrder();
     QVERIFY(oid > 0);
     QCOMPARE(vendor, QStringLiteral("Belt House"));
@@ -1084,8 +1072,8 @@ void TestPurchasingWindows::suggestedListShowsWhatItOrders()
     shop.run("insert into PARTS (PID, ID, DESCRIPTION, QTY, ONORDER, COST, SELL, REORDER, MAXIMUM, VENID, LEADTIME) "
              "values (5, 'P5', 'Wiper arm', 12, 0, 6.0, 9.0, 15, 10, 2, 0)");
     gui::SuggestedListWindow w(shop.state);
-    const QStringList numbers = column(w.list(), "ID");
-    const QStringList shown = column(w.list(), "TOORDER");
+    const QStringList numbers = test::fieldValues(w.list(), "ID");
+    const QStringList shown = test::fieldValues(w.list(), "TOORDER");
     QCOMPARE(numbers, (QStringList{"P1", "P2", "P3", "P5"}));
     QCOMPARE(shown, (QStringList{"9", "8", "4", "16"}));
     // The column is on screen, titled, right after the quantity on hand.
@@ -1101,7 +1089,8 @@ void TestPurchasingWindows::suggestedListShowsWhatItOrders()
     for (const int row : {0, 2}) {
         w.grid()->selectRow(row);
         shop.messages.answer(true);
-        script("purchaseOrderDialog", [](QDialog& d) { return click(d, "okPushButton"); });
+        test::onDialog(
+            "purchaseOrderDialog", [](QDialog&) {}, "okPushButton");
         const int oid = w.createOrder();
         QVERIFY(oid > 0);
         for (const db::Row& r :
@@ -1139,16 +1128,18 @@ void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows()
     shop.run("update PARTS set QTY = 1 where PID = 1");
     gui::SuggestedListWindow w(shop.state);
     QTest::keyClicks(child<QLineEdit>(w, "search2LineEdit"), search);
-    QCOMPARE(column(w.list(), "ID"), listed);
+    QCOMPARE(test::fieldValues(w.list(), "ID"), listed);
     w.grid()->selectRow(0);
     shop.messages.answer(true);
-    script("purchaseOrderDialog", [vendor](QDialog& d) {
-        if (!vendor.isEmpty()) {
-            pick(vendor);
-            click(d, "vendorPushButton");
-        }
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "purchaseOrderDialog",
+        [vendor](QDialog& d) {
+            if (!vendor.isEmpty()) {
+                pick(vendor);
+                click(d, "vendorPushButton");
+            }
+        },
+        "okPushButton");
     const int oid = w.createOrder();
     QVERIFY(oid > 0);
     QStringList numbers;
@@ -1158,7 +1149,7 @@ void TestPurchasingWindows::suggestedOrderTakesWhatTheListShows()
         numbers << r[0].toString();
     QCOMPARE(numbers, ordered);
     // The list is as it was: nothing is on order before the order is issued.
-    QCOMPARE(column(w.list(), "ID"), listed);
+    QCOMPARE(test::fieldValues(w.list(), "ID"), listed);
 }
 
 void TestPurchasingWindows::emptySuggestedList_data()
@@ -1179,12 +1170,15 @@ void TestPurchasingWindows::emptySuggestedList()
     QStringList saidOverTheWindow;
     int rows = -1;
     if (opens)
-        script("suggestedListDialog", [&](QDialog& d) {
-            if (QTest::qWaitFor([&shop] { return !shop.messages.texts().isEmpty(); }, 2000))
+        test::onDialog(
+            "suggestedListDialog",
+            [&](QDialog& d) {
+                // The window tells of the empty list once it is shown, through the event queue.
+                QTRY_VERIFY_WITH_TIMEOUT(!shop.messages.texts().isEmpty(), 60000);
                 saidOverTheWindow = shop.messages.texts();
-            rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
-            return click(d, "cancelPushButton");
-        });
+                rows = static_cast<gui::SuggestedListWindow&>(d).list()->rowCount();
+            },
+            "cancelPushButton");
     if (from == QLatin1String("workspace")) {
         PurchaseWorkspace w(shop.state);
         press(w, "suggestedListPushButton");
@@ -1217,10 +1211,12 @@ void TestPurchasingWindows::suggestedListOpensAfterTheLastItemIsTaken()
     shop.state.suggestedOrderList = [&shop, &openings] {
         const bool active = shop.s.inTransaction();
         QStringList listed;
-        script("suggestedListDialog", [&listed](QDialog& d) {
-            listed = column(static_cast<gui::SuggestedListWindow&>(d).list(), "ID");
-            return click(d, "cancelPushButton");
-        });
+        test::onDialog(
+            "suggestedListDialog",
+            [&listed](QDialog& d) {
+                listed = test::fieldValues(static_cast<gui::SuggestedListWindow&>(d).list(), "ID");
+            },
+            "cancelPushButton");
         gui::openSuggestedList(shop.state, nullptr);
         openings.append({active, listed});
     };

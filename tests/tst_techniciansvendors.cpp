@@ -5,7 +5,6 @@
 #include "Texts.h"
 #include "WindowDriver.h"
 
-#include "core/access/Login.h"
 #include "core/base/Catalogue.h"
 #include "core/base/Clock.h"
 #include "core/data/QueryModel.h"
@@ -29,6 +28,7 @@ using namespace rz;
 using gui::ChoiceGroup;
 using test::child;
 using test::click;
+using test::typeInto;
 
 namespace {
 
@@ -83,7 +83,7 @@ struct Shop : test::TestShop
     Shop()
     {
         run("update OPTIONS set PRETECHNICIANS = 'T', LENTECHNICIANS = 4, PREVENDORS = 'V', LENVENDORS = 5");
-        login::enter(state, 1, QStringLiteral("Admin"));
+        openAsAdmin();
     }
     void addTechnician(int tid, const QString& id, const QString& lastName = QStringLiteral("Fixit"))
     {
@@ -101,14 +101,6 @@ struct Shop : test::TestShop
         else
             addVendor(key, id, QStringLiteral("Stored"));
     }
-    QVariant column(const QString& table, const QString& column, const QString& condition, const QVariantList& p = {})
-    {
-        return session().scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, condition), p);
-    }
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"), const QVariantList& p = {})
-    {
-        return column(table, QStringLiteral("count(*)"), condition, p).toInt();
-    }
     // The numbers the shared dataset shows, walking it from the first row: every record when it is not filtered.
     QStringList walk(RecordDataset& d)
     {
@@ -121,26 +113,14 @@ struct Shop : test::TestShop
     }
 };
 
-void typeInto(QWidget& d, const char* box, const QString& text)
-{
-    QLineEdit* edit = child<QLineEdit>(d, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 // The select dialog: the number typed, then "&Ok".
 void pick(const QString& id, const std::function<void()>& afterwards = {})
 {
-    gui::pushDialogHandler([id, afterwards](QDialog& d) {
-        if (d.objectName() != QLatin1String("selectDialog"))
-            qFatal("expected a select dialog, got %s", qPrintable(d.objectName()));
+    test::onDialog("selectDialog", [id, afterwards](QDialog& d) {
         typeInto(d, "idLineEdit", id);
-        const int result = click(d, "okPushButton");
+        click(d, "okPushButton");
         if (afterwards)
             afterwards();
-        return result;
     });
 }
 
@@ -149,15 +129,10 @@ void cancelPick()
     gui::pushDialogHandler([](QDialog& d) { return click(d, "cancelPushButton"); });
 }
 
-// A record window run by the script, which ends by pressing a button (none: the script closed it itself).
+// A record window run by the script, closed with the button closeWith (none: the script closed it itself).
 void onWindow(const QString& name, std::function<void(QDialog&)> script, const char* closeWith = "okPushButton")
 {
-    gui::pushDialogHandler([=](QDialog& d) {
-        if (d.objectName() != name)
-            qFatal("expected %s, got %s", qPrintable(name), qPrintable(d.objectName()));
-        script(d);
-        return closeWith ? click(d, closeWith) : d.result();
-    });
+    test::onDialog(name, std::move(script), closeWith);
 }
 
 QStringList labelsOf(QWidget& page)

@@ -26,10 +26,7 @@ const QString kMismatch = QStringLiteral("The passwords you typed do not match!"
 
 struct Shop : test::TestShop
 {
-    Shop()
-    {
-        login::enter(state, 1, QStringLiteral("Admin"));
-    }
+    Shop() { openAsAdmin(); }
 
     void addWorker(int wid, const QString& code, const QString& userName, const QString& pass = {})
     {
@@ -37,39 +34,29 @@ struct Shop : test::TestShop
                                             "BACKUP) values (?, ?, ?, 'Smith', ?, 1, 1)"),
                              {wid, code, userName, pass});
     }
-    QVariant column(int wid, const QString& column)
+    // One column of the worker's row; null when there is none.
+    QVariant worker(int wid, const QString& name)
     {
-        return db.session().scalar(QStringLiteral("select %1 from WORKER where WID = ?").arg(column), {wid});
+        return column(QStringLiteral("WORKER"), name, QStringLiteral("WID = ?"), {wid});
     }
-    int workerCount() { return db.session().scalar(QStringLiteral("select count(*) from WORKER")).toInt(); }
     // How many of the sixteen rights the worker holds.
     int rightsHeld(int wid)
     {
         int held = 0;
         for (int r = 0; r < kRightCount; ++r)
-            held += column(wid, rightColumn(static_cast<Right>(r))).toInt() != 0 ? 1 : 0;
+            held += worker(wid, rightColumn(static_cast<Right>(r))).toInt() != 0 ? 1 : 0;
         return held;
     }
 };
 
 using test::child;
 using test::click;
-
-void typeInto(QDialog& d, const char* box, const QString& text)
-{
-    test::retype(child<QLineEdit>(d, box), text);
-}
+using test::typeInto;
 
 // Selects the worker's row in the list's grid; false when the grid does not show it.
 bool selectWorker(QDialog& list, int wid)
 {
-    auto* grid = child<QTableView>(list, "workersTableView");
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 0).data().toInt() == wid) {
-            grid->selectRow(row);
-            return true;
-        }
-    return false;
+    return test::selectRowWith(child<QTableView>(list, "workersTableView"), 0, QString::number(wid));
 }
 
 // Opens the list, selects a worker (0: leave the selection), presses a button, then closes the list.
@@ -226,7 +213,7 @@ void TestWorkers::newWorkerGetsNextCodeAndAllRights()
     Shop shop;
     if (!setup.isEmpty())
         QVERIFY_DB(shop.db.session().execute(setup));
-    const int before = shop.workerCount();
+    const int before = shop.count(QStringLiteral("WORKER"));
 
     QString proposed;
     int boxes = 0, checked = 0;
@@ -256,14 +243,14 @@ void TestWorkers::newWorkerGetsNextCodeAndAllRights()
     QVERIFY(shop.messages.shown().isEmpty());
     QVERIFY(!shop.db.session().inTransaction());
 
-    QCOMPARE(shop.workerCount(), before + 1);
-    QCOMPARE(shop.column(newWid, QStringLiteral("CODE")).toString(), code);
-    QCOMPARE(shop.column(newWid, QStringLiteral("USERNAME")).toString(), QStringLiteral("ann"));
-    QCOMPARE(shop.column(newWid, QStringLiteral("FIRSTNAME")).toString(), QStringLiteral("Ann"));
+    QCOMPARE(shop.count(QStringLiteral("WORKER")), before + 1);
+    QCOMPARE(shop.worker(newWid, QStringLiteral("CODE")).toString(), code);
+    QCOMPARE(shop.worker(newWid, QStringLiteral("USERNAME")).toString(), QStringLiteral("ann"));
+    QCOMPARE(shop.worker(newWid, QStringLiteral("FIRSTNAME")).toString(), QStringLiteral("Ann"));
     QCOMPARE(shop.rightsHeld(newWid), kRightCount);
     for (int r = 0; r < kRightCount; ++r)
-        QCOMPARE(shop.column(newWid, rightColumn(static_cast<Right>(r))).toInt(), 1);
-    const QString pass = shop.column(newWid, QStringLiteral("PASS")).toString();
+        QCOMPARE(shop.worker(newWid, rightColumn(static_cast<Right>(r))).toInt(), 1);
+    const QString pass = shop.worker(newWid, QStringLiteral("PASS")).toString();
     QVERIFY2(pass.startsWith(QLatin1String("$argon2id$")), qPrintable(pass));
 
     // The new worker logs in with that password.
@@ -277,7 +264,7 @@ void TestWorkers::newWorkerGetsNextCodeAndAllRights()
 void TestWorkers::cancelledNewWorkerLeavesNothing()
 {
     Shop shop;
-    const int before = shop.workerCount();
+    const int before = shop.count(QStringLiteral("WORKER"));
     scriptList("newPushButton");
     gui::pushDialogHandler([](QDialog& w) {
         typeInto(w, "userNameLineEdit", QStringLiteral("ghost"));
@@ -285,7 +272,7 @@ void TestWorkers::cancelledNewWorkerLeavesNothing()
     });
     gui::openWorkerList(shop.state);
 
-    QCOMPARE(shop.workerCount(), before);
+    QCOMPARE(shop.count(QStringLiteral("WORKER")), before);
     QVERIFY(shop.messages.shown().isEmpty()); // no "add another record?" either
     QVERIFY(!shop.db.session().inTransaction());
     QCOMPARE(shop.data.workers->state(), RecordDataset::State::Browse);
@@ -315,7 +302,7 @@ void TestWorkers::editingTheAdministrator()
     QVERIFY(passwordEnabled);
     QVERIFY(shop.messages.shown().isEmpty());
     QVERIFY(!shop.db.session().inTransaction());
-    QCOMPARE(shop.column(1, QStringLiteral("USERNAME")).toString(), QStringLiteral("Admin"));
+    QCOMPARE(shop.worker(1, QStringLiteral("USERNAME")).toString(), QStringLiteral("Admin"));
     QCOMPARE(shop.rightsHeld(1), kRightCount);
     QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("Admin"), QStringLiteral("boss")).outcome,
              login::Outcome::LoggedIn);
@@ -354,16 +341,16 @@ void TestWorkers::editingSavesOnlyWhatTheWindowHolds()
     QVERIFY(shop.messages.shown().isEmpty());
     QVERIFY(!shop.db.session().inTransaction());
 
-    QCOMPARE(shop.column(2, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Jones"));
-    QCOMPARE(shop.column(2, QStringLiteral("BACKUP")).toInt(), 0);
-    QCOMPARE(shop.column(2, QStringLiteral("TECHNICIANS")).toInt(), 1);
-    QCOMPARE(shop.column(2, QStringLiteral("VIEWREPORTS")).toInt(), 1);
-    QVERIFY(shop.column(2, QStringLiteral("MODIFYUSERS")).isNull());
-    QCOMPARE(shop.column(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
+    QCOMPARE(shop.worker(2, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Jones"));
+    QCOMPARE(shop.worker(2, QStringLiteral("BACKUP")).toInt(), 0);
+    QCOMPARE(shop.worker(2, QStringLiteral("TECHNICIANS")).toInt(), 1);
+    QCOMPARE(shop.worker(2, QStringLiteral("VIEWREPORTS")).toInt(), 1);
+    QVERIFY(shop.worker(2, QStringLiteral("MODIFYUSERS")).isNull());
+    QCOMPARE(shop.worker(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
     // Saving with both password boxes empty keeps the password.
     QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), QStringLiteral("old")).outcome,
              login::Outcome::LoggedIn);
-    QCOMPARE(shop.column(3, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Smith"));
+    QCOMPARE(shop.worker(3, QStringLiteral("LASTNAME")).toString(), QStringLiteral("Smith"));
 }
 
 void TestWorkers::windowRefusesAndStaysOpen_data()
@@ -420,8 +407,8 @@ void TestWorkers::windowRefusesAndStaysOpen()
     QCOMPARE(shown[0].text, warning);
     QCOMPARE(shown[0].style, int(MessageFunnel::Warning));
     // Cancel keeps the row as it was.
-    QCOMPARE(shop.column(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
-    QCOMPARE(shop.column(2, QStringLiteral("USERNAME")).toString(), QStringLiteral("clerk"));
+    QCOMPARE(shop.worker(2, QStringLiteral("CODE")).toString(), QStringLiteral("7"));
+    QCOMPARE(shop.worker(2, QStringLiteral("USERNAME")).toString(), QStringLiteral("clerk"));
     QVERIFY(!shop.db.session().inTransaction());
     QCOMPARE(shop.data.workers->state(), RecordDataset::State::Browse);
 }
@@ -487,9 +474,9 @@ void TestWorkers::deleteWorker()
     for (const ScriptedMessages::Shown& m : shop.messages.shown())
         shownStyles << m.style;
     QCOMPARE(shownStyles, styles);
-    QCOMPARE(shop.column(wid, QStringLiteral("WID")).isNull(), deleted);
+    QCOMPARE(shop.worker(wid, QStringLiteral("WID")).isNull(), deleted);
     QCOMPARE(shownAfter, !deleted);
-    QCOMPARE(shop.workerCount(), deleted ? 2 : 3);
+    QCOMPARE(shop.count(QStringLiteral("WORKER")), deleted ? 2 : 3);
     QVERIFY(!shop.db.session().inTransaction());
 }
 
@@ -518,7 +505,7 @@ void TestWorkers::workerGoneMeanwhile()
     QCOMPARE(shop.messages.shown().size(), 2); // the question, then what went wrong
     QCOMPARE(shop.messages.shown().last().style, int(MessageFunnel::Warning));
     QVERIFY(!shop.db.session().inTransaction());
-    QCOMPARE(shop.workerCount(), 1);
+    QCOMPARE(shop.count(QStringLiteral("WORKER")), 1);
 }
 
 void TestWorkers::usersNeedTheModifyUsersRight()
@@ -562,7 +549,7 @@ void TestWorkers::boxesHoldNoMoreThanTheirColumns()
     QFETCH(QString, box);
     QFETCH(QString, column);
     Shop shop;
-    const int before = shop.workerCount();
+    const int before = shop.count(QStringLiteral("WORKER"));
     int held = -1;
     scriptList("newPushButton");
     gui::pushDialogHandler([&](QDialog& w) {
@@ -577,8 +564,8 @@ void TestWorkers::boxesHoldNoMoreThanTheirColumns()
     // What the box holds is what is stored: nothing typed is lost to a post that fails after the window closed.
     QCOMPARE(held, 100);
     QVERIFY(shop.messages.shown().isEmpty());
-    QCOMPARE(shop.workerCount(), before + 1);
-    QCOMPARE(shop.column(2, column).toString(), QString(100, QLatin1Char('x')));
+    QCOMPARE(shop.count(QStringLiteral("WORKER")), before + 1);
+    QCOMPARE(shop.worker(2, column).toString(), QString(100, QLatin1Char('x')));
 }
 
 void TestWorkers::passwordOnSave_data()
@@ -634,7 +621,7 @@ void TestWorkers::passwordOnSave()
     if (remove)
         QVERIFY(boxesClearedAndOff);
     QVERIFY(shop.messages.shown().isEmpty());
-    const QString pass = shop.column(2, QStringLiteral("PASS")).toString();
+    const QString pass = shop.worker(2, QStringLiteral("PASS")).toString();
     if (stored == QLatin1String("empty")) {
         QVERIFY2(pass.isEmpty(), qPrintable(pass));
         QCOMPARE(login::check(shop.db.session(), shop.helpers, QStringLiteral("clerk"), QString()).outcome,

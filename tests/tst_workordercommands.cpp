@@ -39,53 +39,19 @@ const QDate kEarlierService(2025, 11, 2);
 using test::child;
 using test::click;
 
-void expectDialog(QDialog& d, const char* name)
-{
-    if (d.objectName() != QLatin1String(name))
-        qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
-}
-
-void chooseDatabase()
-{
-    gui::pushDialogHandler([](QDialog& d) {
-        expectDialog(d, "databaseChoiceDialog");
-        child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
-        return click(d, "continuePushButton");
-    });
-}
-
-void logIn()
-{
-    gui::pushDialogHandler([](QDialog& d) {
-        expectDialog(d, "loginDialog");
-        auto* name = child<QLineEdit>(d, "userNameLineEdit");
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("Admin"));
-        return click(d, "loginPushButton");
-    });
-}
-
 // A number typed into the select dialog that the pickers open.
 void pick(const QString& number)
 {
-    gui::pushDialogHandler([number](QDialog& d) {
-        expectDialog(d, "selectDialog");
-        QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number);
-        return click(d, "okPushButton");
-    });
+    test::onDialog(
+        "selectDialog", [number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number); },
+        "okPushButton");
 }
 
 using Script = std::function<void(WorkOrderWindow&)>;
 
 void workOrderWindow(const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<WorkOrderWindow*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<WorkOrderWindow>(steps);
 }
 
 // A started program on a data database with one customer (account 100), two vehicles, a part with 10 in stock
@@ -139,10 +105,7 @@ struct Shop
                            {o.workid, o.workid});
             }
         }
-        chooseDatabase();
-        logIn();
-        w = std::make_unique<MainWindow>(&messages);
-        w->runStartUpSequence();
+        w = test::startAsAdmin(messages);
         if (w->state() != MainWindow::State::Running)
             qFatal("the program did not start");
     }
@@ -175,10 +138,7 @@ struct Shop
     }
     void select(int workid)
     {
-        QueryModel* list = w->workOrderList();
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->value(r, QStringLiteral("workid")).toInt() == workid)
-                w->workOrderGrid()->selectRow(r);
+        test::selectRowWhere(w->workOrderGrid(), QStringLiteral("workid"), QString::number(workid));
     }
     // The program is still fit for work: no transaction left open, the work order dataset at rest.
     bool usable()
@@ -250,10 +210,8 @@ void TestWorkOrderCommands::newWorkOrderInTwoSteps()
         }
         pick(QStringLiteral("C-001"));
         click(w, "customerPushButton");
-        gui::pushDialogHandler([](QDialog& d) {
-            expectDialog(d, "quickSearchDialog");
-            return click(d, "okPushButton"); // the customer's first vehicle
-        });
+        test::onDialog(
+            "quickSearchDialog", [](QDialog&) {}, "okPushButton"); // the customer's first vehicle
         click(w, "vehiclePushButton");
         QTest::keyClicks(child<QPlainTextEdit>(w, "problemTextEdit"), QStringLiteral("Rattles"));
         click(w, "okPushButton");
@@ -581,10 +539,8 @@ void TestWorkOrderCommands::anEstimateFromTheMenuToAWorkOrder()
         statuses << child<QComboBox>(w, "statusComboBox")->currentText();
         pick(QStringLiteral("C-001"));
         click(w, "customerPushButton");
-        gui::pushDialogHandler([](QDialog& d) {
-            expectDialog(d, "quickSearchDialog");
-            return click(d, "okPushButton");
-        });
+        test::onDialog(
+            "quickSearchDialog", [](QDialog&) {}, "okPushButton");
         click(w, "vehiclePushButton");
         click(w, "okPushButton");
         // Saved, the estimate opens at once with all its pages, to be worked on: not view only.
@@ -593,13 +549,14 @@ void TestWorkOrderCommands::anEstimateFromTheMenuToAWorkOrder()
             QVERIFY(child<QPushButton>(full, "okPushButton")->isVisible());
             statuses << child<QComboBox>(full, "statusComboBox")->currentText();
             // A part to be ordered: the line waits for it, the estimate stays an estimate.
-            gui::pushDialogHandler([](QDialog& line) {
-                expectDialog(line, "partsLineDialog");
-                pick(QStringLiteral("P1"));
-                click(line, "selectPartPushButton");
-                child<QComboBox>(line, "statusComboBox")->setCurrentIndex(1); // "Inv. Waiting"
-                return click(line, "okPushButton");
-            });
+            test::onDialog(
+                "partsLineDialog",
+                [](QDialog& line) {
+                    pick(QStringLiteral("P1"));
+                    click(line, "selectPartPushButton");
+                    child<QComboBox>(line, "statusComboBox")->setCurrentIndex(1); // "Inv. Waiting"
+                },
+                "okPushButton");
             shop.messages.answer(false); // no other line
             click(full, "partsAddPushButton");
             statuses << child<QComboBox>(full, "statusComboBox")->currentText();

@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,28 +95,14 @@ struct Shop : test::TestShop
     RecordDataset& row() { return *data.workOrders; }
 };
 
+using test::Afterwards;
 using test::child;
 using test::click;
+using test::typeInto;
 
 QLineEdit* box(QWidget& w, const char* name)
 {
     return child<QLineEdit>(w, name);
-}
-
-void focus(QWidget* w, QEvent::Type type)
-{
-    QFocusEvent e(type, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
-// Types into a box as a user does: into it, the old text replaced, out of it again.
-void typeInto(QLineEdit* edit, const QString& text, bool leave = true)
-{
-    focus(edit, QEvent::FocusIn);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    if (leave)
-        focus(edit, QEvent::FocusOut);
 }
 
 QString shown(QWidget& w, const char* name)
@@ -136,13 +121,7 @@ using Script = std::function<void(Window&)>;
 
 void script(const Script& steps)
 {
-    gui::pushDialogHandler([steps](QDialog& d) {
-        auto* w = qobject_cast<Window*>(&d);
-        if (!w)
-            qFatal("expected the work order window, got %s", qPrintable(d.objectName()));
-        steps(*w);
-        return d.result();
-    });
+    test::onDialogOf<Window>(steps);
 }
 
 std::function<bool(bool)> workOrderWindow(Shop& shop)
@@ -169,13 +148,9 @@ int create(Shop& shop, const Script& steps)
 
 void pickCustomer(const QString& number)
 {
-    gui::pushDialogHandler([number](QDialog& d) {
-        if (d.objectName() != QLatin1String("selectDialog"))
-            qFatal("expected the customer select dialog, got %s", qPrintable(d.objectName()));
-        QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number);
-        click(d, "okPushButton");
-        return d.result();
-    });
+    test::onDialog(
+        "selectDialog", [number](QDialog& d) { QTest::keyClicks(child<QLineEdit>(d, "idLineEdit"), number); },
+        "okPushButton");
 }
 
 // The vehicle quick search: the registrations it lists, then OK on the row of the wanted registration.
@@ -524,7 +499,7 @@ void TestWorkOrderWindow::okIsRefused()
     shop.run("update WORKORDERS set CID = ?, VID = ? where WORKID = 5", {cid, vid});
     edit(shop, 5, [&](Window& w) {
         if (!number.isEmpty())
-            typeInto(box(w, "idLineEdit"), number);
+            typeInto(box(w, "idLineEdit"), number, Afterwards::LeaveBox);
         click(w, "okPushButton");
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(w.isVisible());
@@ -542,18 +517,18 @@ void TestWorkOrderWindow::workedExampleThroughThePaymentPage()
     shop.addLines(5);
     edit(shop, 5, [&](Window& w) {
         QCOMPARE(shown(w, "subTotalLineEdit"), format::money(100));
-        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("10"), false);
+        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("10"));
         QCOMPARE(shown(w, "discountLineEdit"), format::money(10));
         QCOMPARE(shown(w, "tax1LineEdit"), format::money(9));
         QCOMPARE(shown(w, "tax2LineEdit"), format::money(4.5));
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(103.5));
         QCOMPARE(shown(w, "balanceLineEdit"), format::money(103.5));
-        typeInto(box(w, "paidLineEdit"), QStringLiteral("110"));
+        typeInto(box(w, "paidLineEdit"), QStringLiteral("110"), Afterwards::LeaveBox);
         QCOMPARE(shown(w, "paidLineEdit"), format::money(110));
         QCOMPARE(shown(w, "balanceLineEdit"), format::money(-6.5));
         QCOMPARE(shown(w, "changeLineEdit"), format::money(6.5));
         child<QComboBox>(w, "paymentMethodComboBox")->setCurrentIndex(2);
-        typeInto(box(w, "paymentDetailsLineEdit"), QStringLiteral("CHQ 4471"));
+        typeInto(box(w, "paymentDetailsLineEdit"), QStringLiteral("CHQ 4471"), Afterwards::LeaveBox);
         click(w, "okPushButton");
     });
     const std::pair<const char*, double> expected[] = {
@@ -596,7 +571,7 @@ void TestWorkOrderWindow::discountAmountShowsItsPercentage()
     if (lines)
         shop.addLines(5);
     edit(shop, 5, [&](Window& w) {
-        typeInto(box(w, "discountLineEdit"), typed);
+        typeInto(box(w, "discountLineEdit"), typed, Afterwards::LeaveBox);
         QCOMPARE(shown(w, "discountPercentLineEdit"), percent);
         QCOMPARE(shown(w, "discountLineEdit"), format::money(discount));
         const double subtotal = lines ? 100 : 0;
@@ -624,7 +599,7 @@ void TestWorkOrderWindow::discountStillBeingTypedIsTakenOnOk()
     shop.addWorkOrder(5, QStringLiteral("WO-5"), workorders::kInProgress, 3);
     shop.addLines(5);
     edit(shop, 5, [&](Window& w) {
-        typeInto(box(w, "discountLineEdit"), typed, false);
+        typeInto(box(w, "discountLineEdit"), typed);
         click(w, "okPushButton");
         QCOMPARE(w.result() == QDialog::Accepted, accepted);
         if (!accepted)
@@ -644,7 +619,7 @@ void TestWorkOrderWindow::aPercentageThatIsNoNumberChangesNothing()
     shop.run("update WORKORDERS set SUBTOTAL = 100 where WORKID = 5");
     edit(shop, 5, [&](Window& w) {
         QCOMPARE(shown(w, "discountPercentLineEdit"), QStringLiteral("20.00"));
-        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("x"), false);
+        typeInto(box(w, "discountPercentLineEdit"), QStringLiteral("x"));
         QCOMPARE(shown(w, "discountLineEdit"), format::money(20));
         click(w, "okPushButton");
     });
@@ -686,10 +661,10 @@ void TestWorkOrderWindow::theTypedPercentageStaysAsTyped()
     edit(shop, 5, [&](Window& w) {
         QLineEdit* percent = box(w, "discountPercentLineEdit");
         QLineEdit* amount = box(w, "discountLineEdit");
-        typeInto(percent, typed);
+        typeInto(percent, typed, Afterwards::LeaveBox);
         // Tabbed on through the discount amount without typing in it.
-        focus(amount, QEvent::FocusIn);
-        focus(amount, QEvent::FocusOut);
+        test::enter(amount);
+        test::leave(amount);
         QCOMPARE(percent->text(), shownAfter);
         QCOMPARE(amount->text(), format::money(discount));
         click(w, "okPushButton");
@@ -711,12 +686,12 @@ void TestWorkOrderWindow::paidBoxFormatsAndRefusals()
         QLineEdit* paid = box(w, "paidLineEdit");
         QCOMPARE(paid->text(), format::money(1234.5));
         QVERIFY(paid->alignment() & Qt::AlignRight);
-        focus(paid, QEvent::FocusIn);
+        test::enter(paid);
         QCOMPARE(paid->text(), format::plainMoney(1234.5));
         QVERIFY(paid->alignment() & Qt::AlignLeft);
         paid->clear();
         QTest::keyClicks(paid, QStringLiteral("12x"));
-        focus(paid, QEvent::FocusOut);
+        test::leave(paid);
         QCOMPARE(shop.messages.texts(), QStringList{kPaidRefusal});
         QCOMPARE(shop.messages.shown().first().style, int(MessageFunnel::Warning));
         QCOMPARE(paid->text(), QStringLiteral("12x"));
@@ -789,11 +764,11 @@ void TestWorkOrderWindow::deductionIsMadeOnceWhenOkIsRefusedTwice()
     shop.run("update CUSTOMERS set ACCBAL = 50 where CID = 1");
     edit(shop, 5, [&](Window& w) {
         click(w, "deductPushButton");
-        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-6"));
+        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-6"), Afterwards::LeaveBox);
         click(w, "okPushButton");
         click(w, "okPushButton");
         QCOMPARE(w.result(), int(QDialog::Rejected));
-        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-5B"));
+        typeInto(box(w, "idLineEdit"), QStringLiteral("WO-5B"), Afterwards::LeaveBox);
         click(w, "okPushButton");
     });
     QCOMPARE(shop.messages.texts(),
@@ -921,8 +896,8 @@ void TestWorkOrderWindow::miscChargesAddEditDelete()
             if (d.objectName() != QLatin1String("miscChargeDialog") ||
                 d.windowTitle() != QLatin1String("Miscellaneous or Special costs"))
                 qFatal("expected the charge window, got %s", qPrintable(d.objectName()));
-            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description);
-            typeInto(child<QLineEdit>(d, "costLineEdit"), cost);
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description, Afterwards::LeaveBox);
+            typeInto(child<QLineEdit>(d, "costLineEdit"), cost, Afterwards::LeaveBox);
             click(d, "okPushButton");
             return d.result();
         });
@@ -1004,8 +979,8 @@ void TestWorkOrderWindow::miscChargeIsRefused()
     shop.addWorkOrder(5, QStringLiteral("WO-5"));
     edit(shop, 5, [&](Window& w) {
         gui::pushDialogHandler([&](QDialog& d) {
-            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description);
-            typeInto(child<QLineEdit>(d, "costLineEdit"), cost);
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), description, Afterwards::LeaveBox);
+            typeInto(child<QLineEdit>(d, "costLineEdit"), cost, Afterwards::LeaveBox);
             click(d, "okPushButton");
             if (d.result() == QDialog::Accepted)
                 qFatal("the charge should have been refused");
@@ -1026,8 +1001,8 @@ void TestWorkOrderWindow::negativeChargeLowersTheTaxedSubtotal()
     shop.addLines(5);
     edit(shop, 5, [&](Window& w) {
         gui::pushDialogHandler([](QDialog& d) {
-            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Goodwill"));
-            typeInto(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("-15"));
+            typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Goodwill"), Afterwards::LeaveBox);
+            typeInto(child<QLineEdit>(d, "costLineEdit"), QStringLiteral("-15"), Afterwards::LeaveBox);
             click(d, "okPushButton");
             return d.result();
         });
@@ -1117,10 +1092,10 @@ void TestWorkOrderWindow::moneyToTheCentThroughTheWindow()
                  {50 + i, charges.at(i)});
     edit(shop, 5, [&](Window& w) {
         if (!percent.isEmpty())
-            typeInto(box(w, "discountPercentLineEdit"), percent, false);
+            typeInto(box(w, "discountPercentLineEdit"), percent);
         if (!discount.isEmpty())
-            typeInto(box(w, "discountLineEdit"), discount);
-        typeInto(box(w, "paidLineEdit"), paid);
+            typeInto(box(w, "discountLineEdit"), discount, Afterwards::LeaveBox);
+        typeInto(box(w, "paidLineEdit"), paid, Afterwards::LeaveBox);
         // What is shown is what is stored.
         QCOMPARE(shown(w, "grandTotalLineEdit"), format::money(stored.at(3).toDouble()));
         QCOMPARE(shown(w, "balanceLineEdit"), format::money(stored.at(5).toDouble()));
@@ -1168,8 +1143,8 @@ void TestWorkOrderWindow::typedNumberThatIsNotFiniteIsRefused()
         click(w, "deductPushButton");
         if (box == QLatin1String("charge")) {
             gui::pushDialogHandler([&](QDialog& d) {
-                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Towing"));
-                typeInto(child<QLineEdit>(d, "costLineEdit"), text);
+                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Towing"), Afterwards::LeaveBox);
+                typeInto(child<QLineEdit>(d, "costLineEdit"), text, Afterwards::LeaveBox);
                 click(d, "okPushButton");
                 if (d.result() == QDialog::Accepted)
                     qFatal("the charge should have been refused");
@@ -1188,7 +1163,7 @@ void TestWorkOrderWindow::typedNumberThatIsNotFiniteIsRefused()
             QCOMPARE(shown(w, "discountLineEdit"), format::money(0));
         } else {
             QLineEdit* edit = ::box(w, box == QLatin1String("paid") ? "paidLineEdit" : "discountLineEdit");
-            typeInto(edit, text);
+            typeInto(edit, text, Afterwards::LeaveBox);
             QCOMPARE(edit->text(), text);
             // OK takes the box still being edited and refuses it again; the window stays.
             click(w, "okPushButton");
@@ -1223,9 +1198,9 @@ void TestWorkOrderWindow::chargeIsTakenToTheCentOnce()
             auto* box = child<QLineEdit>(d, "costLineEdit");
             *shownCost = box->text();
             if (!cost.isNull())
-                typeInto(box, cost);
+                typeInto(box, cost, Afterwards::LeaveBox);
             if (child<QLineEdit>(d, "descriptionLineEdit")->text().isEmpty())
-                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Disposal"));
+                typeInto(child<QLineEdit>(d, "descriptionLineEdit"), QStringLiteral("Disposal"), Afterwards::LeaveBox);
             click(d, "okPushButton");
             return d.result();
         });

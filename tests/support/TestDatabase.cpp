@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -175,6 +177,31 @@ SmallDisk::~SmallDisk()
 {
     if (m_ok)
         QProcess::execute(QStringLiteral("umount"), {m_folder});
+}
+
+qint64 attachmentOf(Session& session)
+{
+    return session.scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+}
+
+qint64 waitForStatement(const TestDatabase& db, qint64 attachment, const QString& words, int timeoutMs)
+{
+    const std::unique_ptr<Session> watcher = db.secondSession();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        // Each look commits by itself: the monitoring tables hold still for the life of one transaction.
+        const int running =
+            watcher
+                ->scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id = ? and "
+                                        "mon$state = 1 and mon$sql_text containing ?"),
+                         {attachment, words})
+                .toInt();
+        if (running > 0)
+            return clock.elapsed();
+        QThread::msleep(5);
+    } while (clock.elapsed() < timeoutMs);
+    return -1;
 }
 
 } // namespace rz::test

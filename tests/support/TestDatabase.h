@@ -47,6 +47,14 @@ private:
     QByteArray m_previous;
 };
 
+// The engine's number for the session's attachment, to watch it from another session.
+qint64 attachmentOf(Session& session);
+
+// Waits until the attachment runs a statement whose text holds words (a claim that waits for a row another
+// transaction holds, say), as the engine's monitoring tables show it to a session of its own. Gives the
+// milliseconds it took, or -1 when no such statement ran within timeoutMs.
+qint64 waitForStatement(const TestDatabase& db, qint64 attachment, const QString& words, int timeoutMs = 60000);
+
 // Prepares the embedded engine for a test process; call before anything touches the database.
 void prepareEngine();
 

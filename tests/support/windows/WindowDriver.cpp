@@ -1,11 +1,14 @@
 #include "WindowDriver.h"
 
+#include "core/data/QueryModel.h"
 #include "gui/shell/DialogRunner.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,9 +36,51 @@ void retype(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
+namespace {
+
+// Counts the focus-ins a box receives while the object lives.
+class FocusInCount : public QObject
 {
-    edit->setFocus(Qt::MouseFocusReason);
+public:
+    explicit FocusInCount(QWidget* box) : m_box(box) { box->installEventFilter(this); }
+    ~FocusInCount() override { m_box->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusIn)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    int m_count = 0;
+};
+
+void sendFocus(QWidget* box, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &event);
+}
+
+} // namespace
+
+// Into the box as a click would put the user. A window that is not the active one gives no focus, and a box that
+// has it gets no second focus-in: the window is told of the entering by hand then, as it would be told of a Tab
+// into the box.
+void enter(QLineEdit* box)
+{
+    const FocusInCount entered(box);
+    box->setFocus(Qt::MouseFocusReason);
+    if (entered.count() == 0)
+        sendFocus(box, QEvent::FocusIn);
+}
+
+void typeInto(QLineEdit* edit, const QString& text, Afterwards then)
+{
+    enter(edit);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     bool ascii = true;
@@ -45,14 +90,21 @@ void typeInto(QLineEdit* edit, const QString& text)
         QTest::keyClicks(edit, text);
     else
         edit->insert(text);
+    if (then == Afterwards::LeaveBox)
+        leave(edit);
 }
 
-void typeInto(QWidget& window, const char* box, const QString& text)
+void typeInto(QWidget& window, const char* box, const QString& text, Afterwards then)
 {
     if (auto* list = window.findChild<QComboBox*>(QLatin1String(box)); list && list->lineEdit())
-        typeInto(list->lineEdit(), text);
+        typeInto(list->lineEdit(), text, then);
     else
-        typeInto(child<QLineEdit>(window, box), text);
+        typeInto(child<QLineEdit>(window, box), text, then);
+}
+
+void leave(QWidget* box)
+{
+    sendFocus(box, QEvent::FocusOut);
 }
 
 void activate(QWidget& window)
@@ -74,14 +126,24 @@ bool ActivationWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void onDialog(const char* name, std::function<void(QDialog&)> script, const char* closeWith)
+void onDialog(const QString& name, std::function<void(QDialog&)> script, const char* closeWith)
 {
     gui::pushDialogHandler([name, script = std::move(script), closeWith](QDialog& d) {
-        if (d.objectName() != QLatin1String(name))
-            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
+        if (d.objectName() != name)
+            qFatal("expected %s, got %s", qPrintable(name), qPrintable(d.objectName()));
         activate(d);
         script(d);
         return closeWith ? click(d, closeWith) : d.result();
+    });
+}
+
+void onDialogOfClass(const QMetaObject& type, std::function<void(QDialog&)> script)
+{
+    gui::pushDialogHandler([&type, script = std::move(script)](QDialog& d) {
+        if (!d.metaObject()->inherits(&type))
+            qFatal("expected a %s, got %s", type.className(), qPrintable(d.objectName()));
+        script(d);
+        return d.result();
     });
 }
 
@@ -99,6 +161,15 @@ QString cellText(const QTableView* grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
+QString cellText(const QTableView* grid, int row, const QString& title)
+{
+    const QAbstractItemModel* model = grid->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == title)
+            return cellText(grid, row, column);
+    qFatal("no column %s in %s", qPrintable(title), qPrintable(grid->objectName()));
+}
+
 bool selectRowWith(QTableView* grid, int column, const QString& text)
 {
     const int row = int(columnTexts(grid, column).indexOf(text));
@@ -108,13 +179,42 @@ bool selectRowWith(QTableView* grid, int column, const QString& text)
     return true;
 }
 
+bool selectRowWhere(QTableView* grid, const QString& field, const QString& value)
+{
+    auto* model = qobject_cast<QueryModel*>(grid->model());
+    if (!model)
+        qFatal("%s does not show a query", qPrintable(grid->objectName()));
+    const int row = int(fieldValues(model, field).indexOf(value));
+    if (row < 0)
+        return false;
+    grid->selectRow(row);
+    return true;
+}
+
+QStringList fieldValues(QueryModel* model, const QString& field)
+{
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QStringList values;
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << model->value(row, field).toString();
+    return values;
+}
+
 void scriptStartOnDataAsAdmin()
 {
-    gui::pushDialogHandler([](QDialog& d) {
+    // Checked by name, not made active: the start-up is what the tests of focus and activation watch.
+    const auto expect = [](const QDialog& d, const char* name) {
+        if (d.objectName() != QLatin1String(name))
+            qFatal("expected %s, got %s", name, qPrintable(d.objectName()));
+    };
+    gui::pushDialogHandler([expect](QDialog& d) {
+        expect(d, "databaseChoiceDialog");
         child<QRadioButton>(d, "dataRadioButton")->setChecked(true);
         return click(d, "continuePushButton");
     });
-    gui::pushDialogHandler([](QDialog& d) {
+    gui::pushDialogHandler([expect](QDialog& d) {
+        expect(d, "loginDialog");
         retype(child<QLineEdit>(d, "userNameLineEdit"), QStringLiteral("Admin"));
         return click(d, "loginPushButton");
     });

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace rz {
 class MessageFunnel;
+class QueryModel;
 namespace gui {
 class MainWindow;
 }
@@ -49,11 +50,20 @@ int click(QWidget& window, const char* button);
 // Types over whatever the box holds, as a user selecting all and typing would.
 void retype(QLineEdit* edit, const QString& text);
 
-// Clicks into the box and types over what it holds. Key presses carry plain ASCII only; other characters
-// arrive as a paste would, through the box's own checks.
-void typeInto(QLineEdit* edit, const QString& text);
+// What typing into a box ends with: the box still the one being typed in, or left as a Tab away leaves it.
+enum class Afterwards { StayInBox, LeaveBox };
+
+// Enters the box (the window sees it entered, even when the window is not the active one) and types over what it
+// holds; then leaves it when told. Key presses carry plain ASCII only; other characters arrive as a paste would,
+// through the box's own checks.
+void typeInto(QLineEdit* edit, const QString& text, Afterwards then = Afterwards::StayInBox);
 // The same for the window's box of that name: a line edit, or the edit line of an editable list.
-void typeInto(QWidget& window, const char* box, const QString& text);
+void typeInto(QWidget& window, const char* box, const QString& text, Afterwards then = Afterwards::StayInBox);
+// Enters the box as typeInto does, typing nothing.
+void enter(QLineEdit* box);
+// Leaves the box as a Tab away from it would: the box and the window's checks on it see the focus go, even when
+// the window is not the active one.
+void leave(QWidget* box);
 
 // Makes the window the active one, as a click on it would; stops the test process when it never becomes active.
 void activate(QWidget& window);
@@ -76,14 +86,29 @@ private:
 
 // The next modal window: it must be the one of that object name (the test process stops otherwise); it is made
 // active, the script runs on it, then the button closeWith is clicked (none: the script closed it itself).
-void onDialog(const char* name, std::function<void(QDialog&)> script, const char* closeWith = nullptr);
+void onDialog(const QString& name, std::function<void(QDialog&)> script, const char* closeWith = nullptr);
+
+// The next modal window: it must be of the class type (the test process stops otherwise); the script runs on it
+// and closes it itself. The window is left as the command that opens it shows it, not made active by the script.
+void onDialogOfClass(const QMetaObject& type, std::function<void(QDialog&)> script);
+template <class W> void onDialogOf(std::function<void(W&)> script)
+{
+    onDialogOfClass(W::staticMetaObject, [script = std::move(script)](QDialog& d) { script(static_cast<W&>(d)); });
+}
 
 // The grid's texts in one column, top to bottom, for the rows read so far.
 QStringList columnTexts(const QTableView* grid, int column);
 // The grid's text at row and column.
 QString cellText(const QTableView* grid, int row, int column);
+// The grid's text at row in the column of that title; stops the test process when the grid has no such column.
+QString cellText(const QTableView* grid, int row, const QString& title);
 // Selects the first row whose text in the column is text; false when the grid shows none.
 bool selectRowWith(QTableView* grid, int column, const QString& text);
+// Selects the first row whose value of the field (a column of the statement behind a grid of a query model) is
+// value; false when the grid holds none.
+bool selectRowWhere(QTableView* grid, const QString& field, const QString& value);
+// Every row's value of the field as text, top to bottom: the rows not read yet are read first.
+QStringList fieldValues(QueryModel* model, const QString& field);
 
 // The start-up's two windows answered as a user would who starts on the outlet's own data (not the
 // demonstration) and logs in as Admin, who has no password.

@@ -20,13 +20,7 @@ AppContext::AppContext(MessageFunnel& messages, Session& session) : AppContext(m
 
 AppContext::~AppContext()
 {
-    // Everything that holds statements of the connection goes before the connection does.
-    m_workOrderList.reset();
-    if (m_data)
-        m_data->closeAll();
-    m_data.reset();
-    m_helpers.reset();
-    m_ownSession.reset();
+    detach();
 }
 
 void AppContext::attach(std::unique_ptr<Session> session)
@@ -41,6 +35,7 @@ void AppContext::attach(std::unique_ptr<Session> session)
 
 void AppContext::detach()
 {
+    // Everything that holds statements of the connection goes before the connection does.
     m_workOrderList.reset();
     if (m_data)
         m_data->closeAll();
